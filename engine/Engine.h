@@ -1,0 +1,206 @@
+// The engine: owns scenes, objects, components, routines, input, drawing and
+// physics, and runs one frame at a time so that a browser or a test can drive it.
+//
+// Frame order of RunFrame(dt):
+//   1. input poll
+//   2. physics steps at a fixed 50 Hz, each with OnFixedUpdate first
+//   3. OnStart for components that have not started
+//   4. OnUpdate
+//   5. routines waiting for seconds, a frame or a condition
+//   6. OnLateUpdate
+//   7. draw (when a renderer exists)
+//   8. OnPostRender
+//   9. end-of-frame routines
+//  10. deferred destroys, then scene unloads, then scene loads
+// Components are called in creation order within each step.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Event.h"
+#include "engine/Input.h"
+#include "engine/RoutineScheduler.h"
+#include "engine/Scene.h"
+#include "engine/SceneObject.h"
+#include "engine/Template.h"
+
+namespace engine {
+
+class RenderBackend;
+class PhysicsWorld;
+class Camera;
+
+struct EngineConfig {
+  enum class Backend { Window, Offscreen, Null };
+  Backend backend = Backend::Null;
+  int width = 540;
+  int height = 960;
+  std::string title = "Kaveli";
+  /// Frame time of Tick() for reproducible runs; 0 takes real time.
+  float fixedFrameTime = 1.0f / 60.0f;
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineConfig config = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  /// The engine being run (the last one made); null when there is none.
+  static Engine* Current();
+
+  // ---- frames
+  void RunFrame(float dt);
+  /// Polls the platform, runs one frame with the configured or real frame time
+  /// and paces to the target frame rate; false once a quit was requested.
+  bool Tick();
+  void RequestQuit() { quit_ = true; }
+  bool QuitRequested() const { return quit_; }
+  float DeltaTime() const { return deltaTime_; }
+  float FixedDeltaTime() const { return fixedDeltaTime_; }
+  double Time() const { return time_; }
+  long long FrameCount() const { return frameCount_; }
+  int TargetFrameRate() const { return targetFrameRate_; }
+  void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+  /// App paused (window lost focus or was minimised); components hear OnPause.
+  void SetPaused(bool paused);
+  bool Paused() const { return paused_; }
+
+  // ---- objects
+  /// New object at the root of scene (the active scene if null).
+  SceneObject* CreateObject(const std::string& name, Scene* scene = nullptr);
+  /// A copy of a registered template; null (and an error logged) if unknown.
+  SceneObject* Instantiate(const std::string& templateName, Scene* scene = nullptr, SceneObject* parent = nullptr);
+  SceneObject* Instantiate(const Template& t, Scene* scene = nullptr, SceneObject* parent = nullptr) {
+    return Instantiate(t.name, scene, parent);
+  }
+  /// Marks for destruction at the end of the frame (children too).
+  void Destroy(SceneObject* obj);
+  void Destroy(Component* c);
+  /// First active object with that name in any loaded scene.
+  SceneObject* Find(const std::string& name) const;
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) const {
+    for (auto* c : components_)
+      if (c && !c->destroyed_ && (includeInactive || c->IsActiveAndEnabled()))
+        if (auto* t = dynamic_cast<T*>(c)) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> out;
+    for (auto* c : components_)
+      if (c && !c->destroyed_ && (includeInactive || c->IsActiveAndEnabled()))
+        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    return out;
+  }
+
+  /// Objects made while a scope is open start together when it closes, so that
+  /// builders can set fields before OnCreate runs (as authored data would be).
+  class BuildScope {
+   public:
+    explicit BuildScope(Engine& e) : e_(e) { ++e_.buildDepth_; }
+    ~BuildScope() { e_.EndBuild(); }
+    BuildScope(const BuildScope&) = delete;
+    BuildScope& operator=(const BuildScope&) = delete;
+
+   private:
+    Engine& e_;
+  };
+
+  // ---- scenes
+  SceneList& Scenes() { return sceneList_; }
+  Templates& GetTemplates() { return templates_; }
+  /// Queues a load for the end of the frame.
+  AsyncOp LoadScene(int number, LoadSceneMode mode);
+  AsyncOp LoadScene(const std::string& name, LoadSceneMode mode);
+  /// Loads at once (start-up, tools).
+  Scene* LoadSceneNow(int number, LoadSceneMode mode);
+  Scene* LoadSceneNow(const std::string& name, LoadSceneMode mode);
+  /// Unloads this very scene instance at the end of the frame.
+  AsyncOp UnloadSceneAsync(Scene* scene);
+  std::vector<Scene*> LoadedScenes() const;
+  Scene* ActiveScene() const;
+  void SetActiveScene(Scene* scene);
+  /// First loaded instance with this number or name.
+  Scene* SceneByNumber(int number) const;
+  Scene* SceneByName(const std::string& name) const;
+  void DontDestroyOnLoad(SceneObject* obj);
+  void MoveObjectToScene(SceneObject* obj, Scene* scene);
+  Event<Scene*, LoadSceneMode> SceneLoaded;
+
+  // ---- services
+  InputState& GetInput() { return input_; }
+  void QueueInput(const InputEvent& e) { input_.Queue(e); }
+  EventSystem* GetEventSystem() { return eventSystem_.get(); }
+  /// Switches the interface event system on (an interface scene does it).
+  EventSystem& EnableEventSystem();
+  void DisableEventSystem();
+  RenderBackend* Renderer() const { return renderer_.get(); }
+  PhysicsWorld& Physics() { return *physics_; }
+  RoutineScheduler& Routines() { return routines_; }
+  /// Screen size in pixels: the renderer's drawable size, or the configured one.
+  Vec2 ScreenSize() const;
+  void SetScreenSize(int width, int height);
+  const EngineConfig& Config() const { return config_; }
+  /// Cameras that draw, in depth order.
+  std::vector<Camera*> ActiveCameras() const;
+  /// Draws a frame now without running components (screenshots of a still board).
+  void Draw();
+
+ private:
+  friend class SceneObject;
+  friend class Component;
+  void Register(Component* c);
+  void EndBuild();
+  void RefreshActivation(SceneObject* obj);
+  void RefreshActivation(Component* c);
+  void RunDeferred();
+  void DestroyNow(SceneObject* obj);
+  void DestroyComponentNow(Component* c);
+  Scene* BuildScene(int number, const std::string& name, const SceneList::Entry& entry, LoadSceneMode mode);
+  void UnloadNow(Scene* scene);
+  void PollPlatform();
+  void StepPhysics(float dt);
+  template <class F>
+  void ForEachComponent(F f);
+
+  EngineConfig config_;
+  SceneList sceneList_;
+  Templates templates_;
+  std::vector<std::unique_ptr<Scene>> scenes_;
+  Scene* activeScene_ = nullptr;
+  Scene* keptScene_ = nullptr;
+  std::vector<Component*> components_;
+  std::vector<Component*> pending_;
+  int buildDepth_ = 0;
+  std::vector<SceneObject*> destroyQueue_;
+  std::vector<Component*> componentDestroyQueue_;
+  struct PendingLoad {
+    int number;
+    std::string name;
+    LoadSceneMode mode;
+    AsyncOp op;
+  };
+  std::vector<PendingLoad> loadQueue_;
+  std::vector<std::pair<Scene*, AsyncOp>> unloadQueue_;
+  RoutineScheduler routines_;
+  InputState input_;
+  std::unique_ptr<EventSystem> eventSystem_;
+  std::unique_ptr<RenderBackend> renderer_;
+  std::unique_ptr<PhysicsWorld> physics_;
+  float deltaTime_ = 0;
+  float fixedDeltaTime_ = 0.02f;
+  float physicsAccumulator_ = 0;
+  double time_ = 0;
+  long long frameCount_ = 0;
+  int targetFrameRate_ = 60;
+  bool quit_ = false;
+  bool paused_ = false;
+  double lastTickSeconds_ = -1;
+};
+
+}  // namespace engine

@@ -1,0 +1,92 @@
+// The draw step: every active camera, every visible sprite and polyline sorted
+// by sorting layer, order and depth, converted to pixels for the backend.
+#include <algorithm>
+
+#include "engine/Camera.h"
+#include "engine/Engine.h"
+#include "engine/PolylineMesh.h"
+#include "engine/RenderBackend.h"
+#include "engine/Renderers.h"
+
+namespace engine {
+
+namespace {
+std::vector<std::string>& Layers() {
+  static std::vector<std::string> layers{"Default"};
+  return layers;
+}
+}  // namespace
+
+void SetSortingLayers(const std::vector<std::string>& names) { Layers() = names; }
+
+int SortingLayerIndex(const std::string& name) {
+  auto& l = Layers();
+  for (size_t i = 0; i < l.size(); ++i)
+    if (l[i] == name) return static_cast<int>(i);
+  for (size_t i = 0; i < l.size(); ++i)
+    if (l[i] == "Default") return static_cast<int>(i);
+  return 0;
+}
+
+void Engine::Draw() {
+  if (!renderer_) return;
+  auto cameras = ActiveCameras();
+  Vec2 screen = ScreenSize();
+  renderer_->BeginFrame(cameras.empty() ? Color{0, 0, 0, 1} : cameras.front()->background);
+  if (cameras.empty()) {
+    renderer_->EndFrame();
+    return;
+  }
+  auto renderers = FindObjectsOfType<engine::Renderer>();
+  struct Item {
+    engine::Renderer* r;
+    int layer;
+    float z;
+    size_t seq;
+  };
+  std::vector<Item> items;
+  items.reserve(renderers.size());
+  for (size_t i = 0; i < renderers.size(); ++i)
+    items.push_back({renderers[i], SortingLayerIndex(renderers[i]->sortingLayer), renderers[i]->Owner()->Position().z, i});
+  std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+    if (a.layer != b.layer) return a.layer < b.layer;
+    if (a.r->sortingOrder != b.r->sortingOrder) return a.r->sortingOrder < b.r->sortingOrder;
+    if (a.z != b.z) return a.z > b.z;  // farther from the camera first
+    return a.seq < b.seq;
+  });
+
+  static thread_local std::vector<Vec2> points;
+  static thread_local std::vector<Vertex2D> verts;
+  static thread_local std::vector<int> indices;
+  for (Camera* cam : cameras) {
+    Vec3 camPos = cam->Owner()->Position();
+    float half = cam->orthographicSize;
+    float pxPerUnit = half > 0 ? screen.y / (2 * half) : 1;
+    auto toPx = [&](Vec2 w) {
+      Vec2 s = Camera::WorldToScreen({w.x, w.y, 0}, screen, camPos, half);
+      return Vec2{s.x, screen.y - s.y};
+    };
+    for (auto& it : items) {
+      if (auto* s = dynamic_cast<SpriteRenderer*>(it.r)) {
+        if (!s->sprite.Valid() || s->color.a <= 0) continue;
+        TextureId tex = s->sprite.kind == Sprite::Kind::Image ? renderer_->LoadImage(s->sprite.imagePath)
+                                                              : renderer_->MakeShape(s->sprite.shape);
+        Vec3 scale = s->Owner()->LossyScale();
+        Vec2 size{s->sprite.size.x * scale.x * pxPerUnit, s->sprite.size.y * scale.y * pxPerUnit};
+        renderer_->DrawQuad(tex, toPx(s->Owner()->Position().xy()), size, s->Owner()->Rotation().ZDegrees(), s->color);
+      } else if (auto* l = dynamic_cast<LineRenderer*>(it.r)) {
+        if (l->positions.size() < 2 || l->color.a <= 0) continue;
+        points.clear();
+        for (auto& p : l->positions) points.push_back(toPx(p.xy()));
+        BuildPolylineMesh(points, l->widthMultiplier * pxPerUnit, l->numCornerVertices, l->numCapVertices, l->color,
+                          verts, indices);
+        if (!indices.empty())
+          renderer_->DrawTriangles(kNoTexture, verts.data(), static_cast<int>(verts.size()), indices.data(),
+                                   static_cast<int>(indices.size()));
+      }
+    }
+  }
+  renderer_->EndFrame();
+}
+
+}  // namespace engine

@@ -1,0 +1,101 @@
+// Input of the frame: touches with phases (the mouse is reported as the first
+// touch when no finger is down), keys pressed / held / released this frame, and
+// the interface event system's questions. Screen points are pixels, y up from
+// the bottom-left.
+#pragma once
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/Object.h"
+
+namespace engine {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+  int fingerId = 0;
+  Vec2 position;  // pixels, y up
+  TouchPhase phase = TouchPhase::Began;
+};
+
+/// One raw input event as the platform or a script delivers it.
+struct InputEvent {
+  enum class Type { MouseDown, MouseMove, MouseUp, TouchDown, TouchMove, TouchUp, KeyDown, KeyUp };
+  Type type = Type::MouseMove;
+  Vec2 position;  // pixels, y up
+  int fingerId = 0;
+  std::string key;  // "A".."Z", "Escape", ...
+};
+
+/// The engine's input state, rebuilt once per frame from queued events.
+class InputState {
+ public:
+  void Queue(const InputEvent& e) { queue_.push_back(e); }
+  /// Applies the queued events for a new frame.
+  void Poll();
+  void Clear();
+
+  int TouchCount() const { return static_cast<int>(touches_.size()); }
+  Touch GetTouch(int i) const { return touches_.at(i); }
+  bool MouseHeld() const { return mouseHeld_; }
+  Vec2 MousePosition() const { return mouse_; }
+  bool Key(const std::string& k) const { return held_.count(k) != 0; }
+  bool KeyDown(const std::string& k) const { return down_.count(k) != 0; }
+  bool KeyUp(const std::string& k) const { return up_.count(k) != 0; }
+  bool multiTouchEnabled = true;
+
+ private:
+  struct Finger {
+    int id;
+    Vec2 pos;
+    TouchPhase phase;
+    bool moved;
+  };
+  std::vector<InputEvent> queue_;
+  std::vector<Finger> fingers_;
+  std::vector<Touch> touches_;
+  bool mouseHeld_ = false, mouseBegan_ = false, mouseEnded_ = false, mouseMoved_ = false;
+  Vec2 mouse_;
+  std::set<std::string> held_, down_, up_;
+};
+
+/// Static access to the running engine's input.
+class Input {
+ public:
+  static int TouchCount();
+  static Touch GetTouch(int i);
+  static bool GetMouseButton(int button);
+  static Vec2 MousePosition();
+  static bool GetKey(const std::string& key);
+  static bool GetKeyDown(const std::string& key);
+  static bool GetKeyUp(const std::string& key);
+  static void SetMultiTouchEnabled(bool on);
+};
+
+/// Something on screen that takes pointer input away from the board.
+class UIHitTarget {
+ public:
+  virtual ~UIHitTarget() = default;
+  virtual bool HitsScreenPoint(Vec2 screenPx) const = 0;
+};
+
+/// The interface event system: present once a scene creates it.
+class EventSystem {
+ public:
+  /// The running engine's event system, or null if none was switched on.
+  static EventSystem* Current();
+  void Register(UIHitTarget* t);
+  void Unregister(UIHitTarget* t);
+  bool IsPointerOverElement(Vec2 screenPx) const;
+  /// The selected interface element (a pressed button), or null.
+  Object* Selected() const { return selected_.get(); }
+  void SetSelected(Object* o) { selected_ = Ref<Object>(o); }
+
+ private:
+  std::vector<UIHitTarget*> targets_;
+  Ref<Object> selected_;
+};
+
+}  // namespace engine

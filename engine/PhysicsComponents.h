@@ -1,0 +1,111 @@
+// Physics on scene objects: rigid bodies, circle colliders and joints over the
+// engine's PhysicsWorld. Transforms written by the game teleport their bodies
+// before the next step; dynamic bodies write their placement back after it.
+#pragma once
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Physics2D.h"
+
+namespace engine {
+
+class Engine;
+
+class Rigidbody2D : public Component {
+ public:
+  BodyType bodyType = BodyType::Dynamic;
+  float mass = 1;
+  float gravityScale = 1;
+  float linearDrag = 0;
+  float angularDrag = 0.05f;
+  bool fixedRotation = false;
+
+  BodyId Id() const { return body_; }
+  BodyType Type() const { return bodyType; }
+  void SetBodyType(BodyType t);
+  Vec2 Velocity() const;
+  void SetVelocity(Vec2 v);
+  void SetMass(float m);
+  void SetGravityScale(float g);
+  /// Creates the body now if it does not exist yet.
+  BodyId EnsureBody();
+
+  void OnCreate() override { EnsureBody(); }
+  void OnDestroy() override;
+
+ private:
+  friend struct PhysicsSync;
+  BodyId body_ = -1;
+  unsigned long long synced_ = ~0ull;
+};
+
+class CircleCollider2D : public Component {
+ public:
+  float radius = 0.5f;
+  Vec2 offset;
+  bool isTrigger = false;
+
+  float Radius() const { return radius; }
+  void SetRadius(float r);
+  /// The rigid body it belongs to (on its object or a parent), or null for a static collider.
+  Rigidbody2D* Body() const { return rb_; }
+
+  void OnCreate() override { Ensure(); }
+  void OnDestroy() override;
+  void Ensure();
+
+ private:
+  friend struct PhysicsSync;
+  ColliderId collider_ = -1;
+  BodyId ownBody_ = -1;  // static body when no rigid body carries it
+  Rigidbody2D* rb_ = nullptr;
+  unsigned long long synced_ = ~0ull;
+};
+
+/// A spring from this object's body to connectedBody (distance, damping ratio, frequency).
+class SpringJoint2D : public Component {
+ public:
+  Rigidbody2D* connectedBody = nullptr;
+  Vec2 anchor, connectedAnchor;
+  float distance = 1;
+  float dampingRatio = 0;
+  float frequency = 1;
+
+  void SetDistance(float d);
+  void SetSpring(float d, float damping, float freq);
+  JointId Id() const { return joint_; }
+  bool Ensure();
+  void OnDestroy() override;
+
+ private:
+  JointId joint_ = -1;
+};
+
+/// Welds this object's body to connectedBody where they are when first stepped.
+class FixedJoint2D : public Component {
+ public:
+  Rigidbody2D* connectedBody = nullptr;
+  bool Ensure();
+  void OnDestroy() override;
+
+ private:
+  JointId joint_ = -1;
+};
+
+/// Queries over the running engine's world.
+class Physics2D {
+ public:
+  /// Every collider containing p on a layer of the mask, after syncing moved transforms.
+  static std::vector<CircleCollider2D*> OverlapPointAll(Vec2 p, uint32_t layerMask = kAllLayers);
+  static CircleCollider2D* Raycast(Vec2 origin, Vec2 direction, float maxDistance, uint32_t layerMask = kAllLayers);
+};
+
+/// Called by the engine around each physics step.
+struct PhysicsSync {
+  static void BeforeStep(Engine& e);
+  static void AfterStep(Engine& e);
+  /// Teleports bodies whose transforms the game moved.
+  static void SyncTransforms(Engine& e);
+};
+
+}  // namespace engine

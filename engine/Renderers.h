@@ -1,0 +1,62 @@
+// Drawn things: sprites (procedural shapes or image files) and polylines. Both
+// sort by sorting layer, then order, then depth.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/RenderBackend.h"
+
+namespace engine {
+
+/// What a sprite shows: a procedural shape or a PNG file, and its size in world units at scale 1.
+struct Sprite {
+  enum class Kind { None, Shape, Image };
+  Kind kind = Kind::None;
+  ShapeDesc shape{};
+  std::string imagePath;
+  Vec2 size{1, 1};
+  static Sprite Shape(ShapeDesc d, Vec2 size = {1, 1}) {
+    Sprite s;
+    s.kind = Kind::Shape;
+    s.shape = d;
+    s.size = size;
+    return s;
+  }
+  static Sprite Image(std::string path, Vec2 size = {1, 1}) {
+    Sprite s;
+    s.kind = Kind::Image;
+    s.imagePath = std::move(path);
+    s.size = size;
+    return s;
+  }
+  bool Valid() const { return kind != Kind::None; }
+};
+
+/// Sorting layers, back to front. Unknown names sort as "Default".
+void SetSortingLayers(const std::vector<std::string>& names);
+int SortingLayerIndex(const std::string& name);
+
+class Renderer : public Component {
+ public:
+  Color color{1, 1, 1, 1};
+  std::string sortingLayer = "Default";
+  int sortingOrder = 0;
+};
+
+class SpriteRenderer : public Renderer {
+ public:
+  Sprite sprite;
+};
+
+class LineRenderer : public Renderer {
+ public:
+  std::vector<Vec3> positions;
+  float widthMultiplier = 1;
+  int numCornerVertices = 0;
+  int numCapVertices = 0;
+  void SetPositions(const std::vector<Vec3>& p) { positions = p; }
+  int PositionCount() const { return static_cast<int>(positions.size()); }
+};
+
+}  // namespace engine
