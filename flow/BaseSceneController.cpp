@@ -1,0 +1,3 @@
+#include "flow/BaseSceneController.h"
+
+int BaseSceneController::CurrentLevelIndex() { return Instance ? -1 : -1; }

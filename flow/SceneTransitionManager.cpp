@@ -1,0 +1,3 @@
+#include "flow/SceneTransitionManager.h"
+
+void SceneTransitionManager::GameWin() {}
