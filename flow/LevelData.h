@@ -1,0 +1,37 @@
+// A level as authored: camera, pegs, walls, hint segments and achievements.
+// Level files are read into this (flow/LevelFile), and LevelBuilder turns it
+// into a level scene.
+#pragma once
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+
+struct CircleData {
+  std::string name;
+  float x = 0, y = 0;
+  float radius = 0.5f;
+  bool first = false;
+  bool solid = false;
+  std::vector<std::string> siblings;
+};
+
+struct WallData {
+  std::string name;
+  /// Upper left, upper right, lower left, lower right.
+  std::array<engine::Vec2, 4> corners;
+};
+
+struct LevelData {
+  std::string name;
+  /// The file it came from, for messages; empty for levels made in code.
+  std::string file;
+  float cameraX = 0, cameraY = 0, cameraHalfHeight = 5;
+  /// In file order: that is the order the board sees its pegs in.
+  std::vector<CircleData> circles;
+  std::vector<WallData> walls;
+  /// Each hint is a polyline of world points.
+  std::vector<std::vector<engine::Vec2>> hints;
+  std::vector<std::string> achievements;
+};
