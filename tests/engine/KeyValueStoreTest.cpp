@@ -1,0 +1,467 @@
+#include "engine/KeyValueStore.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "engine/Log.h"
+
+#ifdef __linux__
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+namespace {
+namespace fs = std::filesystem;
+using engine::KeyValueStore;
+using engine::Log;
+using engine::LogLevel;
+using engine::LogLine;
+
+std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// Patches bytes in place, as a flipped sector or a hand edit would.
+void Overwrite(const std::string& path, size_t offset, const std::string& bytes) {
+  std::fstream f(path, std::ios::binary | std::ios::in | std::ios::out);
+  f.seekp(static_cast<std::streamoff>(offset));
+  f << bytes;
+}
+
+// A big-endian field of the database header (the file is checkpointed at close).
+unsigned HeaderField(const std::string& path, size_t offset, size_t size) {
+  std::string bytes = ReadBytes(path);
+  unsigned value = 0;
+  for (size_t i = 0; i < size && offset + i < bytes.size(); ++i)
+    value = (value << 8) | static_cast<unsigned char>(bytes[offset + i]);
+  return value;
+}
+
+const LogLine* FindLog(LogLevel level, const std::string& part) {
+  for (const auto& line : Log::Lines())
+    if (line.level == level && line.text.find(part) != std::string::npos) return &line;
+  return nullptr;
+}
+
+class KeyValueStoreTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::path(testing::TempDir()) / "kvstore-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    db_ = dir_ + "/save.db";
+    Log::SetEcho(false);
+    Log::Clear();
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+    Log::Clear();
+  }
+
+  // Files in the folder whose name starts with prefix.
+  std::vector<std::string> FilesStartingWith(const std::string& prefix) const {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::directory_iterator(dir_)) {
+      std::string name = entry.path().filename().string();
+      if (name.rfind(prefix, 0) == 0) found.push_back(entry.path().string());
+    }
+    return found;
+  }
+
+  // A closed database holding LastPlayedLevel = 5, with no backup beside it.
+  void MakeSavedFile() {
+    KeyValueStore store;
+    ASSERT_TRUE(store.Open(db_));
+    store.SetInt("LastPlayedLevel", 5);
+    ASSERT_TRUE(store.Flush());
+    store.Close();
+    fs::remove(db_ + ".backup");
+  }
+
+  std::string dir_;
+  std::string db_;
+};
+
+TEST_F(KeyValueStoreTest, MissingKeysReadAsDefaults) {
+  KeyValueStore file, memory;
+  ASSERT_TRUE(file.Open(db_));
+  ASSERT_TRUE(memory.OpenInMemory());
+  EXPECT_TRUE(memory.IsInMemory());
+  EXPECT_TRUE(memory.Path().empty());
+  EXPECT_EQ(file.Path(), db_);
+  for (KeyValueStore* store : {&file, &memory}) {
+    EXPECT_TRUE(store->IsOpen());
+    EXPECT_FALSE(store->HasKey("ShouldSleek"));
+    EXPECT_EQ(store->GetInt("ShouldSleek", 1), 1);
+    EXPECT_EQ(store->GetInt("LastPlayedLevel"), 0);
+    EXPECT_EQ(store->GetFloat("Total_Play_Time", 2.5f), 2.5f);
+    EXPECT_EQ(store->GetString("Name", "none"), "none");
+    EXPECT_FALSE(store->HasUnflushedChanges());
+    EXPECT_TRUE(store->Flush());
+  }
+}
+
+TEST_F(KeyValueStoreTest, TypedValuesSurviveReopen) {
+  const std::string tricky = "it's \"quoted\"'); DROP TABLE kv; --";
+  const std::string withNul("a\0b", 3);
+  {
+    KeyValueStore store;
+    ASSERT_TRUE(store.Open(db_));
+    store.SetInt("max", INT_MAX);
+    store.SetInt("min", INT_MIN);
+    store.SetInt("zero", 0);
+    store.SetFloat("tenth", 0.1f);
+    store.SetFloat("whole", 3.0f);
+    store.SetFloat("negative", -1234.5678f);
+    store.SetFloat("infinite", INFINITY);
+    store.SetString("empty", "");
+    store.SetString("unicode", "Käveli ✓ 名前");
+    store.SetString(tricky, tricky);
+    store.SetString("nul", withNul);
+    ASSERT_TRUE(store.Flush());
+  }
+  KeyValueStore store;
+  ASSERT_TRUE(store.Open(db_));
+  EXPECT_EQ(store.GetInt("max"), INT_MAX);
+  EXPECT_EQ(store.GetInt("min"), INT_MIN);
+  EXPECT_TRUE(store.HasKey("zero"));
+  EXPECT_EQ(store.GetInt("zero", 9), 0);
+  EXPECT_EQ(store.GetFloat("tenth"), 0.1f);
+  EXPECT_EQ(store.GetFloat("whole"), 3.0f);
+  EXPECT_EQ(store.GetFloat("negative"), -1234.5678f);
+  EXPECT_EQ(store.GetFloat("infinite"), INFINITY);
+  EXPECT_TRUE(store.HasKey("empty"));
+  EXPECT_EQ(store.GetString("empty", "x"), "");
+  EXPECT_EQ(store.GetString("unicode"), "Käveli ✓ 名前");
+  EXPECT_EQ(store.GetString(tricky), tricky);
+  EXPECT_EQ(store.GetString("nul"), withNul);
+}
+
+TEST_F(KeyValueStoreTest, ReadingWithAnotherTypeReturnsTheDefault) {
+  KeyValueStore store;
+  ASSERT_TRUE(store.Open(db_));
+  store.SetInt("i", 7);
+  store.SetFloat("f", 7.5f);
+  store.SetString("s", "7");
+  for (int pass = 0; pass < 2; ++pass) {  // in memory, then as loaded from disk
+    SCOPED_TRACE(pass == 0 ? "before flush" : "after reopen");
+    EXPECT_EQ(store.GetFloat("i", -1.0f), -1.0f);
+    EXPECT_EQ(store.GetString("i", "def"), "def");
+    EXPECT_EQ(store.GetInt("f", -1), -1);
+    EXPECT_EQ(store.GetString("f", "def"), "def");
+    EXPECT_EQ(store.GetInt("s", -1), -1);
+    EXPECT_EQ(store.GetFloat("s", -1.0f), -1.0f);
+    EXPECT_TRUE(store.HasKey("i") && store.HasKey("f") && store.HasKey("s"));
+    ASSERT_TRUE(store.Flush());
+    store.Close();
+    ASSERT_TRUE(store.Open(db_));
+  }
+}
+
+TEST_F(KeyValueStoreTest, SettingAnotherTypeReplacesTheKeyWithAWarning) {
+  KeyValueStore store;
+  ASSERT_TRUE(store.OpenInMemory());
+  store.SetInt("k", 3);
+  store.SetFloat("k", 2.5f);
+  EXPECT_EQ(store.GetFloat("k"), 2.5f);
+  EXPECT_EQ(store.GetInt("k", -1), -1);
+  EXPECT_NE(FindLog(LogLevel::Warning, "'k' changes type from int to float"), nullptr);
+}
+
+TEST_F(KeyValueStoreTest, NaNIsRefusedAndTheOldValueKept) {
+  KeyValueStore store;
+  ASSERT_TRUE(store.Open(db_));
+  store.SetFloat("f", 1.5f);
+  store.SetFloat("f", NAN);
+  store.SetFloat("g", NAN);
+  EXPECT_EQ(store.GetFloat("f"), 1.5f);
+  EXPECT_FALSE(store.HasKey("g"));
+  EXPECT_NE(FindLog(LogLevel::Warning, "NaN"), nullptr);
+  EXPECT_TRUE(store.Flush());
+}
+
+TEST_F(KeyValueStoreTest, UnflushedValuesAreSeenAtOnceAndLostWhenClosed) {
+  KeyValueStore store;
+  ASSERT_TRUE(store.Open(db_));
+  store.SetInt("LastPlayedLevel", 1);
+  ASSERT_TRUE(store.Flush());
+  store.SetInt("LastPlayedLevel", 2);
+  store.SetInt("Levels_Completed", 1);
+  EXPECT_EQ(store.GetInt("LastPlayedLevel"), 2);
+  EXPECT_EQ(store.GetInt("Levels_Completed"), 1);
+  EXPECT_TRUE(store.HasUnflushedChanges());
+  store.Close();
+  EXPECT_FALSE(store.IsOpen());
+
+  ASSERT_TRUE(store.Open(db_));
+  EXPECT_EQ(store.GetInt("LastPlayedLevel"), 1);
+  EXPECT_FALSE(store.HasKey("Levels_Completed"));
+}
+
+TEST_F(KeyValueStoreTest, DeletionsReachTheDiskAtTheNextFlush) {
+  KeyValueStore store;
+  ASSERT_TRUE(store.Open(db_));
+  store.SetInt("a", 1);
+  store.SetInt("b", 2);
+  store.SetInt("c", 3);
+  ASSERT_TRUE(store.Flush());
+  store.DeleteKey("a");
+  EXPECT_FALSE(store.HasKey("a"));
+  ASSERT_TRUE(store.Flush());
+  store.Close();
+  ASSERT_TRUE(store.Open(db_));
+  EXPECT_FALSE(store.HasKey("a"));
+  EXPECT_EQ(store.GetInt("b"), 2);
+
+  store.DeleteAll();
+  store.SetInt("d", 4);  // set after the clear: kept
+  EXPECT_FALSE(store.HasKey("b"));
+  ASSERT_TRUE(store.Flush());
+  store.Close();
+  ASSERT_TRUE(store.Open(db_));
+  EXPECT_FALSE(store.HasKey("b"));
+  EXPECT_FALSE(store.HasKey("c"));
+  EXPECT_EQ(store.GetInt("d"), 4);
+}
+
+TEST_F(KeyValueStoreTest, AFailedFlushWritesNothingAndKeepsTheChanges) {
+  KeyValueStore store;
+  ASSERT_TRUE(store.Open(db_));
+  const std::vector<std::string> keys = {"k1", "k2", "k3", "k4", "k5"};
+  for (const auto& key : keys) store.SetInt(key, 1);
+  ASSERT_TRUE(store.Flush());
+  for (const auto& key : keys) store.SetInt(key, 2);
+  store.DeleteKey("k5");
+
+  store.FailNextFlushAfterWritesForTest(3);
+  EXPECT_FALSE(store.Flush());
+  EXPECT_NE(FindLog(LogLevel::Warning, "flush failed"), nullptr);
+  EXPECT_EQ(store.GetInt("k1"), 2);
+  EXPECT_TRUE(store.HasUnflushedChanges());
+  {
+    KeyValueStore reader;  // a second connection sees what is on disk
+    ASSERT_TRUE(reader.Open(db_));
+    for (const auto& key : keys) EXPECT_EQ(reader.GetInt(key), 1) << key;
+  }
+
+  EXPECT_TRUE(store.Flush());
+  EXPECT_FALSE(store.HasUnflushedChanges());
+  KeyValueStore reader;
+  ASSERT_TRUE(reader.Open(db_));
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(reader.GetInt(keys[i]), 2) << keys[i];
+  EXPECT_FALSE(reader.HasKey("k5"));
+}
+
+TEST_F(KeyValueStoreTest, HeaderHoldsSchemaVersionAndWriteAheadJournal) {
+  KeyValueStore store;
+  ASSERT_TRUE(store.Open(db_));
+  store.Close();
+  EXPECT_EQ(HeaderField(db_, 60, 4), 1u);  // user_version
+  EXPECT_EQ(HeaderField(db_, 18, 1), 2u);  // write version 2: WAL
+  EXPECT_EQ(HeaderField(db_, 19, 1), 2u);  // read version 2: WAL
+}
+
+TEST_F(KeyValueStoreTest, CreatesParentFolders) {
+  const std::string nested = dir_ + "/data/kaveli/save.db";
+  KeyValueStore store;
+  ASSERT_TRUE(store.Open(nested));
+  store.SetInt("a", 1);
+  EXPECT_TRUE(store.Flush());
+  EXPECT_TRUE(fs::exists(nested));
+}
+
+TEST_F(KeyValueStoreTest, UnusablePathRunsOnDefaultsWithoutSaving) {
+  WriteBytes(dir_ + "/file", "not a folder");
+  KeyValueStore store;
+  EXPECT_FALSE(store.Open(dir_ + "/file/save.db"));
+  EXPECT_NE(FindLog(LogLevel::Error, "could not create folder"), nullptr);
+  EXPECT_FALSE(store.IsOpen());
+  store.SetInt("a", 1);
+  EXPECT_EQ(store.GetInt("a"), 1);
+  EXPECT_FALSE(store.Flush());
+}
+
+struct Damage {
+  const char* name;
+  void (*apply)(const std::string& db);
+};
+
+const Damage kDamages[] = {
+    {"garbage", [](const std::string& db) { WriteBytes(db, std::string(5000, '\x5a') + "not a database"); }},
+    {"short garbage", [](const std::string& db) { WriteBytes(db, "junk"); }},
+    {"newer schema", [](const std::string& db) { Overwrite(db, 60, std::string("\0\0\0\x07", 4)); }},
+    {"broken table page", [](const std::string& db) { Overwrite(db, 4096, std::string(4096, '\xff')); }},
+};
+
+TEST_F(KeyValueStoreTest, DamagedFileIsMovedAsideAndTheStoreStartsOnDefaults) {
+  for (const Damage& damage : kDamages) {
+    SCOPED_TRACE(damage.name);
+    MakeSavedFile();
+    damage.apply(db_);
+    const std::string damagedBytes = ReadBytes(db_);
+    WriteBytes(db_ + "-wal", "stray journal");
+    Log::Clear();
+
+    KeyValueStore store;
+    ASSERT_TRUE(store.Open(db_));
+    EXPECT_EQ(store.GetInt("LastPlayedLevel"), 0);
+    auto aside = FilesStartingWith("save.db.damaged-");  // the file, its -wal, maybe a -shm
+    std::sort(aside.begin(), aside.end());
+    ASSERT_GE(aside.size(), 2u);
+    const std::string& movedFile = aside[0];
+    EXPECT_TRUE(ReadBytes(movedFile) == damagedBytes);  // kept exactly as found
+    EXPECT_TRUE(ReadBytes(movedFile + "-wal") == "stray journal");
+    const LogLine* warning = FindLog(LogLevel::Warning, "was damaged");
+    ASSERT_NE(warning, nullptr);
+    EXPECT_NE(warning->text.find("moved it aside to " + movedFile), std::string::npos) << warning->text;
+    EXPECT_NE(warning->text.find("starting with defaults"), std::string::npos) << warning->text;
+
+    store.SetInt("LastPlayedLevel", 2);  // the fresh file works
+    ASSERT_TRUE(store.Flush());
+    store.Close();
+    ASSERT_TRUE(store.Open(db_));
+    EXPECT_EQ(store.GetInt("LastPlayedLevel"), 2);
+    store.Close();
+    for (const auto& path : aside) fs::remove(path);
+    fs::remove(db_);
+    fs::remove(db_ + ".backup");
+  }
+}
+
+TEST_F(KeyValueStoreTest, DamagedFileIsReplacedByTheLastBackup) {
+  double now = 0;
+  {
+    KeyValueStore store;
+    store.SetClock([&] { return now; });
+    ASSERT_TRUE(store.Open(db_));
+    store.SetInt("LastPlayedLevel", 3);
+    ASSERT_TRUE(store.Flush());  // backed up
+    now = 10;
+    store.SetInt("LastPlayedLevel", 4);
+    ASSERT_TRUE(store.Flush());  // too soon for another backup
+  }
+  WriteBytes(db_, std::string(8192, '\x13'));
+
+  KeyValueStore store;
+  ASSERT_TRUE(store.Open(db_));
+  EXPECT_EQ(store.GetInt("LastPlayedLevel"), 3);
+  EXPECT_EQ(FilesStartingWith("save.db.damaged-").size(), 1u);
+  EXPECT_TRUE(fs::exists(db_ + ".backup"));
+  const LogLine* warning = FindLog(LogLevel::Warning, "restored the last backup");
+  ASSERT_NE(warning, nullptr);
+  EXPECT_NE(warning->text.find("moved it aside to " + db_ + ".damaged-"), std::string::npos) << warning->text;
+}
+
+TEST_F(KeyValueStoreTest, DamagedBackupTooMeansDefaults) {
+  MakeSavedFile();
+  WriteBytes(db_, std::string(8192, '\x13'));
+  WriteBytes(db_ + ".backup", std::string(8192, '\x14'));
+
+  KeyValueStore store;
+  ASSERT_TRUE(store.Open(db_));
+  EXPECT_FALSE(store.HasKey("LastPlayedLevel"));
+  EXPECT_EQ(FilesStartingWith("save.db.damaged-").size(), 1u);
+  EXPECT_EQ(FilesStartingWith("save.db.backup.damaged-").size(), 1u);
+  const LogLine* warning = FindLog(LogLevel::Warning, "the backup was unusable too");
+  ASSERT_NE(warning, nullptr);
+  EXPECT_NE(warning->text.find("starting with defaults"), std::string::npos) << warning->text;
+}
+
+TEST_F(KeyValueStoreTest, BackupIsMadeAfterAFlushAtMostOnceAMinute) {
+  double now = 1000;
+  KeyValueStore store;
+  store.SetClock([&] { return now; });
+  ASSERT_TRUE(store.Open(db_));
+  auto backedUpLevel = [&] {
+    const std::string copy = dir_ + "/backup-copy.db";
+    fs::copy_file(db_ + ".backup", copy, fs::copy_options::overwrite_existing);
+    KeyValueStore reader;
+    EXPECT_TRUE(reader.Open(copy));
+    int level = reader.GetInt("LastPlayedLevel", -1);
+    reader.Close();
+    fs::remove(copy);
+    return level;
+  };
+
+  EXPECT_FALSE(fs::exists(db_ + ".backup"));  // opening alone backs nothing up
+  const struct {
+    double time;
+    int level;
+    int expectedBackup;
+  } steps[] = {{1000, 1, 1}, {1030, 2, 1}, {1059.9, 3, 1}, {1060, 4, 4}, {1100, 5, 4}, {1200, 6, 6}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.time);
+    now = step.time;
+    store.SetInt("LastPlayedLevel", step.level);
+    ASSERT_TRUE(store.Flush());
+    EXPECT_EQ(backedUpLevel(), step.expectedBackup);
+    EXPECT_FALSE(fs::exists(db_ + ".backup.tmp"));
+  }
+  now = 2000;
+  EXPECT_TRUE(store.Flush());  // nothing to write: no backup either
+  EXPECT_EQ(backedUpLevel(), 6);
+}
+
+#ifdef __linux__
+TEST_F(KeyValueStoreTest, KilledProcessKeepsEverythingUpToTheLastFlush) {
+  int pipeFds[2];
+  ASSERT_EQ(pipe(pipeFds), 0);
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    // Child: no gtest assertions here, and never return into the test runner.
+    close(pipeFds[0]);
+    KeyValueStore store;
+    char status = 'K';
+    if (!store.Open(db_)) status = 'O';
+    store.SetInt("LastPlayedLevel", 7);
+    store.SetFloat("Total_Play_Time", 59.0f);
+    store.SetString("Profile", "local");
+    if (!store.Flush()) status = 'F';
+    store.SetInt("LastPlayedLevel", 8);
+    store.SetInt("Levels_Completed", 1);
+    store.DeleteKey("Profile");
+    if (write(pipeFds[1], &status, 1) != 1) _exit(2);
+    for (;;) pause();
+    _exit(0);
+  }
+  close(pipeFds[1]);
+  char status = 0;
+  ASSERT_EQ(read(pipeFds[0], &status, 1), 1);
+  close(pipeFds[0]);
+  ASSERT_EQ(kill(pid, SIGKILL), 0);
+  int waitStatus = 0;
+  ASSERT_EQ(waitpid(pid, &waitStatus, 0), pid);
+  ASSERT_TRUE(WIFSIGNALED(waitStatus));
+  EXPECT_EQ(WTERMSIG(waitStatus), SIGKILL);
+  ASSERT_EQ(status, 'K');
+  EXPECT_TRUE(fs::exists(db_ + "-wal"));  // the flush lives in the journal, not yet checkpointed
+
+  KeyValueStore store;
+  ASSERT_TRUE(store.Open(db_));
+  EXPECT_EQ(store.GetInt("LastPlayedLevel"), 7);
+  EXPECT_EQ(store.GetFloat("Total_Play_Time"), 59.0f);
+  EXPECT_EQ(store.GetString("Profile"), "local");
+  EXPECT_FALSE(store.HasKey("Levels_Completed"));
+  EXPECT_TRUE(FilesStartingWith("save.db.damaged-").empty());
+  EXPECT_EQ(FindLog(LogLevel::Warning, "damaged"), nullptr);
+}
+#endif
+
+}  // namespace
