@@ -1,0 +1,110 @@
+// A backend that draws nothing. Textures still get ids and real sizes (PNG
+// headers are read, text is measured with its font), so layouts match a real run.
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <unordered_set>
+
+#include "engine/Log.h"
+#include "engine/ShapeRaster.h"
+#include "engine/TextureTable.h"
+#include "engine/sdl/FontCache.h"
+
+namespace engine {
+namespace {
+
+// Width and height from the IHDR chunk that opens every PNG file.
+bool ReadPNGSize(const std::string& path, int& w, int& h) {
+  std::ifstream in(path, std::ios::binary);
+  unsigned char b[24];
+  if (!in.read(reinterpret_cast<char*>(b), sizeof b)) return false;
+  static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  for (int i = 0; i < 8; ++i)
+    if (b[i] != kSignature[i]) return false;
+  if (b[12] != 'I' || b[13] != 'H' || b[14] != 'D' || b[15] != 'R') return false;
+  auto be32 = [&](int at) {
+    return (std::uint32_t{b[at]} << 24) | (std::uint32_t{b[at + 1]} << 16) | (std::uint32_t{b[at + 2]} << 8) |
+           std::uint32_t{b[at + 3]};
+  };
+  std::uint32_t uw = be32(16), uh = be32(20);
+  if (uw == 0 || uh == 0 || uw > 1u << 20 || uh > 1u << 20) return false;
+  w = static_cast<int>(uw);
+  h = static_cast<int>(uh);
+  return true;
+}
+
+class NullRenderBackend final : public RenderBackend {
+ public:
+  NullRenderBackend(int width, int height) : width_(width), height_(height) {}
+
+  int Width() const override { return width_; }
+  int Height() const override { return height_; }
+  void BeginFrame(Color) override {}
+  void DrawQuad(TextureId, Vec2, Vec2, float, Color) override {}
+  void DrawTriangles(TextureId, const Vertex2D*, int, const int*, int) override {}
+  void EndFrame() override {}
+  bool SavePNG(const std::string& path) override {
+    Log::Error("Could not save screenshot " + path + ": the null backend draws nothing");
+    return false;
+  }
+
+  TextureId LoadImage(const std::string& pngPath) override {
+    std::string key = "image\n" + pngPath;
+    TextureId id = table_.Find(key);
+    if (id != kNoTexture || missingImages_.count(pngPath)) return id;
+    int w = 0, h = 0;
+    if (!ReadPNGSize(pngPath, w, h)) {
+      Log::Warning("Could not load image " + pngPath + ": not a readable PNG file");
+      missingImages_.insert(pngPath);
+      return kNoTexture;
+    }
+    return table_.Add(key, nullptr, Vec2(static_cast<float>(w), static_cast<float>(h)), false);
+  }
+
+  TextureId MakeShape(const ShapeDesc& desc) override {
+    std::string key = "shape\n" + ShapeKey(desc);
+    TextureId id = table_.Find(key);
+    if (id != kNoTexture) return id;
+    int w = 0, h = 0;
+    ShapeSize(desc, w, h);
+    return table_.Add(key, nullptr, Vec2(static_cast<float>(w), static_cast<float>(h)), false);
+  }
+
+  TextureId MakeText(const std::string& fontPath, int pointSize, const std::string& utf8, Color c) override {
+    char head[96];
+    std::snprintf(head, sizeof head, "text\n%d %.3f %.3f %.3f %.3f\n", pointSize, c.r, c.g, c.b, c.a);
+    std::string key = head + fontPath + "\n" + utf8;
+    TextureId id = table_.Find(key);
+    if (id != kNoTexture) return id;
+    TTF_Font* font = fonts_.Get(fontPath, pointSize);
+    if (!font) return kNoTexture;
+    int w = 0, h = TTF_FontHeight(font);
+    if (!utf8.empty() && TTF_SizeUTF8(font, utf8.c_str(), &w, &h) != 0) {
+      Log::Warning("Could not measure text with " + fontPath + ": " + TTF_GetError());
+      return kNoTexture;
+    }
+    return table_.Add(key, nullptr, Vec2(static_cast<float>(w), static_cast<float>(h)), true);
+  }
+
+  void ReleaseTexture(TextureId tex) override { table_.Release(tex); }
+  Vec2 TextureSize(TextureId tex) const override {
+    const TextureTable::Entry* e = table_.Get(tex);
+    return e ? e->size : Vec2();
+  }
+  bool PollEvent(PlatformEvent&) override { return false; }
+  bool IsHeadless() const override { return true; }
+
+ private:
+  int width_, height_;
+  TextureTable table_;
+  std::unordered_set<std::string> missingImages_;
+  FontCache fonts_;
+};
+
+}  // namespace
+
+std::unique_ptr<RenderBackend> CreateNullBackend(int width, int height) {
+  return std::make_unique<NullRenderBackend>(width, height);
+}
+
+}  // namespace engine

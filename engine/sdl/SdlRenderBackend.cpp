@@ -1,0 +1,288 @@
+#include "engine/sdl/SdlRenderBackend.h"
+
+#include <SDL_image.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "engine/Log.h"
+#include "engine/ShapeRaster.h"
+
+namespace engine {
+namespace {
+
+Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.f)); }
+SDL_Color ToSdl(Color c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
+
+SDL_Surface* NewRgbaSurface(int w, int h) { return SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32); }
+
+}  // namespace
+
+std::unique_ptr<RenderBackend> CreateWindowBackend(int width, int height, const std::string& title) {
+  return SdlRenderBackend::OpenWindow(width, height, title);
+}
+
+std::unique_ptr<RenderBackend> CreateOffscreenBackend(int width, int height) {
+  return SdlRenderBackend::OpenOffscreen(width, height);
+}
+
+std::unique_ptr<SdlRenderBackend> SdlRenderBackend::OpenWindow(int width, int height, const std::string& title) {
+  std::unique_ptr<SdlRenderBackend> b(new SdlRenderBackend());
+  // Mouse and touch stay separate: the input layer decides how the mouse counts as a touch.
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    Log::Error(std::string("Could not open the display: ") + SDL_GetError());
+    return nullptr;
+  }
+  b->videoStarted_ = true;
+  // With no display SDL falls back to drivers that show nothing; a window nobody
+  // sees is no window, unless someone asked for that driver by name.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  bool invisible = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+  if (invisible && !SDL_getenv("SDL_VIDEODRIVER")) {
+    Log::Error("Could not open a window: no display");
+    return nullptr;
+  }
+  b->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!b->window_) {
+    Log::Error(std::string("Could not open a window: ") + SDL_GetError());
+    return nullptr;
+  }
+  b->renderer_ = SDL_CreateRenderer(b->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!b->renderer_) b->renderer_ = SDL_CreateRenderer(b->window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!b->renderer_) {
+    Log::Error(std::string("Could not create a renderer: ") + SDL_GetError());
+    return nullptr;
+  }
+  if (!b->Setup()) return nullptr;
+  return b;
+}
+
+std::unique_ptr<SdlRenderBackend> SdlRenderBackend::OpenOffscreen(int width, int height) {
+  std::unique_ptr<SdlRenderBackend> b(new SdlRenderBackend());
+  // The software renderer needs no video subsystem, so this works with no display at all.
+  b->surface_ = NewRgbaSurface(width, height);
+  if (b->surface_) b->renderer_ = SDL_CreateSoftwareRenderer(b->surface_);
+  if (!b->renderer_) {
+    Log::Error(std::string("Could not create the offscreen renderer: ") + SDL_GetError());
+    return nullptr;
+  }
+  if (!b->Setup()) return nullptr;
+  return b;
+}
+
+bool SdlRenderBackend::Setup() {
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_Surface* one = NewRgbaSurface(1, 1);
+  if (one) SDL_FillRect(one, nullptr, SDL_MapRGBA(one->format, 255, 255, 255, 255));
+  white_ = one ? Upload(one) : nullptr;
+  if (one) SDL_FreeSurface(one);
+  if (!white_) {
+    Log::Error(std::string("Could not create a texture: ") + SDL_GetError());
+    return false;
+  }
+  return true;
+}
+
+SdlRenderBackend::~SdlRenderBackend() {
+  for (void* h : table_.Handles()) SDL_DestroyTexture(static_cast<SDL_Texture*>(h));
+  if (white_) SDL_DestroyTexture(white_);
+  if (frame_) SDL_DestroyTexture(frame_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (surface_) SDL_FreeSurface(surface_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+int SdlRenderBackend::Width() const {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  return w;
+}
+
+int SdlRenderBackend::Height() const {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  return h;
+}
+
+bool SdlRenderBackend::EnsureFrameTarget() {
+  int w = Width(), h = Height();
+  if (frame_) {
+    int fw = 0, fh = 0;
+    SDL_QueryTexture(frame_, nullptr, nullptr, &fw, &fh);
+    if (fw == w && fh == h) return true;
+    SDL_DestroyTexture(frame_);
+    frame_ = nullptr;
+  }
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer_, &info) != 0 || !(info.flags & SDL_RENDERER_TARGETTEXTURE)) return false;
+  frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (frame_) SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);  // copied over the back buffer as is
+  return frame_ != nullptr;
+}
+
+void SdlRenderBackend::BeginFrame(Color clear) {
+  // A window draws into a texture first: after a present the back buffer is undefined,
+  // and SavePNG must still see the last finished frame.
+  if (window_) SDL_SetRenderTarget(renderer_, EnsureFrameTarget() ? frame_ : nullptr);
+  SDL_Color c = ToSdl(clear);
+  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+  SDL_RenderClear(renderer_);
+}
+
+SDL_Texture* SdlRenderBackend::TextureOf(TextureId tex) const {
+  const TextureTable::Entry* e = table_.Get(tex);
+  return e ? static_cast<SDL_Texture*>(e->handle) : nullptr;
+}
+
+void SdlRenderBackend::DrawQuad(TextureId tex, Vec2 centerPx, Vec2 sizePx, float rotationDegCounterClockwise,
+                                Color tint) {
+  SDL_Texture* t = tex == kNoTexture ? white_ : TextureOf(tex);
+  if (!t) return;
+  SDL_Color c = ToSdl(tint);
+  SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(t, c.a);
+  float w = std::fabs(sizePx.x), h = std::fabs(sizePx.y);
+  SDL_FRect dst{centerPx.x - w * 0.5f, centerPx.y - h * 0.5f, w, h};
+  int flip = (sizePx.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (sizePx.y < 0 ? SDL_FLIP_VERTICAL : 0);
+  if (rotationDegCounterClockwise == 0 && flip == 0) {
+    SDL_RenderCopyF(renderer_, t, nullptr, &dst);
+  } else {
+    // SDL turns clockwise on the y-down screen; our angle turns counter-clockwise as seen.
+    SDL_RenderCopyExF(renderer_, t, nullptr, &dst, -rotationDegCounterClockwise, nullptr,
+                      static_cast<SDL_RendererFlip>(flip));
+  }
+}
+
+void SdlRenderBackend::DrawTriangles(TextureId tex, const Vertex2D* verts, int vertexCount, const int* indices,
+                                     int indexCount) {
+  if (!verts || vertexCount <= 0) return;
+  SDL_Texture* t = nullptr;
+  if (tex != kNoTexture) {
+    t = TextureOf(tex);
+    if (!t) return;
+    SDL_SetTextureColorMod(t, 255, 255, 255);
+    SDL_SetTextureAlphaMod(t, 255);
+  }
+  scratch_.resize(static_cast<size_t>(vertexCount));
+  for (int i = 0; i < vertexCount; ++i) {
+    const Vertex2D& v = verts[i];
+    scratch_[i] = SDL_Vertex{{v.pos.x, v.pos.y}, ToSdl(v.color), {v.uv.x, v.uv.y}};
+  }
+  SDL_RenderGeometry(renderer_, t, scratch_.data(), vertexCount, indices, indices ? indexCount : 0);
+}
+
+void SdlRenderBackend::EndFrame() {
+  if (window_) {
+    if (SDL_GetRenderTarget(renderer_)) {
+      SDL_SetRenderTarget(renderer_, nullptr);
+      SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+    }
+    SDL_RenderPresent(renderer_);
+  } else {
+    SDL_RenderFlush(renderer_);
+  }
+}
+
+bool SdlRenderBackend::SavePNG(const std::string& path) {
+  bool ok = false;
+  if (surface_) {
+    SDL_RenderFlush(renderer_);
+    ok = IMG_SavePNG(surface_, path.c_str()) == 0;
+  } else {
+    SDL_Surface* shot = NewRgbaSurface(Width(), Height());
+    if (shot) {
+      SDL_Texture* before = SDL_GetRenderTarget(renderer_);
+      if (frame_) SDL_SetRenderTarget(renderer_, frame_);
+      ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) == 0 &&
+           IMG_SavePNG(shot, path.c_str()) == 0;
+      SDL_SetRenderTarget(renderer_, before);
+      SDL_FreeSurface(shot);
+    }
+  }
+  if (!ok) Log::Error("Could not save screenshot " + path + ": " + SDL_GetError());
+  return ok;
+}
+
+SDL_Texture* SdlRenderBackend::Upload(SDL_Surface* surface) {
+  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, surface);
+  if (t) {
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+  }
+  return t;
+}
+
+TextureId SdlRenderBackend::LoadImage(const std::string& pngPath) {
+  std::string key = "image\n" + pngPath;
+  TextureId id = table_.Find(key);
+  if (id != kNoTexture || missingImages_.count(pngPath)) return id;
+  SDL_Surface* s = IMG_Load(pngPath.c_str());
+  SDL_Texture* t = s ? Upload(s) : nullptr;
+  if (t) id = table_.Add(key, t, Vec2(static_cast<float>(s->w), static_cast<float>(s->h)), false);
+  if (s) SDL_FreeSurface(s);
+  if (!t) {
+    Log::Warning("Could not load image " + pngPath + ": " + IMG_GetError());
+    missingImages_.insert(pngPath);
+  }
+  return id;
+}
+
+TextureId SdlRenderBackend::MakeShape(const ShapeDesc& desc) {
+  std::string key = "shape\n" + ShapeKey(desc);
+  TextureId id = table_.Find(key);
+  if (id != kNoTexture) return id;
+  int w = 0, h = 0;
+  std::vector<std::uint8_t> px = RasterizeShape(desc, w, h);
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(px.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+  SDL_Texture* t = s ? Upload(s) : nullptr;
+  if (s) SDL_FreeSurface(s);
+  if (!t) {
+    Log::Error(std::string("Could not create a shape texture: ") + SDL_GetError());
+    return kNoTexture;
+  }
+  return table_.Add(key, t, Vec2(static_cast<float>(w), static_cast<float>(h)), false);
+}
+
+TextureId SdlRenderBackend::MakeText(const std::string& fontPath, int pointSize, const std::string& utf8, Color c) {
+  SDL_Color sc = ToSdl(c);
+  char head[64];
+  std::snprintf(head, sizeof head, "text\n%d %d %d %d %d\n", pointSize, sc.r, sc.g, sc.b, sc.a);
+  std::string key = head + fontPath + "\n" + utf8;
+  TextureId id = table_.Find(key);
+  if (id != kNoTexture) return id;
+  TTF_Font* font = fonts_.Get(fontPath, pointSize);
+  if (!font) return kNoTexture;
+  SDL_Surface* s = nullptr;
+  int width = 0;
+  if (utf8.empty()) {
+    // SDL_ttf refuses empty text; keep a line-high blank so layouts still get a height.
+    s = NewRgbaSurface(1, TTF_FontHeight(font));
+    if (s) SDL_FillRect(s, nullptr, 0);
+  } else {
+    s = TTF_RenderUTF8_Blended(font, utf8.c_str(), sc);
+    if (s) width = s->w;
+  }
+  SDL_Texture* t = s ? Upload(s) : nullptr;
+  Vec2 size(static_cast<float>(width), s ? static_cast<float>(s->h) : 0.f);
+  if (s) SDL_FreeSurface(s);
+  if (!t) {
+    Log::Warning("Could not draw text with " + fontPath + ": " + TTF_GetError());
+    return kNoTexture;
+  }
+  return table_.Add(key, t, size, true);
+}
+
+void SdlRenderBackend::ReleaseTexture(TextureId tex) {
+  if (void* h = table_.Release(tex)) SDL_DestroyTexture(static_cast<SDL_Texture*>(h));
+}
+
+Vec2 SdlRenderBackend::TextureSize(TextureId tex) const {
+  const TextureTable::Entry* e = table_.Get(tex);
+  return e ? e->size : Vec2();
+}
+
+}  // namespace engine
