@@ -1,11 +1,17 @@
 #include "flow/PrefabManager.h"
 
+#include "engine/Log.h"
+
 void PrefabManager::OnCreate() {
-  // The first registry stays the one every accessor reads.
+  // The first registry stays the one every accessor reads; a later one still builds its own table.
   if (!_instance) _instance = this;
-}
-void PrefabManager::OnDestroy() {
-  if (_instance == this) _instance = nullptr;
+  _levelhints.clear();
+  for (const auto& hint : LevelHints) {
+    // A duplicate name is an authoring fault: keep the first asset and go on, so
+    // one bad asset does not cost every later level its hints.
+    if (!_levelhints.emplace(hint.name, hint).second)
+      engine::Log::Error("Duplicate level hint asset '" + hint.name + "': keeping the first one");
+  }
 }
 
 engine::Sprite PrefabManager::GetPivotHand() { return _instance ? _instance->PivotHand : engine::Sprite{}; }
@@ -14,3 +20,9 @@ engine::Template PrefabManager::GetBezierRopePrefab() { return _instance ? _inst
 engine::Template PrefabManager::GetRopeCutParticle() { return _instance ? _instance->RopeCutParticle : engine::Template{}; }
 engine::Template PrefabManager::GetIndicatorPrefab() { return _instance ? _instance->Indicator : engine::Template{}; }
 engine::Template PrefabManager::GetRopePrefab() { return _instance ? _instance->RopePrefab : engine::Template{}; }
+
+const LevelHint* PrefabManager::GetLevelHint(const std::string& sceneName) {
+  if (!_instance) return nullptr;
+  auto it = _instance->_levelhints.find(sceneName);
+  return it == _instance->_levelhints.end() ? nullptr : &it->second;
+}

@@ -9,6 +9,7 @@
 #include "engine/Object.h"
 #include "engine/Renderers.h"
 #include "engine/Template.h"
+#include "flow/LevelHint.h"
 
 class PrefabManager : public engine::Component {
  public:
@@ -18,6 +19,8 @@ class PrefabManager : public engine::Component {
   engine::Template RopeCutParticle;
   engine::Template Indicator;
   engine::Template RopePrefab;
+  /// Every level's hint asset, named after its level scene.
+  std::vector<LevelHint> LevelHints;
 
   static engine::Sprite GetPivotHand();
   static engine::Template GetPointerPrefab();
@@ -25,10 +28,13 @@ class PrefabManager : public engine::Component {
   static engine::Template GetRopeCutParticle();
   static engine::Template GetIndicatorPrefab();
   static engine::Template GetRopePrefab();
+  /// The hint asset registered under that scene name, or null.
+  static const LevelHint* GetLevelHint(const std::string& sceneName);
 
+  /// Builds the hint table; the first registry becomes the one the accessors read.
   void OnCreate() override;
-  void OnDestroy() override;
 
  private:
-  static inline PrefabManager* _instance = nullptr;
+  static inline engine::Ref<PrefabManager> _instance;
+  std::map<std::string, LevelHint> _levelhints;
 };

@@ -1,0 +1,101 @@
+// A level played without the level controller: the engine, the board's
+// templates, a support scene (main camera, asset registry, input handler) and
+// the level scene loaded beside it. The headless command line and the scenario
+// tests drive the board through this, with input that takes the engine's whole
+// input path (mouse events in screen pixels).
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Math.h"
+#include "flow/LevelData.h"
+
+class Pointer;
+namespace Geometry {
+class Circle;
+}
+
+/// How the session's engine runs.
+struct LevelSessionOptions {
+  engine::EngineConfig::Backend backend = engine::EngineConfig::Backend::Null;
+  int width = 540;
+  int height = 960;
+  /// Seconds per RunFrame().
+  float frameTime = 1.0f / 60.0f;
+  /// Start with an empty log, so the state reports only this run's lines.
+  bool clearLog = true;
+};
+
+/// One circle as the state reports it.
+struct CircleState {
+  std::string name;
+  bool used = false;
+  bool clockwise = true;
+  /// Names; empty for none.
+  std::string previous;
+  std::string next;
+};
+
+/// The board after the last frame.
+struct BoardState {
+  long long frame = 0;
+  bool won = false;
+  int attachCount = 0;
+  int detachCount = 0;
+  /// Names; empty when there is no pointer.
+  std::string first;
+  std::string current;
+  /// The rope's free end (the pointer's handle).
+  float ropeEndX = 0;
+  float ropeEndY = 0;
+  /// In file order.
+  std::vector<CircleState> circles;
+  std::vector<engine::LogLine> log;
+};
+
+class LevelSession {
+ public:
+  enum class Phase { Down, Move, Up };
+
+  explicit LevelSession(const LevelData& level, LevelSessionOptions options = {});
+  ~LevelSession();
+  LevelSession(const LevelSession&) = delete;
+  LevelSession& operator=(const LevelSession&) = delete;
+
+  void RunFrame();
+  void RunFrames(int n);
+
+  /// Queues a touch for the next frame, at a world point (converted through the main camera).
+  void Touch(Phase phase, engine::Vec2 world);
+  /// Queues a touch for the next frame, in screen pixels (y up).
+  void TouchScreen(Phase phase, engine::Vec2 screenPx);
+  /// Queues a key press or release for the next frame ("S", "D", ...).
+  void Key(const std::string& name, bool down);
+  /// Presses and releases a key over two frames.
+  void TapKey(const std::string& name);
+  /// Plays a drag now: down at the first point and one frame, then moves of at most
+  /// stepWorldUnits along the polyline (one frame each), then up and one frame.
+  void Drag(const std::vector<engine::Vec2>& points, float stepWorldUnits);
+
+  BoardState State() const;
+  /// Draws the board now and writes it as a PNG; false with the null backend or on failure.
+  bool Screenshot(const std::string& path);
+
+  engine::Engine& Engine() { return *engine_; }
+  /// The level's pointer once the level scene has brought it in (after the first frame).
+  Pointer* GetPointer() const;
+  /// A circle of the level by name, or null.
+  Geometry::Circle* FindCircle(const std::string& name) const;
+  engine::Vec2 WorldToScreen(engine::Vec2 world) const;
+  engine::Vec2 ScreenToWorld(engine::Vec2 screenPx) const;
+  const LevelData& Level() const { return level_; }
+
+ private:
+  LevelData level_;
+  LevelSessionOptions options_;
+  std::unique_ptr<engine::Engine> engine_;
+  engine::Scene* levelScene_ = nullptr;
+};

@@ -1,0 +1,11 @@
+// The parent object of a level's circles.
+#pragma once
+#include "engine/Component.h"
+#include "engine/Object.h"
+
+/// Marks the object under which the level's circles live; the pointer collects them from here.
+class CirclesParent : public engine::Component {
+ public:
+  static inline engine::Ref<CirclesParent> Instance;
+  void OnCreate() override { Instance = this; }
+};

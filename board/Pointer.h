@@ -1,0 +1,165 @@
+// The wrapping engine of a level: moves the rope's free end from the touch,
+// unwraps the rope from the current circle (detach), wraps it around further
+// circles (attach), keeps every circle's tangents up to date, holds the rope
+// back at walls and other rope (Pointer_Collisions.cpp), and decides the win
+// and the debug solution search (Pointer_Win.cpp).
+#pragma once
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Event.h"
+#include "engine/Math.h"
+#include "engine/Object.h"
+#include "engine/Routine.h"
+#include "geometry/Line.h"
+#include "geometry/Point.h"
+
+namespace Geometry {
+class Circle;
+}
+namespace engine {
+class SceneObject;
+}
+class Indicator;
+class Rope;
+class Wall;
+
+/// One per level, made from the pointer template by the level controller, then Init().
+///
+/// The chain of wrapped circles runs FirstCircle -> NextCircle -> ... -> CurrentCircle.
+/// Public fields are read-only for everyone but the level controller (IsGameReady).
+class Pointer : public engine::Component {
+ public:
+  using Circle = Geometry::Circle;
+
+  /// Raised once when the level is won.
+  engine::Event<> GameWinEvent;
+  /// Raised after each attach of the frame step.
+  engine::Event<> PostAttachEvent;
+  /// Raised before the detach of the frame step.
+  engine::Event<> PreDetachEvent;
+
+  /// Attaches and detaches since the level's pointer started.
+  static inline int AttachCount = 0;
+  static inline int DetachCount = 0;
+  /// The pointer of the running level.
+  static inline engine::Ref<Pointer> Instance;
+
+  engine::SceneObject* CircleParent = nullptr;
+  /// The last wrapped circle; the rope end hangs from it.
+  Circle* CurrentCircle = nullptr;
+  /// The attach candidate chosen by IsAttachable(), or none.
+  Circle* NextCircle = nullptr;
+  /// The level's circles in hierarchy order.
+  std::vector<Circle*> AllCircles;
+  engine::SceneObject* WallParent = nullptr;
+  std::vector<Wall*> AllWalls;
+  /// The frame step runs only when set.
+  bool IsGameReady = false;
+  bool GameWon = false;
+
+  Circle* FirstCircle() const { return _firstCircle; }
+  Rope* CurrentRope() const;
+  /// The rope's free end, the player's handle; a null point before Init().
+  const Geometry::Point& RopePoint() const { return _ropePoint; }
+  bool IsReeling() const { return _isReeling; }
+  /// Some collision clamped the rope end in this frame step.
+  bool IsIntersecting() const { return _intersecting; }
+  bool CollidedInArc() const { return _collidedInArc; }
+  Indicator* GetIndicator() const { return _indicator; }
+
+  // Set-up and queries used by others.
+  void Init();
+  /// The player is holding the rope end (a grab starts only on the grab area).
+  bool IsTouchingRope();
+  /// Reels the whole rope back to the first circle.
+  void DetachAll();
+  void RefreshInnerOuterTangents();
+
+  // Winning (Pointer_Win.cpp).
+  bool AllCirclesAreUsed() const;
+  void TryToWin(Circle* firstCircle);
+  void Win(bool naturally);
+  void WinnerRotations();
+  /// Debug search over every wrapping order; wins the level if one works.
+  void CheckSolutions();
+  bool FindLinesFirstCircle(Circle* current, bool isClockwise, bool firsttime);
+  bool FindLines(Circle* current, bool isClockwise);
+  void RefreshInnerOuterTangents(Circle* current, bool isClockwise);
+  void AttachRope(bool gameWon, bool attachedTan, bool isClockwise, Circle* current, Circle* next);
+  bool TryToWin(Circle* firstCircle, Circle* current, bool isClockwise);
+
+  // Collisions (Pointer_Collisions.cpp).
+  void Collisions();
+  bool RopeCollisions();
+  bool WallCollisions();
+  bool TangentCollisions();
+  /// Is line l, which the rope would take towards circle c, blocked? l is not changed.
+  bool ImaginaryCollisions(const Geometry::Line& l, Circle* c);
+  bool ImaginaryRopeCollisions(Geometry::Line& l, Circle* c);
+  bool ImaginaryWallCollisions(Geometry::Line& l);
+  bool ImaginaryTangentCollisions(Geometry::Line& l);
+  /// The search's form, with an explicit current circle; solid circles block too.
+  bool ImaginaryCollisions(const Geometry::Line& l, Circle* c, Circle* current);
+  bool ImaginaryRopeCollisions(Geometry::Line& l, Circle* c, Circle* current);
+  bool ImaginaryWallCollisions(Geometry::Line& l, Circle* current);
+  bool ImaginaryTangentCollisions(Geometry::Line& l, Circle* current);
+  bool ImaginaryCircleCollisions(Geometry::Line& l, Circle* c, Circle* current);
+  void RopeCutEffects();
+
+  void OnEnable() override;
+  void OnUpdate() override;
+
+ private:
+  // The frame step.
+  void InGameUpdate();
+  bool MousePointerUpdate();
+  bool PointerLineUpdate();
+  void PointerLinePostDetachUpdate();
+  void PointerLineRenderedUpdate();
+  void PointerLineRender();
+  void DetachDifferenceLineUpdate(bool detach);
+  void AttachDifferenceLineUpdate();
+  bool IsDetachable();
+  void Detach();
+  bool AttachPreCondition(Circle* c) const;
+  bool IsAttachable();
+  void Attach();
+  void RegularCircleAttach();
+  void FirstCircleAttach();
+  void AttachRope(bool gameWon);
+  void CircleRotations();
+  void RenderIndicator(bool inGame);
+  engine::Routine SmoothDetach();
+  Geometry::Point RestPoint(float drop) const;
+  /// The touch as a world point.
+  Geometry::Point TouchWorldPoint() const;
+  /// Pulls the rope end back to x when x lies on the pointer line nearer its start.
+  bool Clamp(const Geometry::Point& x);
+  /// Shortens k to end at x when x lies strictly inside it.
+  static bool Shorten(Geometry::Line& k, const Geometry::Point& x);
+
+  Circle* _firstCircle = nullptr;
+  bool _justAttached = false;
+  bool _justDetached = false;
+  bool _attachTangentIsClockwise = false;
+  bool _collidedInArc = false;
+  bool _isReeling = false;
+  bool _isRopeCut = false;
+  float _previousLength = 0;
+  float _ropeLengthDiff = 0;
+  float _firstRopeReelTimer = 0;
+  Geometry::Point _ropePoint = Geometry::Point::Null();
+  Geometry::Line _pointerLine;
+  Geometry::Line _detachDifference;
+  Geometry::Line _attachDifference;
+  std::vector<Circle*> _justDetachedCircles;
+  bool _neverClicked = true;
+  Indicator* _indicator = nullptr;
+  bool _intersecting = false;
+  engine::Vec2 _pointerDelta;
+  Geometry::Line _lastFrameRopeLine;
+  bool _ropeTouchActivated = false;
+  // Scratch copy for the imaginary collisions, so the frame step does not allocate.
+  Geometry::Line _imaginaryLine;
+};

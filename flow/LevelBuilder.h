@@ -1,0 +1,14 @@
+// Turns an authored level into a level scene.
+#pragma once
+
+#include "flow/LevelData.h"
+
+namespace engine {
+class Engine;
+class Scene;
+}  // namespace engine
+
+/// Builds into scene: the level's camera, its MultiSceneController, "Circles"
+/// (one child per circle, in file order) and "Walls" (one child per wall with
+/// four corner markers). Registers the board's sorting layers.
+void BuildLevelScene(engine::Engine& engine, engine::Scene& scene, const LevelData& level);

@@ -1,0 +1,30 @@
+// The scene controller every loaded scene has. A level scene started by itself
+// (no level controller) loads what it needs and brings in its own pointer.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+
+namespace engine {
+class Camera;
+}
+
+/// Base of every scene controller; set up by the scene's builder.
+class MultiSceneController : public engine::Component {
+ public:
+  /// Achievements awarded when this level is won; may be empty.
+  std::vector<std::string> LevelAchievements;
+  /// The scene's own camera; copied onto the main camera when the scene is swapped in.
+  engine::Camera* SceneCamera = nullptr;
+  /// Interface, menus and transition scenes.
+  bool IsNotLevel = false;
+  /// A main-menu scene is swapped in like a level.
+  bool IsMainMenu = false;
+  /// Seconds since the controller was created; grows only in level scenes.
+  float TimeSpentInLevel = 0;
+
+  void OnCreate() override;
+  void OnStart() override;
+  void OnUpdate() override;
+};
