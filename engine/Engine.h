@@ -8,7 +8,7 @@
 //   4. OnUpdate
 //   5. routines waiting for seconds, a frame or a condition
 //   6. OnLateUpdate
-//   7. draw (when a renderer exists)
+//   7. draw (when a renderer exists): cameras, then full-screen images
 //   8. OnPostRender
 //   9. end-of-frame routines
 //  10. deferred destroys, then scene unloads, then scene loads
@@ -156,6 +156,7 @@ class Engine {
   friend class Component;
   void Register(Component* c);
   void EndBuild();
+  void DrawFullScreenImages();
   void RefreshActivation(SceneObject* obj);
   void RefreshActivation(Component* c);
   void RunDeferred();

@@ -4,9 +4,11 @@
 
 #include "engine/Camera.h"
 #include "engine/Engine.h"
+#include "engine/FullScreenImage.h"
 #include "engine/PolylineMesh.h"
 #include "engine/RenderBackend.h"
 #include "engine/Renderers.h"
+#include "engine/TextRenderer.h"
 
 namespace engine {
 
@@ -34,6 +36,7 @@ void Engine::Draw() {
   Vec2 screen = ScreenSize();
   renderer_->BeginFrame(cameras.empty() ? Color{0, 0, 0, 1} : cameras.front()->background);
   if (cameras.empty()) {
+    DrawFullScreenImages();
     renderer_->EndFrame();
     return;
   }
@@ -74,6 +77,13 @@ void Engine::Draw() {
         Vec3 scale = s->Owner()->LossyScale();
         Vec2 size{s->sprite.size.x * scale.x * pxPerUnit, s->sprite.size.y * scale.y * pxPerUnit};
         renderer_->DrawQuad(tex, toPx(s->Owner()->Position().xy()), size, s->Owner()->Rotation().ZDegrees(), s->color);
+      } else if (auto* t = dynamic_cast<TextRenderer*>(it.r)) {
+        if (t->color.a <= 0) continue;
+        TextureId tex = t->Texture(*renderer_);
+        if (tex == kNoTexture) continue;
+        Vec3 scale = t->Owner()->LossyScale();
+        Vec2 size{t->WorldSize().x * scale.x * pxPerUnit, t->WorldSize().y * scale.y * pxPerUnit};
+        renderer_->DrawQuad(tex, toPx(t->Owner()->Position().xy()), size, t->Owner()->Rotation().ZDegrees(), t->color);
       } else if (auto* l = dynamic_cast<LineRenderer*>(it.r)) {
         if (l->positions.size() < 2 || l->color.a <= 0) continue;
         points.clear();
@@ -86,7 +96,23 @@ void Engine::Draw() {
       }
     }
   }
+  DrawFullScreenImages();
   renderer_->EndFrame();
+}
+
+void Engine::DrawFullScreenImages() {
+  auto images = FindObjectsOfType<FullScreenImage>();
+  if (images.empty()) return;
+  std::stable_sort(images.begin(), images.end(),
+                   [](FullScreenImage* a, FullScreenImage* b) { return a->order < b->order; });
+  Vec2 screen = ScreenSize();
+  for (auto* img : images) {
+    if (img->tint.a <= 0) continue;
+    TextureId tex = kNoTexture;
+    if (img->image.kind == Sprite::Kind::Image) tex = renderer_->LoadImage(img->image.imagePath);
+    if (img->image.kind == Sprite::Kind::Shape) tex = renderer_->MakeShape(img->image.shape);
+    renderer_->DrawQuad(tex, {screen.x * 0.5f, screen.y * 0.5f}, screen, 0, img->tint);
+  }
 }
 
 }  // namespace engine
