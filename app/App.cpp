@@ -1,0 +1,82 @@
+#include "app/App.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "app/AppLoop.h"
+#include "app/CommandLine.h"
+#include "app/DemoBoard.h"
+#include "app/LevelRuns.h"
+#include "app/Paths.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/RenderBackend.h"
+
+namespace {
+
+// The log file lives in the data folder; a folder that cannot be made only costs the file.
+void OpenLogFile(const Options& o) {
+  std::string dir = DataDir(o.dataDir);
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (ec) {
+    engine::Log::Warning("Data folder " + dir + " cannot be made: " + ec.message());
+    return;
+  }
+  engine::Log::SetFile(dir + "/kaveli.log");
+}
+
+int RunDemo(const Options& o) {
+  engine::EngineConfig config;
+  config.width = o.width;
+  config.height = o.height;
+  if (o.headless) {
+    config.backend = o.screenshot.empty() ? engine::EngineConfig::Backend::Null : engine::EngineConfig::Backend::Offscreen;
+    config.fixedFrameTime = o.dt;
+  } else {
+    config.backend = engine::EngineConfig::Backend::Window;
+    config.fixedFrameTime = 0;  // real time
+  }
+  engine::Engine engine(config);
+  if (!engine.Renderer()) {
+    std::fprintf(stderr, "kaveli: no renderer could be made\n");
+    return 1;
+  }
+  AddDemoScene(engine.Scenes());
+  engine.LoadSceneNow("Demo", engine::LoadSceneMode::Single);
+  if (!o.headless) {
+    AppLoop(engine).Run();
+    return 0;
+  }
+  int frames = o.frames >= 0 ? o.frames : kExtraFrames;
+  for (int i = 0; i < frames; ++i) engine.RunFrame(o.dt);
+  if (!o.screenshot.empty()) {
+    if (frames == 0) engine.Draw();
+    if (!engine.Renderer()->SavePNG(o.screenshot)) {
+      std::fprintf(stderr, "kaveli: %s: the screenshot cannot be written\n", o.screenshot.c_str());
+      return 1;
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+int RunApp(int argc, char** argv) {
+  Options o;
+  std::string error;
+  if (!ParseCommandLine(argc, argv, o, error)) {
+    std::fprintf(stderr, "kaveli: %s\nTry 'kaveli --help' for the list of options.\n", error.c_str());
+    return 2;
+  }
+  if (o.help) {
+    std::fputs(HelpText().c_str(), stdout);
+    return 0;
+  }
+  OpenLogFile(o);
+  if (!o.HasLevel()) return RunDemo(o);
+  std::string path = o.levelFile.empty() ? LevelFilePath(o.level) : o.levelFile;
+  return o.headless ? RunLevelHeadless(o, path) : RunLevelWindow(o, path);
+}

@@ -1,0 +1,229 @@
+#include "app/CommandLine.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+
+namespace {
+
+constexpr int kMaxPixels = 8192;
+
+bool ParseInt(const std::string& s, long long lo, long long hi, long long& out) {
+  if (s.empty()) return false;
+  errno = 0;
+  char* end = nullptr;
+  long long v = std::strtoll(s.c_str(), &end, 10);
+  if (errno != 0 || *end != '\0' || v < lo || v > hi) return false;
+  out = v;
+  return true;
+}
+
+bool ParseSeconds(const std::string& s, float& out) {
+  if (s.empty()) return false;
+  errno = 0;
+  char* end = nullptr;
+  double v = std::strtod(s.c_str(), &end);
+  if (errno != 0 || *end != '\0' || !std::isfinite(v) || v <= 0 || v > 1) return false;
+  out = static_cast<float>(v);
+  return true;
+}
+
+bool ParseSize(const std::string& s, int& w, int& h) {
+  auto x = s.find('x');
+  if (x == std::string::npos) return false;
+  long long a = 0, b = 0;
+  if (!ParseInt(s.substr(0, x), 1, kMaxPixels, a) || !ParseInt(s.substr(x + 1), 1, kMaxPixels, b)) return false;
+  w = static_cast<int>(a);
+  h = static_cast<int>(b);
+  return true;
+}
+
+struct Flag {
+  const char* name;
+  /// Placeholder of the value in the help text; null for switches.
+  const char* value;
+  const char* help;
+  /// Stores the value; false when it is not acceptable.
+  std::function<bool(Options&, const std::string&)> apply;
+  /// What a good value looks like, for the error message.
+  const char* expects;
+};
+
+const std::vector<Flag>& Flags() {
+  static const std::vector<Flag> flags = {
+      {"--help", nullptr, "show this text and exit", [](Options& o, const std::string&) { return o.help = true; }, ""},
+      {"--headless", nullptr, "run with no window, at a fixed frame time",
+       [](Options& o, const std::string&) { return o.headless = true; }, ""},
+      {"--demo", nullptr, "show the demonstration board", [](Options& o, const std::string&) { return o.demo = true; },
+       ""},
+      {"--level-file", "F", "play the level file F",
+       [](Options& o, const std::string& v) {
+         o.levelFile = v;
+         return !v.empty();
+       },
+       "a file name"},
+      {"--level", "N", "play level N of assets/levels (level_NNN.json)",
+       [](Options& o, const std::string& v) {
+         long long n = 0;
+         if (!ParseInt(v, 1, 999, n)) return false;
+         o.level = static_cast<int>(n);
+         return true;
+       },
+       "a level number from 1 to 999"},
+      {"--input", "SCRIPT.json", "headless: feed the touches and keys of this script",
+       [](Options& o, const std::string& v) {
+         o.inputScript = v;
+         return !v.empty();
+       },
+       "a file name"},
+      {"--frames", "N", "headless: run N frames (default: what the script needs plus 60)",
+       [](Options& o, const std::string& v) {
+         long long n = 0;
+         if (!ParseInt(v, 0, 10000000, n)) return false;
+         o.frames = static_cast<int>(n);
+         return true;
+       },
+       "a whole number of frames, 0 or more"},
+      {"--dt", "S", "headless: frame time in seconds (default 0.0166667)",
+       [](Options& o, const std::string& v) { return ParseSeconds(v, o.dt); },
+       "a number of seconds above 0 and at most 1"},
+      {"--size", "WxH", "screen size in pixels (default 540x960)",
+       [](Options& o, const std::string& v) { return ParseSize(v, o.width, o.height); },
+       "WIDTHxHEIGHT in pixels, each from 1 to 8192"},
+      {"--data-dir", "D", "keep save data and the log in folder D",
+       [](Options& o, const std::string& v) {
+         o.dataDir = v;
+         return !v.empty();
+       },
+       "a folder name"},
+      {"--state-out", "STATE.json", "headless: write the board state after the last frame",
+       [](Options& o, const std::string& v) {
+         o.stateOut = v;
+         return !v.empty();
+       },
+       "a file name"},
+      {"--screenshot", "P.png", "headless: draw the last frame to this PNG",
+       [](Options& o, const std::string& v) {
+         o.screenshot = v;
+         return !v.empty();
+       },
+       "a file name"},
+  };
+  return flags;
+}
+
+const Flag* FindFlag(const std::string& name) {
+  for (const Flag& f : Flags())
+    if (name == f.name) return &f;
+  return nullptr;
+}
+
+bool Check(const Options& o, std::string& error) {
+  if (!o.levelFile.empty() && o.level > 0) {
+    error = "--level-file and --level cannot be used together";
+    return false;
+  }
+  if (o.demo && o.HasLevel()) {
+    error = "--demo cannot be used with a level";
+    return false;
+  }
+  if (!o.HasLevel()) {
+    const char* needsLevel = !o.inputScript.empty() ? "--input" : !o.stateOut.empty() ? "--state-out" : nullptr;
+    if (needsLevel) {
+      error = std::string(needsLevel) + " needs a level (--level-file F or --level N)";
+      return false;
+    }
+  }
+  if (!o.headless) {
+    const char* headlessOnly = !o.inputScript.empty()   ? "--input"
+                               : !o.stateOut.empty()    ? "--state-out"
+                               : !o.screenshot.empty()  ? "--screenshot"
+                               : o.frames >= 0          ? "--frames"
+                                                        : nullptr;
+    if (headlessOnly) {
+      error = std::string(headlessOnly) + " needs --headless";
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ParseCommandLine(const std::vector<std::string>& args, Options& out, std::string& error) {
+  Options o;
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string arg = args[i];
+    std::string value;
+    bool inlineValue = false;
+    if (arg.rfind("--", 0) == 0) {
+      auto eq = arg.find('=');
+      if (eq != std::string::npos) {
+        value = arg.substr(eq + 1);
+        arg = arg.substr(0, eq);
+        inlineValue = true;
+      }
+    }
+    const Flag* f = FindFlag(arg);
+    if (!f) {
+      error = arg.rfind("-", 0) == 0 ? "unknown option " + arg : "unexpected argument " + arg;
+      return false;
+    }
+    if (!f->value) {
+      if (inlineValue) {
+        error = arg + " takes no value";
+        return false;
+      }
+      f->apply(o, "");
+      continue;
+    }
+    if (!inlineValue) {
+      if (i + 1 >= args.size()) {
+        error = arg + " needs a value: " + f->expects;
+        return false;
+      }
+      value = args[++i];
+    }
+    if (!f->apply(o, value)) {
+      error = arg + ": bad value '" + value + "', expected " + f->expects;
+      return false;
+    }
+  }
+  if (!o.help && !Check(o, error)) return false;
+  out = o;
+  return true;
+}
+
+bool ParseCommandLine(int argc, const char* const* argv, Options& out, std::string& error) {
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+  return ParseCommandLine(args, out, error);
+}
+
+std::string HelpText() {
+  std::string s =
+      "Usage: kaveli [options]\n"
+      "  Drag the rope's free end around every peg and close it on the first peg.\n"
+      "  With no level option the demonstration board is shown.\n"
+      "\n"
+      "Options:\n";
+  for (const Flag& f : Flags()) {
+    std::string left = std::string("  ") + f.name + (f.value ? std::string(" ") + f.value : "");
+    if (left.size() < 26) left.resize(26, ' ');
+    else left += "  ";
+    s += left + f.help + "\n";
+  }
+  s +=
+      "\n"
+      "Headless runs:\n"
+      "  kaveli --headless --level-file F [--input SCRIPT.json] [--frames N] [--dt S]\n"
+      "         [--size WxH] [--data-dir D] [--state-out STATE.json] [--screenshot P.png]\n"
+      "  The input script and state file formats are in docs/headless.md.\n"
+      "\n"
+      "Environment:\n"
+      "  KAVELI_ASSETS            use this assets folder instead of the one in the source tree\n"
+      "\n"
+      "Exit status: 0 on success, 1 when a file cannot be used, 2 on a bad command line.\n";
+  return s;
+}

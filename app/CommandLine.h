@@ -1,0 +1,41 @@
+// The command line: every option of `kaveli`, parsed into Options. The exact
+// contract for scripts and tools is docs/headless.md.
+#pragma once
+#include <string>
+#include <vector>
+
+/// What the user asked for on the command line. Defaults are the documented ones.
+struct Options {
+  bool help = false;
+  /// Run without a window: frames are drawn offscreen (or not at all) at a fixed frame time.
+  bool headless = false;
+  /// Show the demonstration board instead of a level.
+  bool demo = false;
+  /// A level file to play; empty when none was given.
+  std::string levelFile;
+  /// Level number in assets/levels (1-based); 0 when none was given.
+  int level = 0;
+  /// Input script for headless runs; empty for none.
+  std::string inputScript;
+  /// Frames to run headless; -1 means "what the script needs plus 60".
+  int frames = -1;
+  /// Frame time of headless runs, in seconds.
+  float dt = 1.0f / 60.0f;
+  int width = 540;
+  int height = 960;
+  /// Folder for save data and the log file; empty means the user's default.
+  std::string dataDir;
+  std::string stateOut;
+  std::string screenshot;
+
+  /// A level was asked for (by file or number).
+  bool HasLevel() const { return !levelFile.empty() || level > 0; }
+};
+
+/// Parses argv (argv[0] is the program). On failure returns false with a
+/// one-line message in error; the caller prints it and exits with status 2.
+bool ParseCommandLine(int argc, const char* const* argv, Options& out, std::string& error);
+bool ParseCommandLine(const std::vector<std::string>& args, Options& out, std::string& error);
+
+/// The `--help` text: usage and every option.
+std::string HelpText();

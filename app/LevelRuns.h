@@ -1,0 +1,16 @@
+// Playing one level file: headless (scripted input, state file, screenshot)
+// or in a window driven by the mouse. Both return the process exit status.
+#pragma once
+#include <string>
+
+#include "app/CommandLine.h"
+
+/// Frames a headless run adds after the last scripted event.
+constexpr int kExtraFrames = 60;
+
+/// Loads levelPath, feeds the input script, runs the frames, writes the state
+/// file and the screenshot. 1 with a message on stderr when a file is bad.
+int RunLevelHeadless(const Options& options, const std::string& levelPath);
+
+/// Loads levelPath and plays it in a window in real time until it is closed.
+int RunLevelWindow(const Options& options, const std::string& levelPath);

@@ -1,0 +1,134 @@
+#include "flow/JsonFieldReader.h"
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+bool JsonFieldReader::Fail(const std::string& path, const std::string& problem) {
+  if (error_.empty()) error_ = file_ + ": " + (path.empty() ? problem : path + ": " + problem);
+  return false;
+}
+
+bool JsonFieldReader::ReadFile(const std::string& path, std::string& text) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return Fail("", "cannot be opened");
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  if (in.bad()) return Fail("", "cannot be read");
+  text = ss.str();
+  return true;
+}
+
+bool JsonFieldReader::Parse(const std::string& text, Json& out) {
+  try {
+    out = Json::parse(text);
+    return true;
+  } catch (const Json::parse_error& e) {
+    // e.byte counts from 1 and points just past the offending character.
+    size_t at = e.byte > 0 ? e.byte - 1 : 0;
+    size_t line = 1, column = 1;
+    for (size_t i = 0; i < at && i < text.size(); ++i) {
+      if (text[i] == '\n') {
+        ++line;
+        column = 1;
+      } else {
+        ++column;
+      }
+    }
+    return Fail("", "not valid JSON (line " + std::to_string(line) + ", column " + std::to_string(column) + ")");
+  } catch (const Json::exception& e) {
+    // Out-of-range numbers and the like: keep the library's words, not its tag.
+    std::string what = e.what();
+    auto tag = what.find("] ");
+    return Fail("", "not valid JSON: " + (tag == std::string::npos ? what : what.substr(tag + 2)));
+  }
+}
+
+bool JsonFieldReader::IsObject(const Json& v, const std::string& path) {
+  return v.is_object() || Fail(path, "must be an object");
+}
+
+bool JsonFieldReader::IsArray(const Json& v, const std::string& path, const char* ofWhat) {
+  return v.is_array() || Fail(path, std::string("must be an array of ") + ofWhat);
+}
+
+bool JsonFieldReader::OnlyKeys(const Json& obj, const std::string& path, std::initializer_list<const char*> keys) {
+  for (auto it = obj.begin(); it != obj.end(); ++it) {
+    bool known = false;
+    for (const char* k : keys) known = known || it.key() == k;
+    if (!known) return Fail(Join(path, it.key()), "unknown field");
+  }
+  return true;
+}
+
+bool JsonFieldReader::Locate(const Json& obj, const std::string& path, const char* key, bool required,
+                             const Json*& v) {
+  auto it = obj.find(key);
+  v = it == obj.end() ? nullptr : &*it;
+  return v || !required || Fail(Join(path, key), "missing");
+}
+
+bool JsonFieldReader::String(const Json& obj, const std::string& path, const char* key, std::string& out,
+                             bool required) {
+  const Json* found = nullptr;
+  if (!Locate(obj, path, key, required, found)) return false;
+  if (!found) return true;
+  const Json& v = *found;
+  if (!v.is_string() || v.get<std::string>().empty()) return Fail(Join(path, key), "must be a non-empty string");
+  out = v.get<std::string>();
+  return true;
+}
+
+bool JsonFieldReader::Finite(const Json& obj, const std::string& path, const char* key, float& out, bool required) {
+  const Json* found = nullptr;
+  if (!Locate(obj, path, key, required, found)) return false;
+  if (!found) return true;
+  const Json& v = *found;
+  if (!v.is_number() || !std::isfinite(static_cast<float>(v.get<double>())))
+    return Fail(Join(path, key), "must be a finite number");
+  out = static_cast<float>(v.get<double>());
+  return true;
+}
+
+bool JsonFieldReader::Positive(const Json& obj, const std::string& path, const char* key, float& out,
+                               bool required) {
+  const Json* found = nullptr;
+  if (!Locate(obj, path, key, required, found)) return false;
+  if (!found) return true;
+  const Json& v = *found;
+  if (!v.is_number() || !std::isfinite(static_cast<float>(v.get<double>())) || !(v.get<double>() > 0))
+    return Fail(Join(path, key), "must be a positive number");
+  out = static_cast<float>(v.get<double>());
+  return true;
+}
+
+bool JsonFieldReader::Bool(const Json& obj, const std::string& path, const char* key, bool& out, bool required) {
+  const Json* found = nullptr;
+  if (!Locate(obj, path, key, required, found)) return false;
+  if (!found) return true;
+  const Json& v = *found;
+  if (!v.is_boolean()) return Fail(Join(path, key), "must be true or false");
+  out = v.get<bool>();
+  return true;
+}
+
+bool JsonFieldReader::Int(const Json& obj, const std::string& path, const char* key, long long lo, long long& out,
+                          bool required) {
+  const Json* found = nullptr;
+  if (!Locate(obj, path, key, required, found)) return false;
+  if (!found) return true;
+  const Json& v = *found;
+  // Unsigned values past the signed range wrap negative and are refused below.
+  long long n = v.is_number_integer() ? v.get<long long>() : lo - 1;
+  if (n < lo) return Fail(Join(path, key), "must be a whole number, " + std::to_string(lo) + " or more");
+  out = n;
+  return true;
+}
+
+bool JsonFieldReader::Point(const Json& v, const std::string& path, engine::Vec2& out) {
+  bool ok = v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number() &&
+            std::isfinite(static_cast<float>(v[0].get<double>())) && std::isfinite(static_cast<float>(v[1].get<double>()));
+  if (!ok) return Fail(path, "must be an [x, y] pair of finite numbers");
+  out = {static_cast<float>(v[0].get<double>()), static_cast<float>(v[1].get<double>())};
+  return true;
+}

@@ -1,0 +1,211 @@
+#include "flow/LevelFile.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+
+#include "flow/JsonFieldReader.h"
+
+namespace {
+
+using Json = nlohmann::json;
+
+bool ReadCamera(JsonFieldReader& r, const Json& doc, LevelData& level) {
+  auto it = doc.find("camera");
+  if (it == doc.end()) return true;
+  return r.IsObject(*it, "camera") && r.OnlyKeys(*it, "camera", {"x", "y", "halfHeight"}) &&
+         r.Finite(*it, "camera", "x", level.cameraX, false) && r.Finite(*it, "camera", "y", level.cameraY, false) &&
+         r.Positive(*it, "camera", "halfHeight", level.cameraHalfHeight, false);
+}
+
+bool ReadCircle(JsonFieldReader& r, const Json& v, const std::string& path, CircleData& c) {
+  if (!r.IsObject(v, path) || !r.OnlyKeys(v, path, {"name", "x", "y", "radius", "first", "solid", "siblings"}) ||
+      !r.String(v, path, "name", c.name, true) || !r.Finite(v, path, "x", c.x, true) ||
+      !r.Finite(v, path, "y", c.y, true) || !r.Positive(v, path, "radius", c.radius, true) ||
+      !r.Bool(v, path, "first", c.first, false) || !r.Bool(v, path, "solid", c.solid, false))
+    return false;
+  auto it = v.find("siblings");
+  if (it == v.end()) return true;
+  std::string spath = JsonFieldReader::Join(path, "siblings");
+  if (!r.IsArray(*it, spath, "circle names")) return false;
+  for (size_t j = 0; j < it->size(); ++j) {
+    const Json& s = (*it)[j];
+    if (!s.is_string() || s.get<std::string>().empty())
+      return r.Fail(JsonFieldReader::Index(spath, j), "must be a circle name");
+    c.siblings.push_back(s.get<std::string>());
+  }
+  return true;
+}
+
+bool ReadCircles(JsonFieldReader& r, const Json& doc, LevelData& level) {
+  auto it = doc.find("circles");
+  if (it == doc.end()) return r.Fail("circles", "missing");
+  if (!r.IsArray(*it, "circles", "circles")) return false;
+  for (size_t i = 0; i < it->size(); ++i) {
+    CircleData c;
+    if (!ReadCircle(r, (*it)[i], JsonFieldReader::Index("circles", i), c)) return false;
+    level.circles.push_back(c);
+  }
+  // Checks across circles, in file order so the message points at the later one.
+  std::map<std::string, size_t> byName;
+  int first = -1;
+  for (size_t i = 0; i < level.circles.size(); ++i) {
+    const CircleData& c = level.circles[i];
+    std::string path = JsonFieldReader::Index("circles", i);
+    auto [pos, added] = byName.emplace(c.name, i);
+    if (!added)
+      return r.Fail(path + ".name", "\"" + c.name + "\" is already the name of circles[" +
+                                        std::to_string(pos->second) + "]");
+    if (c.first) {
+      if (first >= 0)
+        return r.Fail(path + ".first", "only one circle may be first, circles[" + std::to_string(first) +
+                                           "] is first already");
+      first = static_cast<int>(i);
+    }
+  }
+  if (first < 0) return r.Fail("circles", "no circle is marked first");
+  for (size_t i = 0; i < level.circles.size(); ++i) {
+    const CircleData& c = level.circles[i];
+    for (size_t j = 0; j < c.siblings.size(); ++j) {
+      std::string path = JsonFieldReader::Index(JsonFieldReader::Index("circles", i) + ".siblings", j);
+      if (c.siblings[j] == c.name) return r.Fail(path, "a circle cannot be its own sibling");
+      if (!byName.count(c.siblings[j])) return r.Fail(path, "no circle is named \"" + c.siblings[j] + "\"");
+    }
+  }
+  return true;
+}
+
+bool ReadWalls(JsonFieldReader& r, const Json& doc, LevelData& level) {
+  auto it = doc.find("walls");
+  if (it == doc.end()) return true;
+  if (!r.IsArray(*it, "walls", "walls")) return false;
+  for (size_t i = 0; i < it->size(); ++i) {
+    const Json& v = (*it)[i];
+    std::string path = JsonFieldReader::Index("walls", i);
+    WallData w;
+    if (!r.IsObject(v, path) || !r.OnlyKeys(v, path, {"name", "corners"}) || !r.String(v, path, "name", w.name, true))
+      return false;
+    std::string cpath = path + ".corners";
+    auto corners = v.find("corners");
+    if (corners == v.end()) return r.Fail(cpath, "missing");
+    if (!corners->is_array() || corners->size() != 4)
+      return r.Fail(cpath, "must hold 4 corners: upper left, upper right, lower left, lower right");
+    for (size_t j = 0; j < 4; ++j)
+      if (!r.Point((*corners)[j], JsonFieldReader::Index(cpath, j), w.corners[j])) return false;
+    level.walls.push_back(w);
+  }
+  return true;
+}
+
+bool ReadHints(JsonFieldReader& r, const Json& doc, LevelData& level) {
+  auto it = doc.find("hints");
+  if (it == doc.end()) return true;
+  if (!r.IsArray(*it, "hints", "hint lines")) return false;
+  for (size_t i = 0; i < it->size(); ++i) {
+    const Json& v = (*it)[i];
+    std::string path = JsonFieldReader::Index("hints", i);
+    if (!v.is_array() || v.size() < 2) return r.Fail(path, "must be an array of 2 or more [x, y] points");
+    std::vector<engine::Vec2> line(v.size());
+    for (size_t j = 0; j < v.size(); ++j)
+      if (!r.Point(v[j], JsonFieldReader::Index(path, j), line[j])) return false;
+    level.hints.push_back(line);
+  }
+  return true;
+}
+
+bool ReadAchievements(JsonFieldReader& r, const Json& doc, LevelData& level) {
+  auto it = doc.find("achievements");
+  if (it == doc.end()) return true;
+  if (!r.IsArray(*it, "achievements", "achievement names")) return false;
+  for (size_t i = 0; i < it->size(); ++i) {
+    const Json& v = (*it)[i];
+    if (!v.is_string() || v.get<std::string>().empty())
+      return r.Fail(JsonFieldReader::Index("achievements", i), "must be a non-empty string");
+    level.achievements.push_back(v.get<std::string>());
+  }
+  return true;
+}
+
+// The shortest decimal that reads back as the same float, so saved files show
+// 1.3 rather than 1.2999999523162842.
+double Tidy(float f) {
+  char buf[32];
+  for (int digits = 6; digits <= 9; ++digits) {
+    std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(f));
+    double d = std::strtod(buf, nullptr);
+    if (static_cast<float>(d) == f) return d;
+  }
+  return f;
+}
+
+}  // namespace
+
+bool ParseLevelText(const std::string& text, const std::string& fileName, LevelData& out, std::string& error) {
+  JsonFieldReader r(fileName);
+  Json doc;
+  LevelData level;
+  bool ok = r.Parse(text, doc) && (doc.is_object() || r.Fail("", "must be a JSON object")) &&
+            r.OnlyKeys(doc, "", {"name", "camera", "circles", "walls", "hints", "achievements"}) &&
+            r.String(doc, "", "name", level.name, true) && ReadCamera(r, doc, level) && ReadCircles(r, doc, level) &&
+            ReadWalls(r, doc, level) && ReadHints(r, doc, level) && ReadAchievements(r, doc, level);
+  if (!ok) {
+    error = r.Error();
+    return false;
+  }
+  out = std::move(level);
+  return true;
+}
+
+bool LoadLevelFile(const std::string& path, LevelData& out, std::string& error) {
+  JsonFieldReader r(JsonFieldReader::FileName(path));
+  std::string text;
+  if (!r.ReadFile(path, text)) {
+    error = r.Error();
+    return false;
+  }
+  if (!ParseLevelText(text, JsonFieldReader::FileName(path), out, error)) return false;
+  out.file = path;
+  return true;
+}
+
+std::string LevelToJson(const LevelData& level) {
+  using OJson = nlohmann::ordered_json;
+  auto point = [](engine::Vec2 p) { return OJson::array({Tidy(p.x), Tidy(p.y)}); };
+  OJson doc;
+  doc["name"] = level.name;
+  doc["camera"] = {{"x", Tidy(level.cameraX)}, {"y", Tidy(level.cameraY)}, {"halfHeight", Tidy(level.cameraHalfHeight)}};
+  doc["circles"] = OJson::array();
+  for (const CircleData& c : level.circles)
+    doc["circles"].push_back({{"name", c.name},
+                              {"x", Tidy(c.x)},
+                              {"y", Tidy(c.y)},
+                              {"radius", Tidy(c.radius)},
+                              {"first", c.first},
+                              {"solid", c.solid},
+                              {"siblings", c.siblings}});
+  doc["walls"] = OJson::array();
+  for (const WallData& w : level.walls) {
+    OJson corners = OJson::array();
+    for (auto p : w.corners) corners.push_back(point(p));
+    doc["walls"].push_back({{"name", w.name}, {"corners", corners}});
+  }
+  doc["hints"] = OJson::array();
+  for (const auto& h : level.hints) {
+    OJson line = OJson::array();
+    for (auto p : h) line.push_back(point(p));
+    doc["hints"].push_back(line);
+  }
+  doc["achievements"] = level.achievements;
+  return doc.dump(2) + "\n";
+}
+
+bool SaveLevelFile(const std::string& path, const LevelData& level, std::string& error) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (out) out << LevelToJson(level);
+  if (!out) {
+    error = JsonFieldReader::FileName(path) + ": cannot be written";
+    return false;
+  }
+  return true;
+}

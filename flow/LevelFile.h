@@ -1,0 +1,20 @@
+// Level files: the JSON a level is authored in (format in docs/levels.md),
+// read into LevelData with one clear message for the first problem found.
+#pragma once
+#include <string>
+
+#include "flow/LevelData.h"
+
+/// Reads and checks a level file. On failure returns false and sets error to
+/// "<file name>: <field>: <problem>", e.g. "level_003.json: circles[2].radius:
+/// must be a positive number"; out is left untouched.
+bool LoadLevelFile(const std::string& path, LevelData& out, std::string& error);
+
+/// The same from text already in memory; fileName only prefixes messages.
+bool ParseLevelText(const std::string& text, const std::string& fileName, LevelData& out, std::string& error);
+
+/// The level as level-file JSON (every field written, defaults included).
+std::string LevelToJson(const LevelData& level);
+
+/// Writes LevelToJson to path; false and a message when the file cannot be written.
+bool SaveLevelFile(const std::string& path, const LevelData& level, std::string& error);

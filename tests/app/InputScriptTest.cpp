@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/InputScript.h"
+
+namespace {
+
+using Kind = ScriptEvent::Kind;
+
+TEST(InputScript, ReadsTouchesKeysAndOrdersByFrame) {
+  InputScript s;
+  std::string error;
+  ASSERT_TRUE(ParseInputScript(R"({"events": [
+      {"frame": 5, "key": "S", "action": "up"},
+      {"frame": 2, "touch": "down", "world": [0.5, 1.25]},
+      {"frame": 3, "touch": "move", "screen": [270, 480]},
+      {"frame": 4, "key": "S", "action": "down"},
+      {"frame": 3, "touch": "up", "world": [1, 1]}]})",
+                               "s.json", s, error))
+      << error;
+  ASSERT_EQ(s.events.size(), 5u);
+  EXPECT_EQ(s.events[0].kind, Kind::TouchDown);
+  EXPECT_EQ(s.events[0].frame, 2);
+  EXPECT_TRUE(s.events[0].world);
+  EXPECT_EQ(s.events[0].position, (engine::Vec2{0.5f, 1.25f}));
+  EXPECT_EQ(s.events[1].kind, Kind::TouchMove);
+  EXPECT_FALSE(s.events[1].world);
+  EXPECT_EQ(s.events[2].kind, Kind::TouchUp);  // same frame: file order kept
+  EXPECT_EQ(s.events[3].kind, Kind::KeyDown);
+  EXPECT_EQ(s.events[3].key, "S");
+  EXPECT_EQ(s.events[4].kind, Kind::KeyUp);
+  EXPECT_EQ(s.FramesNeeded(), 6);
+}
+
+TEST(InputScript, DragMovesAtMostOneStepPerFrameAndVisitsCorners) {
+  auto e = ExpandDrag(10, {{0, 0}, {0.25f, 0}, {0.25f, 0.1f}}, 0.1f);
+  // down, moves to 0.1, 0.2, 0.25 (corner), then up along the second leg.
+  std::vector<engine::Vec2> want = {{0, 0}, {0.1f, 0}, {0.2f, 0}, {0.25f, 0}, {0.25f, 0.1f}, {0.25f, 0.1f}};
+  ASSERT_EQ(e.size(), want.size());
+  for (size_t i = 0; i < e.size(); ++i) {
+    EXPECT_EQ(e[i].frame, 10 + static_cast<long long>(i));
+    EXPECT_NEAR(e[i].position.x, want[i].x, 1e-6);
+    EXPECT_NEAR(e[i].position.y, want[i].y, 1e-6);
+    EXPECT_TRUE(e[i].world);
+  }
+  EXPECT_EQ(e.front().kind, Kind::TouchDown);
+  EXPECT_EQ(e[1].kind, Kind::TouchMove);
+  EXPECT_EQ(e.back().kind, Kind::TouchUp);
+}
+
+TEST(InputScript, DragOfOnePointIsATap) {
+  auto e = ExpandDrag(0, {{1, 2}}, 0.05f);
+  ASSERT_EQ(e.size(), 2u);
+  EXPECT_EQ(e[0].kind, Kind::TouchDown);
+  EXPECT_EQ(e[1].kind, Kind::TouchUp);
+  EXPECT_EQ(e[1].frame, 1);
+}
+
+TEST(InputScript, DragInAScriptUsesTheDefaultStep) {
+  InputScript s;
+  std::string error;
+  ASSERT_TRUE(ParseInputScript(R"({"events": [{"frame": 0, "drag": [[0, 0], [1, 0]]}]})", "s.json", s, error)) << error;
+  // 1 / 0.05 = 20 moves between the down and the up.
+  ASSERT_EQ(s.events.size(), 22u);
+  EXPECT_EQ(s.FramesNeeded(), 22);
+}
+
+TEST(InputScript, RefusesBadScriptsWithOneMessage) {
+  struct Case {
+    std::string text;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"{", "s.json: not valid JSON (line 1, column 2)"},
+      {"[]", "s.json: must be a JSON object"},
+      {"{}", "s.json: events: missing"},
+      {R"({"events": {}})", "s.json: events: must be an array of events"},
+      {R"({"events": [], "extra": 1})", "s.json: extra: unknown field"},
+      {R"({"events": [3]})", "s.json: events[0]: must be an object"},
+      {R"({"events": [{"touch": "down", "world": [0, 0]}]})", "s.json: events[0].frame: missing"},
+      {R"({"events": [{"frame": -1, "touch": "down", "world": [0, 0]}]})",
+       "s.json: events[0].frame: must be a whole number, 0 or more"},
+      {R"({"events": [{"frame": 1.5, "touch": "down", "world": [0, 0]}]})",
+       "s.json: events[0].frame: must be a whole number, 0 or more"},
+      {R"({"events": [{"frame": 0}]})", "s.json: events[0]: needs exactly one of \"touch\", \"drag\" or \"key\""},
+      {R"({"events": [{"frame": 0, "touch": "down", "key": "S"}]})",
+       "s.json: events[0]: needs exactly one of \"touch\", \"drag\" or \"key\""},
+      {R"({"events": [{"frame": 0, "touch": "press", "world": [0, 0]}]})",
+       "s.json: events[0].touch: must be \"down\", \"move\" or \"up\""},
+      {R"({"events": [{"frame": 0, "touch": "down"}]})",
+       "s.json: events[0]: a touch needs exactly one of \"world\" or \"screen\""},
+      {R"({"events": [{"frame": 0, "touch": "down", "world": [0]}]})",
+       "s.json: events[0].world: must be an [x, y] pair of finite numbers"},
+      {R"({"events": [{"frame": 0, "touch": "down", "world": [0, 0], "step": 1}]})",
+       "s.json: events[0].step: does not belong to a touch event"},
+      {R"({"events": [{"frame": 0, "touch": "down", "world": [0, 0], "wrld": 1}]})",
+       "s.json: events[0].wrld: unknown field"},
+      {R"({"events": [{"frame": 0, "drag": []}]})", "s.json: events[0].drag: must be an array of 1 or more [x, y] points"},
+      {R"({"events": [{"frame": 0, "drag": [[0, 0], [1, "x"]]}]})",
+       "s.json: events[0].drag[1]: must be an [x, y] pair of finite numbers"},
+      {R"({"events": [{"frame": 0, "drag": [[0, 0]], "step": 0}]})", "s.json: events[0].step: must be a positive number"},
+      {R"({"events": [{"frame": 0, "key": "S"}]})", "s.json: events[0].action: missing"},
+      {R"({"events": [{"frame": 0, "key": "S", "action": "press"}]})",
+       "s.json: events[0].action: must be \"down\" or \"up\""},
+      {R"({"events": [{"frame": 0, "key": "", "action": "up"}]})", "s.json: events[0].key: must be a non-empty string"},
+  };
+  for (const Case& c : cases) {
+    InputScript s;
+    std::string error;
+    EXPECT_FALSE(ParseInputScript(c.text, "s.json", s, error)) << c.text;
+    EXPECT_EQ(error, c.message) << c.text;
+  }
+}
+
+}  // namespace
