@@ -1,0 +1,158 @@
+#include "app/LevelSession.h"
+
+#include <cmath>
+
+#include "board/Circle.h"
+#include "board/InputHandler.h"
+#include "board/Pointer.h"
+#include "engine/Camera.h"
+#include "engine/RenderBackend.h"
+#include "flow/BoardTemplates.h"
+#include "flow/LevelBuilder.h"
+#include "flow/MainCamera.h"
+
+namespace {
+std::string NameOf(const Geometry::Circle* c) { return c ? c->Owner()->Name() : std::string(); }
+}  // namespace
+
+LevelSession::LevelSession(const LevelData& level, LevelSessionOptions options)
+    : level_(level), options_(options) {
+  if (options_.clearLog) engine::Log::Clear();
+  InputHandler::Reset();
+  engine::EngineConfig config;
+  config.backend = options_.backend;
+  config.width = options_.width;
+  config.height = options_.height;
+  config.fixedFrameTime = options_.frameTime;
+  engine_ = std::make_unique<engine::Engine>(config);
+  engine::Engine& e = *engine_;
+  RegisterBoardTemplates(e);
+
+  // The support scene stands in for scene 0: main camera, asset registry, input.
+  e.Scenes().AddNamed("Support", [](engine::Engine& en, engine::Scene& scene) {
+    engine::SceneObject* cam = en.CreateObject("Main Camera", &scene);
+    cam->SetPosition({0, 0, -10});
+    cam->AddComponent<engine::Camera>();
+    cam->AddComponent<MainCamera>();
+    CreatePrefabManager(en, &scene);
+    en.CreateObject("InputHandler", &scene)->AddComponent<InputHandler>();
+  });
+  std::string levelName = level_.name.empty() ? "Level" : level_.name;
+  LevelData copy = level_;
+  e.Scenes().Add(levelName, [copy](engine::Engine& en, engine::Scene& scene) { BuildLevelScene(en, scene, copy); });
+
+  e.LoadSceneNow("Support", engine::LoadSceneMode::Single);
+  // The level's camera decides what the board shows; conversions go through the main camera.
+  if (engine::Camera* main = MainCamera::Instance()) {
+    main->Owner()->SetPosition({level_.cameraX, level_.cameraY, -10});
+    main->orthographicSize = level_.cameraHalfHeight;
+  }
+  levelScene_ = e.LoadSceneNow(e.Scenes().NumberOf(levelName), engine::LoadSceneMode::Additive);
+}
+
+LevelSession::~LevelSession() { engine_.reset(); }
+
+void LevelSession::RunFrame() { engine_->RunFrame(options_.frameTime); }
+
+void LevelSession::RunFrames(int n) {
+  for (int i = 0; i < n; ++i) RunFrame();
+}
+
+engine::Vec2 LevelSession::WorldToScreen(engine::Vec2 world) const {
+  if (engine::Camera* cam = MainCamera::Instance()) return cam->WorldToScreenPoint({world.x, world.y, 0});
+  return engine::Camera::WorldToScreen({world.x, world.y, 0}, engine_->ScreenSize(),
+                                       {level_.cameraX, level_.cameraY, -10}, level_.cameraHalfHeight);
+}
+
+engine::Vec2 LevelSession::ScreenToWorld(engine::Vec2 px) const {
+  if (engine::Camera* cam = MainCamera::Instance()) return cam->ScreenToWorldPoint(px).xy();
+  return engine::Camera::ScreenToWorld(px, engine_->ScreenSize(), {level_.cameraX, level_.cameraY, -10},
+                                       level_.cameraHalfHeight)
+      .xy();
+}
+
+void LevelSession::Touch(Phase phase, engine::Vec2 world) { TouchScreen(phase, WorldToScreen(world)); }
+
+void LevelSession::TouchScreen(Phase phase, engine::Vec2 px) {
+  engine::InputEvent ev;
+  ev.type = phase == Phase::Down ? engine::InputEvent::Type::MouseDown
+            : phase == Phase::Up ? engine::InputEvent::Type::MouseUp
+                                 : engine::InputEvent::Type::MouseMove;
+  ev.position = px;
+  engine_->QueueInput(ev);
+}
+
+void LevelSession::Key(const std::string& name, bool down) {
+  engine::InputEvent ev;
+  ev.type = down ? engine::InputEvent::Type::KeyDown : engine::InputEvent::Type::KeyUp;
+  ev.key = name;
+  engine_->QueueInput(ev);
+}
+
+void LevelSession::TapKey(const std::string& name) {
+  Key(name, true);
+  RunFrame();
+  Key(name, false);
+  RunFrame();
+}
+
+void LevelSession::Drag(const std::vector<engine::Vec2>& points, float step) {
+  if (points.empty()) return;
+  Touch(Phase::Down, points.front());
+  RunFrame();
+  engine::Vec2 at = points.front();
+  for (size_t i = 1; i < points.size(); ++i) {
+    engine::Vec2 to = points[i];
+    float len = (to - at).Length();
+    int n = step > 0 ? std::max(1, static_cast<int>(std::ceil(len / step))) : 1;
+    for (int k = 1; k <= n; ++k) {
+      Touch(Phase::Move, at + (to - at) * (static_cast<float>(k) / n));
+      RunFrame();
+    }
+    at = to;
+  }
+  Touch(Phase::Up, at);
+  RunFrame();
+}
+
+Pointer* LevelSession::GetPointer() const { return Pointer::Instance.get(); }
+
+Geometry::Circle* LevelSession::FindCircle(const std::string& name) const {
+  for (auto* c : engine_->FindObjectsOfType<Geometry::Circle>(true))
+    if (c->Owner()->Name() == name) return c;
+  return nullptr;
+}
+
+BoardState LevelSession::State() const {
+  BoardState s;
+  s.frame = engine_->FrameCount();
+  s.attachCount = Pointer::AttachCount;
+  s.detachCount = Pointer::DetachCount;
+  if (Pointer* p = GetPointer()) {
+    s.won = p->GameWon;
+    s.first = NameOf(p->FirstCircle());
+    s.current = NameOf(p->CurrentCircle);
+    s.ropeEndX = p->RopePoint().X;
+    s.ropeEndY = p->RopePoint().Y;
+  }
+  for (const auto& data : level_.circles) {
+    CircleState cs;
+    cs.name = data.name;
+    if (Geometry::Circle* c = FindCircle(data.name)) {
+      cs.used = c->IsUsed;
+      cs.clockwise = c->IsClockwise;
+      cs.previous = NameOf(c->PreviousCircle);
+      cs.next = NameOf(c->NextCircle);
+    }
+    s.circles.push_back(cs);
+  }
+  s.log = engine::Log::Lines();
+  return s;
+}
+
+bool LevelSession::Screenshot(const std::string& path) {
+  engine::RenderBackend* r = engine_->Renderer();
+  if (!r || options_.backend == engine::EngineConfig::Backend::Null) return false;
+  engine_->Draw();
+  return r->SavePNG(path);
+}

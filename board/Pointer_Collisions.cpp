@@ -1,0 +1,183 @@
+// The rope may not cross itself or a wall. Live collisions pull the rope end
+// back to the first obstacle along the pointer line; imaginary collisions only
+// answer whether a line the rope would take is blocked.
+#include <cmath>
+
+#include "board/Circle.h"
+#include "board/Pointer.h"
+#include "board/Rope.h"
+#include "board/Wall.h"
+#include "geometry/Geometry.h"
+#include "rope_view/FXController.h"
+
+using Geometry::Circle;
+using Geometry::Line;
+using Geometry::Point;
+using G = Geometry::Geometry;
+
+bool Pointer::Clamp(const Point& x) {
+  const Point& a = *_pointerLine.P1;
+  if (G::Distance(x, a) < G::Distance(_ropePoint, a) && G::Distance(x, *_pointerLine.P2) < _pointerLine.Length()) {
+    _ropePoint = Point::Copy(x);
+    _pointerLine.P2->SetPoint(_ropePoint);
+    return true;
+  }
+  return false;
+}
+
+bool Pointer::Shorten(Line& k, const Point& x) {
+  float len = k.Length();
+  if (G::Distance(x, *k.P1) < len && G::Distance(x, *k.P2) < len) {
+    k.P2->SetPoint(x);
+    return true;
+  }
+  return false;
+}
+
+void Pointer::Collisions() {
+  bool r = RopeCollisions();
+  bool w = WallCollisions();
+  bool t = TangentCollisions();
+  _intersecting = r || w || t;
+}
+
+bool Pointer::RopeCollisions() {
+  bool hit = false;
+  for (Circle* c : AllCircles) {
+    if (c == CurrentCircle || !c->HasRope() || !c->Rope) continue;
+    Point x = Geometry::Intersection(_pointerLine, *c->Rope);
+    if (!x.IsNull) hit |= Clamp(x);
+    Point y = c->FarthestIntersection(_pointerLine);
+    if (!y.IsNull && c->IntersectionIsInBounds(y)) hit |= Clamp(y);
+  }
+  return hit;
+}
+
+bool Pointer::WallCollisions() {
+  bool hit = false;
+  for (Wall* wall : AllWalls)
+    for (const auto& side : wall->Lines()) {
+      Point x = G::Intersection(_pointerLine, *side);
+      if (!x.IsNull) hit |= Clamp(x);
+    }
+  return hit;
+}
+
+bool Pointer::TangentCollisions() {
+  Point attach = CurrentCircle->AttachPoint();
+  float angle = G::SignedArcAngle(*CurrentCircle, *_pointerLine.P1, attach);
+  bool hit = false;
+  for (Circle* c : AllCircles) {
+    if (c == CurrentCircle || c == CurrentCircle->PreviousCircle || !c->HasRope() || !c->Rope) continue;
+    auto crossings = CurrentCircle->Intersections(*c->Rope);
+    for (const Point& p : crossings) {
+      if (p.IsNull) continue;
+      float a = G::SignedArcAngle(*CurrentCircle, p, attach);
+      if (angle > a) {
+        // The crossing lies on the arc wrapped on the current circle: the end goes onto the rim there.
+        _pointerLine.SetLine(p, p);
+        _ropePoint = Point::Copy(p);
+        _collidedInArc = true;
+        angle = a;
+        hit = true;
+      }
+    }
+  }
+  return hit;
+}
+
+// ---------------------------------------------------------------- imaginary
+
+bool Pointer::ImaginaryCollisions(const Line& l, Circle* c) {
+  _imaginaryLine.SetLine(l);
+  Line& k = _imaginaryLine;
+  bool r = ImaginaryRopeCollisions(k, c);
+  bool w = ImaginaryWallCollisions(k);
+  bool t = ImaginaryTangentCollisions(k);
+  return r || w || t;
+}
+
+bool Pointer::ImaginaryRopeCollisions(Line& l, Circle* c) { return ImaginaryRopeCollisions(l, c, CurrentCircle); }
+bool Pointer::ImaginaryWallCollisions(Line& l) { return ImaginaryWallCollisions(l, CurrentCircle); }
+bool Pointer::ImaginaryTangentCollisions(Line& l) { return ImaginaryTangentCollisions(l, CurrentCircle); }
+
+bool Pointer::ImaginaryCollisions(const Line& l, Circle* c, Circle* current) {
+  _imaginaryLine.SetLine(l);
+  Line& k = _imaginaryLine;
+  bool r = ImaginaryRopeCollisions(k, c, current);
+  bool w = ImaginaryWallCollisions(k, current);
+  bool t = ImaginaryTangentCollisions(k, current);
+  bool s = ImaginaryCircleCollisions(k, c, current);
+  return r || w || t || s;
+}
+
+bool Pointer::ImaginaryRopeCollisions(Line& l, Circle* c, Circle* current) {
+  bool hit = false;
+  for (Circle* x : AllCircles) {
+    if (x == current || !x->HasRope() || !x->Rope) continue;
+    Point p = Geometry::Intersection(l, *x->Rope);
+    if (!p.IsNull) hit |= Shorten(l, p);
+    if (x != c) {
+      Point y = x->FarthestIntersection(l);
+      if (!y.IsNull && x->IntersectionIsInBounds(y)) hit |= Shorten(l, y);
+    }
+  }
+  return hit;
+}
+
+bool Pointer::ImaginaryWallCollisions(Line& l, Circle* /*current*/) {
+  bool hit = false;
+  for (Wall* wall : AllWalls)
+    for (const auto& side : wall->Lines()) {
+      Point x = G::Intersection(l, *side);
+      if (!x.IsNull) hit |= Shorten(l, x);
+    }
+  return hit;
+}
+
+bool Pointer::ImaginaryTangentCollisions(Line& l, Circle* current) {
+  Point attach = current->AttachPoint();
+  float angle = G::SignedArcAngle(*current, *l.P1, attach);
+  bool hit = false;
+  for (Circle* c : AllCircles) {
+    if (c == current || c == current->PreviousCircle || !c->HasRope() || !c->Rope) continue;
+    auto crossings = current->Intersections(*c->Rope);
+    for (const Point& p : crossings) {
+      if (p.IsNull) continue;
+      float a = G::SignedArcAngle(*current, p, attach);
+      if (angle > a) {
+        l.SetLine(p, p);
+        angle = a;
+        hit = true;
+      }
+    }
+  }
+  return hit;
+}
+
+bool Pointer::ImaginaryCircleCollisions(Line& l, Circle* c, Circle* current) {
+  bool hit = false;
+  for (Circle* x : AllCircles) {
+    if (x == current || !x->IsSolid || x == c) continue;
+    Point y = x->ClosestIntersection(l);
+    float len = l.Length();
+    if (!y.IsNull && G::Distance(y, *l.P1) < len && G::Distance(y, *l.P2) < len) hit = true;
+  }
+  return hit;
+}
+
+void Pointer::RopeCutEffects() {
+  if (GameWon) return;
+  Rope* rope = CurrentRope();
+  if (_intersecting) {
+    FXController::Intersect(_ropePoint.Pos());
+    if (!_isRopeCut && _lastFrameRopeLine.Length() > rope->Length()) {
+      _isRopeCut = true;
+      FXController::CreateRopeCut(_lastFrameRopeLine.P2->Pos(), _ropePoint.Pos(), _pointerDelta);
+    }
+  } else {
+    FXController::Disintersect();
+    _isRopeCut = false;
+  }
+  _lastFrameRopeLine.SetLine(rope->Line());
+}

@@ -1,0 +1,54 @@
+#include "flow/BoardTemplates.h"
+
+#include "board/Pointer.h"
+#include "board/Rope.h"
+#include "engine/Engine.h"
+#include "engine/Physics2D.h"
+#include "engine/PhysicsComponents.h"
+#include "engine/Renderers.h"
+#include "flow/PrefabManager.h"
+#include "rope_view/BezierRopeTemplate.h"
+#include "rope_view/Indicator.h"
+#include "rope_view/RopeEnd.h"
+
+void RegisterBoardTemplates(engine::Engine& e) {
+  auto& t = e.GetTemplates();
+  t.Register("Pointer", [](engine::SceneObject& root) { root.AddComponent<Pointer>(); });
+  t.Register("Rope", [](engine::SceneObject& root) {
+    root.AddComponent<Rope>();
+    engine::SceneObject* end = root.GetEngine().CreateObject("RopeEnd", root.GetScene());
+    end->SetParent(&root, false);
+    // The layer is read when the collider is made, so it comes first.
+    end->SetLayer(engine::LayerFromName("RopeEnd"));
+    end->AddComponent<RopeEnd>();
+    end->AddComponent<engine::CircleCollider2D>()->isTrigger = true;
+  });
+  t.Register("BezierRope", [](engine::SceneObject& root) { BuildBezierRopeTemplate(root); });
+  t.Register("Indicator", [](engine::SceneObject& root) {
+    root.AddComponent<Indicator>();
+    auto* ring = root.AddComponent<engine::SpriteRenderer>();
+    engine::ShapeDesc d;
+    d.kind = engine::ShapeKind::Ring;
+    d.pixels = 64;
+    d.ringThickness = 0.25f;
+    ring->sprite = engine::Sprite::Shape(d, {0.35f, 0.35f});
+    ring->color = {1, 1, 1, 0.8f};
+    ring->sortingLayer = "UI";
+  });
+}
+
+engine::SceneObject* CreatePrefabManager(engine::Engine& e, engine::Scene* scene) {
+  engine::Engine::BuildScope scope(e);
+  engine::SceneObject* obj = e.CreateObject("PrefabManager", scene);
+  auto* registry = obj->AddComponent<PrefabManager>();
+  registry->PointerPrefab = {"Pointer"};
+  registry->RopePrefab = {"Rope"};
+  registry->BezierRope = {"BezierRope"};
+  registry->Indicator = {"Indicator"};
+  // A plain disc until the hand has its own image.
+  engine::ShapeDesc hand;
+  hand.kind = engine::ShapeKind::Disc;
+  hand.pixels = 64;
+  registry->PivotHand = engine::Sprite::Shape(hand, {0.6f, 0.6f});
+  return obj;
+}

@@ -1,0 +1,44 @@
+#include "flow/MultiSceneController.h"
+
+#include "board/Circle.h"
+#include "board/Pointer.h"
+#include "engine/Camera.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Time.h"
+#include "flow/BaseSceneController.h"
+#include "flow/PrefabManager.h"
+
+void MultiSceneController::OnCreate() {
+  if (!BaseSceneController::Instance && !IsNotLevel) {
+    // A level started by itself brings in the interface and scene 2, where the list has them.
+    auto& scenes = GetEngine().Scenes();
+    for (int n : {1, 2})
+      if (n < scenes.Count()) GetEngine().LoadScene(n, engine::LoadSceneMode::Additive);
+  }
+  TimeSpentInLevel = 0;
+}
+
+void MultiSceneController::OnStart() {
+  if (BaseSceneController::Instance || IsNotLevel) return;
+  engine::Engine& e = GetEngine();
+  engine::Template pointerTemplate = PrefabManager::GetPointerPrefab();
+  engine::SceneObject* obj = pointerTemplate.Valid() ? e.Instantiate(pointerTemplate, GetScene()) : nullptr;
+  Pointer* pointer = obj ? obj->GetComponentInChildren<Pointer>(true) : nullptr;
+  if (!pointer) {
+    engine::Log::Error("The pointer template is missing: the level cannot be played");
+  } else {
+    pointer->Init();
+    pointer->IsGameReady = true;
+  }
+  for (auto* circle : e.FindObjectsOfType<Geometry::Circle>()) {
+    circle->Init();
+    circle->IsGameReady = true;
+  }
+  for (auto* cam : e.FindObjectsOfType<engine::Camera>())
+    if (cam != SceneCamera) cam->Owner()->SetActive(false);
+}
+
+void MultiSceneController::OnUpdate() {
+  if (!IsNotLevel) TimeSpentInLevel += engine::Time::DeltaTime();
+}
