@@ -1,19 +1,31 @@
 // Draws one rope piece as a quadratic curve whose middle control point is a
 // small physics body hung between the two ends on springs.
 #pragma once
+#include <array>
+#include <vector>
+
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "rope_view/BezierHandle.h"
 
 namespace engine {
 class LineRenderer;
 }
 
 class BezierControlPoint;
-class BezierHandle;
 
+/// The curve of one rope piece, on a copy of the "BezierRope" template (BezierRopeTemplate.h).
 class BezierRope : public engine::Component {
  public:
   static constexpr int BEZIER_ITERATION = 20;
+  /// Below this distance between the ends the piece is drawn straight.
+  static constexpr float kStraightBelow = 1;
+  using Bezier = BezierHandle::Bezier;
+
+  /// [0] the start of the piece, [1] its end; set by the template.
+  std::array<BezierControlPoint*, 2> ControlPoints{};
+  /// The middle control point; set by the template.
+  BezierHandle* Handle = nullptr;
 
   /// Ends at p0 and p1, the handle midway.
   void InitRope(engine::Vec3 p0, engine::Vec3 p1);
@@ -21,7 +33,35 @@ class BezierRope : public engine::Component {
   void UpdateRope(engine::Vec3 p0, engine::Vec3 p1);
   /// Ends at p0 and p1 and the handle back at the midpoint (taut).
   void UpdateAttachedRope(engine::Vec3 p0, engine::Vec3 p1);
+  /// Shows the polyline and keeps it up to date; nothing if already active.
   void EnableRope();
+  /// Hides the polyline and stops the handle; nothing if already inactive.
   void DisableRope();
   bool IsActive = false;
+
+  /// Both ends fall freely (a cut piece).
+  void DetachToPhysics();
+  /// End [1] becomes dynamic.
+  void SwitchToPhysics();
+  /// End [1] becomes kinematic again.
+  void SwitchToSimulated();
+
+  /// A point of the curve through end 0, the handle and end 1.
+  engine::Vec3 GetPoint(float t) const;
+  /// A point of the straight line between the ends.
+  engine::Vec3 GetPointStraight(float t) const;
+  /// Distance between the two ends.
+  float EndDistance() const;
+  engine::LineRenderer* GetLineRenderer() const { return _lineRenderer; }
+
+  void OnCreate() override;
+  /// Redraws the polyline from the control points (after the frame's updates).
+  void OnLateUpdate() override;
+
+ private:
+  void SetEnds(engine::Vec3 p0, engine::Vec3 p1);
+  void SetEndDynamic(int index, bool dynamic);
+
+  engine::LineRenderer* _lineRenderer = nullptr;
+  std::vector<engine::Vec3> _positions;
 };

@@ -6,4 +6,7 @@ namespace engine {
 class SceneObject;
 }
 
+/// Fills root with a BezierRope and its LineRenderer, the children "ControlPoint0"
+/// and "ControlPoint1" (kinematic bodies) and "Handle" (a light dynamic body on two
+/// springs, one to each end).
 void BuildBezierRopeTemplate(engine::SceneObject& root);
