@@ -2,6 +2,7 @@
 // callbacks (their own included) while the list is being raised.
 #pragma once
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 

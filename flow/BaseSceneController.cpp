@@ -1,3 +1,252 @@
 #include "flow/BaseSceneController.h"
 
-int BaseSceneController::CurrentLevelIndex() { return Instance ? -1 : -1; }
+#include <algorithm>
+#include <cmath>
+
+#include "board/Circle.h"
+#include "board/CirclesParent.h"
+#include "board/Pointer.h"
+#include "engine/AudioSource.h"
+#include "engine/Camera.h"
+#include "engine/Engine.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Time.h"
+#include "flow/CameraScaler.h"
+#include "flow/GamePrefs.h"
+#include "flow/IntroCamera.h"
+#include "flow/MainCamera.h"
+#include "flow/PrefabManager.h"
+#include "flow/UltimateSceneManager.h"
+#include "hints/HintManager.h"
+#include "services/AdManager.h"
+#include "services/AnalyticsLogger.h"
+#include "ui/UISceneManager.h"
+
+// ---------------------------------------------------------------- numbering
+
+int BaseSceneController::CurrentLevelIndex() {
+  if (!Instance || !Instance->_currentLevel) return -1;
+  return Instance->_currentLevel->BuildIndex() - LEVEL_INDEX_OFFSET;
+}
+
+int BaseSceneController::LastLevelIndex() {
+  auto* e = engine::Engine::Current();
+  return e ? e->Scenes().Count() - 3 : 0;
+}
+
+int BaseSceneController::NextLevelIndex() {
+  return std::clamp(CurrentLevelIndex() + 1, 1, std::max(1, LastLevelIndex()));
+}
+
+int BaseSceneController::HintCountFor(int circles) {
+  return static_cast<int>(std::lround(static_cast<float>(circles) / 5.0f)) + 1;
+}
+
+void BaseSceneController::ResetStaticState() {
+  Instance = nullptr;
+  CurrentSprakles = nullptr;
+  IsGameWin = IsFirstOpening = LevelLoading = SoundMute = false;
+  IsNoAdsOpen = IsNoHintsOpen = IsAsycOpen = false;
+  AnalyticsReady = false;
+  IsHintTutorialActive = false;
+  _analyticsFailure = -1;
+}
+
+// ---------------------------------------------------------------- creation and start-up
+
+void BaseSceneController::OnCreate() {
+  engine::Time::SetTargetFrameRate(60);
+  engine::Input::SetMultiTouchEnabled(false);
+  // Only scene 0 is loaded now, so the first camera is its main camera.
+  SceneCamera = GetEngine().FindObjectOfType<engine::Camera>();
+  Instance = this;
+  DisableBgGradient();
+  SoundMute = false;
+  AnalyticsReady = false;
+  _bgMusicSource = SceneCamera ? SceneCamera->GetComponent<engine::AudioSource>() : nullptr;
+  _analyticsFailure = -1;
+  // The answer may come from another thread: it only touches atomics.
+  AnalyticsLogger::Current().CheckDependencies([](DependencyStatus status) {
+    if (status == DependencyStatus::Available)
+      AnalyticsReady = true;
+    else
+      _analyticsFailure = static_cast<int>(status);
+  });
+}
+
+void BaseSceneController::OnStart() {
+  int lastPlayed = GamePrefs::GetInt(Prefs::LastPlayedLevel);
+  int didNotLogIn = GamePrefs::GetInt(Prefs::PlayerDidNotLogIn);
+  int shouldSleek = GamePrefs::GetInt(Prefs::ShouldSleek);
+  if (SceneCamera) SceneCamera->bloom = shouldSleek == 1;
+  if (lastPlayed < 1) {
+    IsFirstOpening = true;
+    UltimateSceneManager::LoadLevel(1 + LEVEL_INDEX_OFFSET);
+    if (didNotLogIn != 1) StartFrameRateMeasurement();
+    UltimateSceneManager::LoadUIScene();
+  } else {
+    IsFirstOpening = false;
+    LoadLevel(lastPlayed);
+    UltimateSceneManager::LoadUIScene();
+  }
+}
+
+void BaseSceneController::OnUpdate() {
+  // The log is not thread-safe, so a failed check is written from here.
+  int failure = _analyticsFailure.exchange(-1);
+  if (failure >= 0)
+    engine::Log::Error(std::string("Could not resolve all analytics dependencies: ") +
+                       DependencyStatusName(static_cast<DependencyStatus>(failure)));
+}
+
+// ---------------------------------------------------------------- loading and the swap
+
+void BaseSceneController::LoadLevel(int levelIndex) {
+  int last = LastLevelIndex();
+  if (levelIndex > last) levelIndex = last;
+  UltimateSceneManager::LoadLevel(levelIndex + LEVEL_INDEX_OFFSET);
+}
+
+bool BaseSceneController::AlreadyAnnounced(MultiSceneController* m) {
+  _announced.erase(std::remove_if(_announced.begin(), _announced.end(), [](auto& r) { return !r; }), _announced.end());
+  for (auto& r : _announced)
+    if (r.get() == m) return true;
+  _announced.emplace_back(m);
+  return false;
+}
+
+void BaseSceneController::LevelLoaded(MultiSceneController* m) {
+  BaseSceneController* self = Instance.get();
+  if (!self || !m || m == self || self->AlreadyAnnounced(m)) return;
+  if (!m->IsNotLevel || m->IsMainMenu) {
+    self->_levelSwapRoutine = self->StartRoutine(self->LevelSwap(engine::Ref<MultiSceneController>(m)));
+  } else {
+    self->InstantLevelLoad(m);
+    LevelLoading = false;
+  }
+}
+
+void BaseSceneController::InstantLevelLoad(MultiSceneController* m) {
+  if (m && m->SceneCamera) m->SceneCamera->Owner()->SetActive(false);
+}
+
+void BaseSceneController::CopyCamera(const MultiSceneController& from, engine::Camera& mainCamera) {
+  engine::Camera* src = from.SceneCamera;
+  if (!src) return;
+  mainCamera.Owner()->SetPosition(src->Owner()->Position());
+  mainCamera.orthographic = src->orthographic;
+  mainCamera.fieldOfView = src->fieldOfView;
+  mainCamera.orthographicSize = src->orthographicSize;
+  auto* mainScaler = mainCamera.GetComponent<CameraScaler>();
+  auto* srcScaler = src->GetComponent<CameraScaler>();
+  if (mainScaler) mainScaler->OriginalScale = srcScaler ? srcScaler->OriginalScale : src->orthographicSize;
+  // The bloom's settings travel with the level; whether bloom is on at all was
+  // decided once at start-up.
+  mainCamera.vignetteColor = src->vignetteColor;
+  if (auto* intro = mainCamera.GetComponent<IntroCamera>()) intro->Target = src->Owner()->Position();
+}
+
+engine::Routine BaseSceneController::LevelSwap(engine::Ref<MultiSceneController> m) {
+  co_await engine::Wait::NextFrame();
+  if (!m) co_return;
+  if (SceneCamera) CopyCamera(*m, *SceneCamera);
+  if (m->SceneCamera) m->SceneCamera->Owner()->SetActive(false);
+  // Unload the outgoing scene itself: a level loaded again over itself shares its number.
+  engine::Scene* outgoing = _currentLevel.get();
+  if (outgoing && outgoing->IsLoaded() && outgoing != m->GetScene()) UltimateSceneManager::UnloadScene(outgoing);
+  _currentLevel = m->GetScene();
+  _currentMultiSceneController = m;
+  EnableBgGradient();
+  UISceneManager::SetLevelText(CurrentLevelIndex());
+  int circles = CirclesParent::Instance ? CirclesParent::Instance->Owner()->ChildCount() : 0;
+  HintManager::SetHint(HintCountFor(circles));
+  BringInThePointer();
+  IsGameWin = false;
+  LevelLoading = false;
+  if (IsAsycOpen) CloseAsync();
+
+  if (CurrentLevelIndex() == kHintTutorialLevel && GamePrefs::GetInt(Prefs::HintTutorialPlayed) == 0) {
+    // Written before it shows, so quitting during the tutorial does not bring it back.
+    GamePrefs::SetInt(Prefs::HintTutorialPlayed, 1);
+    GamePrefs::Flush();
+    IsHintTutorialActive = true;
+    co_await engine::Wait::Seconds(kHintTutorialDelay);
+    ActivateHintTutorial();
+  }
+}
+
+void BaseSceneController::BringInThePointer() {
+  MultiSceneController* m = _currentMultiSceneController.get();
+  if (!m || m->IsNotLevel) return;
+  engine::Engine& e = GetEngine();
+  engine::Scene* level = m->GetScene();
+  engine::Template t = PrefabManager::GetPointerPrefab();
+  engine::SceneObject* obj = t.Valid() ? e.Instantiate(t, level) : nullptr;
+  _pointer = obj;
+  Pointer* pointer = obj ? obj->GetComponentInChildren<Pointer>(true) : nullptr;
+  if (!pointer) {
+    engine::Log::Error("The pointer template is missing: the level cannot be played");
+  } else {
+    pointer->Init();
+    pointer->IsGameReady = true;
+  }
+  // Only the new level's circles: the outgoing level is already on its way out.
+  for (auto* circle : e.FindObjectsOfType<Geometry::Circle>()) {
+    if (circle->GetScene() != level) continue;
+    circle->Init();
+    circle->IsGameReady = true;
+  }
+}
+
+void BaseSceneController::EnableBgGradient() {
+  if (BgGradient) BgGradient->SetActive(true);
+}
+
+void BaseSceneController::DisableBgGradient() {
+  if (BgGradient) BgGradient->SetActive(false);
+}
+
+// ---------------------------------------------------------------- finishing a level
+
+void BaseSceneController::LevelFinished() {
+  LevelLoading = true;
+  if (!Instance) {
+    // A level started by itself moves on to the next scene of the list.
+    auto* e = engine::Engine::Current();
+    engine::Camera* cam = MainCamera::Instance();
+    if (e && cam) e->LoadScene(cam->GetScene()->BuildIndex() + 1, engine::LoadSceneMode::Single);
+    return;
+  }
+  if (AdManager::ShouldShowAd && AdManager::InterstitialReady) {
+    AdManager::ShowInterstitial();
+    UISceneManager::StartLevelTransition(InterstitialWait(), false);
+  } else {
+    UISceneManager::StartLevelTransition(engine::Routine(), false);
+    Instance->StartRoutine(Instance->ProgressAfter(kProgressDelay));
+  }
+}
+
+engine::Routine BaseSceneController::InterstitialWait() {
+  co_await engine::Wait::NextFrame();
+  ProgressStep();
+}
+
+engine::Routine BaseSceneController::ProgressAfter(float seconds) {
+  co_await engine::Wait::Seconds(seconds);
+  ProgressStep();
+}
+
+void BaseSceneController::ProgressStep() {
+  int next = NextLevelIndex();
+  if (GamePrefs::GetInt(Prefs::LastPlayedLevel) < next) {
+    GamePrefs::SetInt(Prefs::LastPlayedLevel, next);
+    GamePrefs::Flush();
+  }
+  UISceneManager::GoHintRestartButton();
+  UISceneManager::ResetGameFinished();
+  if (CurrentSprakles) {
+    if (auto* e = engine::Engine::Current()) e->Destroy(CurrentSprakles.get());
+    CurrentSprakles = nullptr;
+  }
+}

@@ -1,18 +1,54 @@
-// The level controller: level numbering and the process-wide flags. The full
-// controller (start-up, level swap, finishing) builds on this.
+// The level controller, in scene 0 for the whole run: numbers the levels, loads
+// the level to resume and the interface at start-up, swaps each newly loaded
+// level in for the previous one, finishes won levels and records progress,
+// keeps the process-wide flags, opens and closes the modal panels, runs the
+// one-time hint tutorial of level 10 and fades the music for mute.
+//
+// Scene list: 0 this controller and the main camera, 1 the interface, 2 a scene
+// that is not a level, 3.. the levels in play order (level n is scene n + 2).
 #pragma once
 #include <atomic>
+#include <vector>
 
-#include "engine/Component.h"
+#include "engine/Math.h"
 #include "engine/Object.h"
+#include "engine/Routine.h"
+#include "engine/Template.h"
+#include "flow/MultiSceneController.h"
 
-class BaseSceneController : public engine::Component {
+namespace engine {
+class AudioSource;
+class Camera;
+class Scene;
+class SceneObject;
+}  // namespace engine
+
+/// Derives from the scene controller but replaces its behaviour at creation,
+/// before the first frame and each frame.
+class BaseSceneController : public MultiSceneController {
  public:
+  /// Scene number of level n is n + LEVEL_INDEX_OFFSET.
+  static constexpr int LEVEL_INDEX_OFFSET = 2;
+  /// Music volume of the mute fade, and its length.
+  static constexpr float kMusicVolume = 0.324f;
+  static constexpr float kMuteFadeSeconds = 0.2f;
+  /// The level whose first visit shows the hint tutorial, and its delay.
+  static constexpr int kHintTutorialLevel = 10;
+  static constexpr float kHintTutorialDelay = 0.2f;
+  /// The progress step runs this long after the tap (before the next level loads).
+  static constexpr float kProgressDelay = 0.3f;
+
   static inline engine::Ref<BaseSceneController> Instance;
 
-  /// Level number of the current level; -1 without a level controller.
+  /// Level number of the current level; -1 without a controller or before the first swap.
   static int CurrentLevelIndex();
+  /// CurrentLevelIndex + 1, clamped to [1, LastLevelIndex].
+  static int NextLevelIndex();
+  /// The number of levels: scenes in the list minus 3.
+  static int LastLevelIndex();
 
+  /// Sparkles of the last win.
+  static inline engine::Ref<engine::SceneObject> CurrentSprakles;
   static inline bool IsGameWin = false;
   static inline bool IsFirstOpening = false;
   static inline bool LevelLoading = false;
@@ -23,4 +59,89 @@ class BaseSceneController : public engine::Component {
   /// Written once by the analytics check, which may finish on another thread.
   static inline std::atomic<bool> AnalyticsReady{false};
   static inline bool IsHintTutorialActive = false;
+
+  // Scene data.
+  float ZoomOutTime = 0.2f;
+  float ZoomOutAmount = 2.5f;
+  engine::Color GameWinVignetteColor{1, 0.85f, 0.4f, 0.6f};
+  float GameWinVignetteAnimationDuration = 1.5f;
+  engine::Ref<engine::SceneObject> TransparentSpriteForBlur;
+  engine::Ref<engine::SceneObject> BgGradient;
+  engine::Template SparklesPrefab;
+
+  /// The current level's scene; null until the first level is swapped in.
+  engine::Scene* CurrentLevel() const { return _currentLevel.get(); }
+  /// The current level's scene controller.
+  MultiSceneController* CurrentMultiSceneController() const { return _currentMultiSceneController.get(); }
+  /// The pointer object brought into the current level.
+  engine::SceneObject* CurrentPointerObject() const { return _pointer.get(); }
+
+  /// Loads level levelIndex (the last level when larger) additively.
+  static void LoadLevel(int levelIndex);
+  /// A scene controller was created: a level (or main menu) is swapped in one
+  /// frame later; other scenes only lose their camera. Each controller counts once.
+  static void LevelLoaded(MultiSceneController* m);
+  void InstantLevelLoad(MultiSceneController* m);
+  /// The player tapped after a win: start the level change and record progress.
+  static void LevelFinished();
+
+  // Modal panels.
+  static void OpenNoAds();
+  static void CloseNoAds();
+  static void OpenNoHints();
+  static void CloseNoHints();
+  static void OpenAsync();
+  static void CloseAsync();
+
+  static void ActivateHintTutorial();
+  static void DisableHintTutorial();
+  /// Toggles mute with a short fade of the main camera's music.
+  static void MuteUnmuteSound();
+
+  // Screen effects (dimming, sparkles, win pulse).
+  static void ActivateBlur(int alpha);
+  static void ActivateBlur() { ActivateBlur(140); }
+  static void DeActivateBlur();
+  static void AddSparkles();
+  static void PlayGameWinVignetteAnimation();
+
+  /// The statistics step of a win: scores[0] circles, scores[1] rope length.
+  static void HandleAchievementLeaderboard(int level, const std::vector<int>& scores);
+  /// Zooms the main camera out when the in-game menu opens, back when it closes.
+  static void AdjustCamera(bool uiOpen);
+
+  void EnableBgGradient();
+  void DisableBgGradient();
+  void BringInThePointer();
+
+  /// Copies a scene's camera onto the main camera: place, projection, size,
+  /// fitted size, bloom settings, and the glide target.
+  static void CopyCamera(const MultiSceneController& from, engine::Camera& mainCamera);
+  /// round(circles / 5) + 1.
+  static int HintCountFor(int circles);
+  /// The flags as a fresh process has them (a new game in the same process).
+  static void ResetStaticState();
+
+  void OnCreate() override;
+  void OnStart() override;
+  void OnUpdate() override;
+
+ private:
+  engine::Routine LevelSwap(engine::Ref<MultiSceneController> m);
+  static engine::Routine InterstitialWait();
+  engine::Routine ProgressAfter(float seconds);
+  static void ProgressStep();
+  engine::Routine MuteFade();
+  void StartFrameRateMeasurement();
+  bool AlreadyAnnounced(MultiSceneController* m);
+
+  engine::Ref<engine::AudioSource> _bgMusicSource;
+  engine::Ref<engine::SceneObject> _pointer;
+  engine::Ref<engine::Scene> _currentLevel;
+  engine::Ref<MultiSceneController> _currentMultiSceneController;
+  engine::RoutineHandle _levelSwapRoutine;
+  engine::RoutineHandle _muteRoutine;
+  std::vector<engine::Ref<MultiSceneController>> _announced;
+  /// An unavailable analytics status waiting to be logged on the main thread; -1 none.
+  static inline std::atomic<int> _analyticsFailure{-1};
 };

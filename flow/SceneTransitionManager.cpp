@@ -1,3 +1,123 @@
 #include "flow/SceneTransitionManager.h"
 
-void SceneTransitionManager::GameWin() {}
+#include <vector>
+
+#include "audio/SoundFxController.h"
+#include "board/Circle.h"
+#include "board/InputHandler.h"
+#include "board/Pointer.h"
+#include "board/Rope.h"
+#include "engine/Camera.h"
+#include "engine/Engine.h"
+#include "engine/Time.h"
+#include "flow/BaseSceneController.h"
+#include "flow/IntroTitle.h"
+#include "flow/MainCamera.h"
+#include "hints/HintManager.h"
+#include "services/AdManager.h"
+#include "services/PlatformServiceManager.h"
+#include "ui/GameCanvas.h"
+#include "ui/UISceneManager.h"
+
+void SceneTransitionManager::OnCreate() {
+  Instance = this;
+  _winCanvas = GetEngine().Find("WinCanvas");
+}
+
+void SceneTransitionManager::GameWin() {
+  using B = BaseSceneController;
+  SoundFxController::WinSfx();
+  B::AddSparkles();
+  if (!B::IsFirstOpening) UISceneManager::GoHintRestartButton();
+  if (B::CurrentLevelIndex() == 1) B::PlayGameWinVignetteAnimation();
+
+  int circles = 0, rope = 0;
+  if (Pointer* p = Pointer::Instance.get()) {
+    circles = static_cast<int>(p->AllCircles.size());
+    for (auto* c : p->AllCircles)
+      if (c && c->Rope) rope += c->Rope->GetLength();
+  }
+  B::HandleAchievementLeaderboard(B::CurrentLevelIndex(), {circles, rope});
+  B::IsGameWin = true;
+  if (B::AnalyticsReady) PlatformServiceManager::ReportLevelComplete(B::CurrentLevelIndex());
+  HintManager::LevelFinished();
+  if (!B::IsFirstOpening) UISceneManager::GameFinished();
+  if (Instance) Instance->_zoomOutOperation = Instance->StartRoutine(Instance->SmoothCameraSize(kZoomOutSeconds, kZoomOutFactor));
+}
+
+void SceneTransitionManager::OnUpdate() {
+  using B = BaseSceneController;
+  Pointer* p = Pointer::Instance.get();
+  if (!p || !p->GameWon) return;
+  if (B::Instance) {
+    // LevelFinished raises LevelLoading at once, so only the first tap counts.
+    if (B::LevelLoading || !InputHandler::HasClicked()) return;
+    if (B::IsFirstOpening) {
+      IntroTitle::FadeOutTitle();
+      B::IsFirstOpening = false;
+    }
+    if (_zoomOutOperation) {
+      engine::Ref<SceneTransitionManager> self(this);
+      StartRoutine(SmartFunction(kZoomStopDelay, nullptr, [self] {
+        if (self) self->StopZoomOut();
+      }));
+    }
+  } else {
+    if (!InputHandler::HasClicked()) return;
+    if (_zoomOutOperation) StopZoomOut();
+  }
+  AdManager::LevelComplete();
+  B::LevelFinished();
+}
+
+void SceneTransitionManager::StopZoomOut() { StopRoutine(_zoomOutOperation); }
+
+engine::Routine SceneTransitionManager::SmartFunction(float delayTime, std::function<void()> startFunction,
+                                                      std::function<void()> finishFunction) {
+  if (startFunction) startFunction();
+  co_await engine::Wait::Seconds(delayTime);
+  if (finishFunction) finishFunction();
+}
+
+engine::Routine SceneTransitionManager::SmoothCameraSize(float duration, float sizeChange) {
+  engine::Ref<engine::Camera> camera(MainCamera::Instance());
+  if (!camera) co_return;
+  float start = camera->orthographicSize;
+  float target = start * sizeChange;
+  float timer = 0;
+  while (timer < duration) {
+    if (!camera) co_return;
+    camera->orthographicSize = engine::Lerp(start, target, EaseInOut(timer / duration));
+    timer += engine::Time::DeltaTime();
+    co_await engine::Wait::NextFrame();
+  }
+  if (camera) camera->orthographicSize = target;
+  co_await engine::Wait::NextFrame();
+}
+
+void SceneTransitionManager::NextLevel() {
+  GameCanvas* canvas = GameCanvas::Instance.get();
+  if (!canvas) return;
+  canvas->UIExit();
+  SceneTransitionManager* self = Instance.get();
+  if (!self) return;
+  self->StartRoutine(self->SmartFunction(
+      1,
+      [] {
+        // The win canvas's "NextLevel" trigger plays once animators exist.
+      },
+      [] {
+        auto* e = engine::Engine::Current();
+        if (!e) return;
+        engine::Scene* active = e->ActiveScene();
+        e->LoadScene((active ? active->BuildIndex() : -1) + 1, engine::LoadSceneMode::Single);
+      }));
+}
+
+void SceneTransitionManager::SceneFadeInAlmostComplete() {
+  if (GameCanvas::Instance) GameCanvas::Instance->UIEnter();
+}
+
+void SceneTransitionManager::SceneFadeInComplete() {
+  if (Instance && Instance->_winCanvas) Instance->_winCanvas->SetActive(false);
+}

@@ -1,0 +1,8 @@
+// Sound effects of the level flow. Silent until the audio layer arrives.
+#pragma once
+
+class SoundFxController {
+ public:
+  /// The jingle of a won level.
+  static void WinSfx() {}
+};

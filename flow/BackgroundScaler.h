@@ -1,0 +1,26 @@
+// Fits the background sprite to the screen: it grows with how far the screen's
+// shape is from 16:9 either way, with a fixed margin of 1.25, and sits 1 unit
+// behind where it was authored. Refitted when the window changes shape.
+#pragma once
+#include "engine/Camera.h"
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Object.h"
+
+/// On the background sprite.
+class BackgroundScaler : public engine::Component {
+ public:
+  static constexpr float kMargin = 1.25f;
+
+  /// 1 / r when the screen is wider than 16:9 (r < 1), else r.
+  static float ScalerVariable();
+  static float ScalerVariable(engine::Vec2 screenPx);
+
+  void OnCreate() override;
+  void OnUpdate() override;
+
+ private:
+  engine::Ref<engine::Camera> _camera;
+  engine::Vec2 _fittedScreen;
+  float _fittedScaler = 1;
+};

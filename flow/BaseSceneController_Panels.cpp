@@ -1,0 +1,113 @@
+// The level controller's modal panels, hint tutorial, mute fade and menu zoom.
+#include "audio/BgSoundController.h"
+#include "board/Pointer.h"
+#include "engine/AudioSource.h"
+#include "engine/Time.h"
+#include "flow/BaseSceneController.h"
+#include "flow/CameraScaler.h"
+#include "flow/MainCamera.h"
+#include "services/PlatformServiceManager.h"
+#include "ui/UISceneManager.h"
+
+void BaseSceneController::OpenNoAds() {
+  ActivateBlur(140);
+  UISceneManager::BringNoAdsPurchase();
+  IsNoAdsOpen = true;
+  PlatformServiceManager::ReportEvent("UI_Interaction_NoAds_Open");
+  PlatformServiceManager::ReportAnalyticsEvent("UI_Interaction", "No_Ads", "", 0);
+}
+
+void BaseSceneController::CloseNoAds() {
+  DeActivateBlur();
+  UISceneManager::CloseNoAdsPurchase();
+  IsNoAdsOpen = false;
+  PlatformServiceManager::ReportEvent("UI_Interaction_NoAds_Close");
+}
+
+void BaseSceneController::OpenNoHints() {
+  ActivateBlur(140);
+  UISceneManager::BringNoHints();
+  IsNoHintsOpen = true;
+  PlatformServiceManager::ReportEvent("UI_Interaction_NoHints_Open");
+  PlatformServiceManager::ReportAnalyticsEvent("UI_Interaction", "No_Hints", "", 0);
+}
+
+void BaseSceneController::CloseNoHints() {
+  DeActivateBlur();
+  UISceneManager::CloseNoHints();
+  IsNoHintsOpen = false;
+  PlatformServiceManager::ReportEvent("UI_Interaction_NoHints_Close");
+}
+
+void BaseSceneController::OpenAsync() {
+  ActivateBlur(150);
+  UISceneManager::BringAsyncWait();
+  IsAsycOpen = true;
+}
+
+void BaseSceneController::CloseAsync() {
+  DeActivateBlur();
+  UISceneManager::CloseAsync();
+  IsAsycOpen = false;
+}
+
+void BaseSceneController::ActivateHintTutorial() {
+  ActivateBlur(130);
+  UISceneManager::AvtivateHintTutorialHand();
+  IsHintTutorialActive = true;
+  // The rope cannot be dragged while the tutorial shows.
+  if (Pointer::Instance) Pointer::Instance->IsGameReady = false;
+}
+
+void BaseSceneController::DisableHintTutorial() {
+  DeActivateBlur();
+  UISceneManager::DisableHintTutorialHand();
+  IsHintTutorialActive = false;
+  if (Pointer::Instance) Pointer::Instance->IsGameReady = true;
+}
+
+void BaseSceneController::MuteUnmuteSound() {
+  BaseSceneController* self = Instance.get();
+  if (!self) return;
+  if (self->_muteRoutine) self->StopRoutine(self->_muteRoutine);
+  int level = CurrentLevelIndex();
+  std::string clip = BgSoundController::CurrentClipName();
+  PlatformServiceManager::ReportEvent("UI_Interaction_Mute", {{"Level", level}});
+  PlatformServiceManager::ReportTextEvent("UI_Interaction_Mute", "Clip", clip);
+  long long value = SoundMute ? 1 : -1;
+  PlatformServiceManager::ReportAnalyticsEvent("UI_Interarction", "Sound_Mute", "Level_" + std::to_string(level), value);
+  PlatformServiceManager::ReportAnalyticsEvent("UI_Interarction", "Sound_Mute", "Clip_" + clip, value);
+  self->_muteRoutine = self->StartRoutine(self->MuteFade());
+}
+
+engine::Routine BaseSceneController::MuteFade() {
+  const float base = kMuteFadeSeconds;
+  float timer = base;
+  SoundMute = !SoundMute;
+  float from = kMusicVolume, to = 0;
+  if (!SoundMute) {
+    if (_bgMusicSource) _bgMusicSource->mute = false;
+    from = 0;
+    to = kMusicVolume;
+  }
+  while (timer > 0) {
+    if (_bgMusicSource) _bgMusicSource->volume = engine::Lerp(from, to, (base - timer) / base);
+    timer -= engine::Time::DeltaTime();
+    co_await engine::Wait::NextFrame();
+  }
+  // The volume keeps its last step; only the mute switch is settled.
+  if (_bgMusicSource) _bgMusicSource->mute = SoundMute;
+}
+
+void BaseSceneController::AdjustCamera(bool uiOpen) {
+  BaseSceneController* self = Instance.get();
+  if (!self) return;
+  engine::Camera* cam = MainCamera::Instance();
+  CameraScaler* scaler = cam ? cam->GetComponent<CameraScaler>() : nullptr;
+  if (!scaler) return;
+  // Zooms are not stopped by later ones: the one that ends last leaves its size.
+  if (uiOpen)
+    scaler->StartRoutine(scaler->SmoothScaler(0.2f, scaler->OriginalScale, scaler->CameraReturnScaleCruve));
+  else
+    scaler->StartRoutine(scaler->SmoothScaler(self->ZoomOutTime, scaler->OriginalScale * self->ZoomOutAmount));
+}

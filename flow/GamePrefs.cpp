@@ -1,0 +1,63 @@
+#include "flow/GamePrefs.h"
+
+#include "engine/KeyValueStore.h"
+
+namespace {
+int g_flushes = 0;
+}
+
+engine::KeyValueStore& GamePrefs::Store() {
+  static engine::KeyValueStore store;
+  return store;
+}
+
+bool GamePrefs::Open(const std::string& dataDir) {
+  Store().Close();
+  std::string dir = dataDir.empty() ? std::string(".") : dataDir;
+  return Store().Open(dir + "/" + kFileName);
+}
+
+bool GamePrefs::OpenInMemory() {
+  Store().Close();
+  return Store().OpenInMemory();
+}
+
+void GamePrefs::Close() { Store().Close(); }
+
+int GamePrefs::GetInt(const IntPref& k) { return Store().GetInt(k.key, k.def); }
+void GamePrefs::SetInt(const IntPref& k, int value) { Store().SetInt(k.key, value); }
+float GamePrefs::GetFloat(const FloatPref& k) { return Store().GetFloat(k.key, k.def); }
+void GamePrefs::SetFloat(const FloatPref& k, float value) { Store().SetFloat(k.key, value); }
+
+bool GamePrefs::Flush() {
+  bool ok = Store().Flush();
+  if (ok) {
+    ++g_flushes;
+    Flushed().Raise();
+  }
+  return ok;
+}
+
+bool GamePrefs::HasUnflushedChanges() { return Store().HasUnflushedChanges(); }
+
+std::vector<PrefValue> GamePrefs::AllValues() {
+  std::vector<PrefValue> out;
+  auto i = [&out](const IntPref& k) { out.push_back({k.key, false, GetInt(k), 0}); };
+  i(Prefs::LastPlayedLevel);
+  i(Prefs::PlayerDidNotLogIn);
+  i(Prefs::ShouldSleek);
+  i(Prefs::HintTutorialPlayed);
+  i(Prefs::LevelsCompleted);
+  i(Prefs::CirclesConnected);
+  i(Prefs::MetersOfRope);
+  out.push_back({Prefs::TotalPlayTime.key, true, 0, GetFloat(Prefs::TotalPlayTime)});
+  i(Prefs::TotalAdsShown);
+  return out;
+}
+
+int GamePrefs::FlushCount() { return g_flushes; }
+
+engine::Event<>& GamePrefs::Flushed() {
+  static engine::Event<> e;
+  return e;
+}

@@ -1,0 +1,90 @@
+// The game's saved progress, one-time flags and statistics: one key-value store
+// in the data folder, and every key the game uses with its type and default.
+//
+// Keys (each always read and written with its one type; a missing key reads as
+// its default):
+//   LastPlayedLevel      int   0  highest level reached; the level resumed at start-up
+//   PlayerDidNotLogIn    int   0  1 once a game-services sign-in failed
+//   ShouldSleek          int   1  0 once the frame rate was found too low for bloom
+//   Hint_Tutorial_Played int   0  1 once the hint tutorial of level 10 started
+//   Levels_Completed     int   0  level wins (a level won twice counts twice)
+//   Circles_Connected    int   0  circles of all won levels
+//   Meters_Of_Rope       int   0  rope length of all won levels, whole world units
+//   Total_Play_Time      float 0  whole seconds spent in won levels
+//   Total_Ads_Shown      int   0  interstitial adverts shown
+//
+// The store is flushed only at the game's fixed points: after a win's progress
+// step raises LastPlayedLevel, at the end of the statistics step, and right
+// after any of the one-time flags or Total_Ads_Shown is written. Nothing in
+// ordinary play removes keys.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/Event.h"
+
+namespace engine {
+class KeyValueStore;
+}
+
+/// An integer key and its default.
+struct IntPref {
+  const char* key;
+  int def;
+};
+/// A float key and its default.
+struct FloatPref {
+  const char* key;
+  float def;
+};
+
+namespace Prefs {
+inline constexpr IntPref LastPlayedLevel{"LastPlayedLevel", 0};
+inline constexpr IntPref PlayerDidNotLogIn{"PlayerDidNotLogIn", 0};
+inline constexpr IntPref ShouldSleek{"ShouldSleek", 1};
+inline constexpr IntPref HintTutorialPlayed{"Hint_Tutorial_Played", 0};
+inline constexpr IntPref LevelsCompleted{"Levels_Completed", 0};
+inline constexpr IntPref CirclesConnected{"Circles_Connected", 0};
+inline constexpr IntPref MetersOfRope{"Meters_Of_Rope", 0};
+inline constexpr FloatPref TotalPlayTime{"Total_Play_Time", 0.0f};
+inline constexpr IntPref TotalAdsShown{"Total_Ads_Shown", 0};
+}  // namespace Prefs
+
+/// One key of the table with its stored value, for reports and tests.
+struct PrefValue {
+  std::string key;
+  bool isFloat = false;
+  int intValue = 0;
+  float floatValue = 0;
+};
+
+/// Static access to the game's one store. Before Open() (or after a failed
+/// one) values live in memory only and flushes reach no disk.
+class GamePrefs {
+ public:
+  /// The database's file name inside the data folder.
+  static constexpr const char* kFileName = "kaveli.db";
+
+  /// Opens <dataDir>/kaveli.db (a damaged file is moved aside by the store and a
+  /// warning logged). False when no usable file could be had.
+  static bool Open(const std::string& dataDir);
+  static bool OpenInMemory();
+  /// Drops unflushed values; writes nothing.
+  static void Close();
+  static engine::KeyValueStore& Store();
+
+  static int GetInt(const IntPref& k);
+  static void SetInt(const IntPref& k, int value);
+  static float GetFloat(const FloatPref& k);
+  static void SetFloat(const FloatPref& k, float value);
+  /// Writes the changes since the last flush in one transaction.
+  static bool Flush();
+  static bool HasUnflushedChanges();
+
+  /// Every key of the table with its value now, in the table's order.
+  static std::vector<PrefValue> AllValues();
+  /// Flushes since the process started (tests check the flush points).
+  static int FlushCount();
+  /// Raised after every successful flush.
+  static engine::Event<>& Flushed();
+};

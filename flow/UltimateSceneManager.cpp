@@ -1,0 +1,31 @@
+#include "flow/UltimateSceneManager.h"
+
+#include "engine/Engine.h"
+
+void UltimateSceneManager::OnCreate() { Instance = this; }
+
+void UltimateSceneManager::LoadUIScene() {
+  if (auto* e = engine::Engine::Current()) e->LoadScene(kInterfaceScene, engine::LoadSceneMode::Additive);
+}
+
+void UltimateSceneManager::LoadLevel(int levelBuildIndex) {
+  if (auto* e = engine::Engine::Current()) e->LoadScene(levelBuildIndex, engine::LoadSceneMode::Additive);
+}
+
+void UltimateSceneManager::UnloadLevel(int levelBuildIndex) {
+  if (auto* e = engine::Engine::Current()) UnloadScene(e->SceneByNumber(levelBuildIndex));
+}
+
+void UltimateSceneManager::UnloadScene(engine::Scene* scene) {
+  auto* e = engine::Engine::Current();
+  if (!e || !scene) return;
+  if (Instance)
+    Instance->StartRoutine(Instance->UnloadRoutine(scene));
+  else
+    e->UnloadSceneAsync(scene);
+}
+
+engine::Routine UltimateSceneManager::UnloadRoutine(engine::Scene* scene) {
+  engine::AsyncOp op = GetEngine().UnloadSceneAsync(scene);
+  co_await engine::Wait::Until([op] { return op->isDone; });
+}
