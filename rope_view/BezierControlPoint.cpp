@@ -8,7 +8,7 @@ engine::Vec3 BezierControlPoint::Position() const { return Owner()->Position(); 
 
 void BezierControlPoint::SetPosition(engine::Vec3 p) {
   // A far end inside a circle has no tangent point; keep the last good place.
-  if (std::isnan(p.x)) return;
+  if (std::isnan(p.x) || std::isnan(p.y)) return;
   Owner()->SetPosition({p.x, p.y, 0});
 }
 

@@ -12,7 +12,7 @@ class Rigidbody2D;
 class BezierControlPoint : public engine::Component {
  public:
   engine::Vec3 Position() const;
-  /// Moves to (x, y, 0); a position whose x is not a number is ignored.
+  /// Moves to (x, y, 0); a position whose x (or y) is not a number is ignored.
   void SetPosition(engine::Vec3 p);
   /// The rigid body on this object, or null.
   engine::Rigidbody2D* Body() const;

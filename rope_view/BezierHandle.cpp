@@ -27,7 +27,7 @@ void BezierHandle::OnCreate() {
 engine::Vec3 BezierHandle::Position() const { return Owner()->Position(); }
 
 void BezierHandle::SetPosition(engine::Vec3 p) {
-  if (std::isnan(p.x)) return;
+  if (std::isnan(p.x) || std::isnan(p.y)) return;
   Owner()->SetPosition({p.x, p.y, 0});
 }
 

@@ -27,7 +27,7 @@ class BezierHandle : public engine::Component {
   static constexpr float kSpringFrequency = 20;
 
   engine::Vec3 Position() const;
-  /// Moves to (x, y, 0); a position whose x is not a number is ignored.
+  /// Moves to (x, y, 0); a position whose x (or y) is not a number is ignored.
   void SetPosition(engine::Vec3 p);
   /// Each spring wants the handle half the rope's length from its end.
   void UpdateSpringDistances(float ropeLength);
