@@ -2,17 +2,77 @@
 
 #include <cstdio>
 
+#include "app/AppLoop.h"
+#include "app/InputScript.h"
+#include "app/LevelSession.h"
+#include "app/StateFile.h"
 #include "flow/LevelFile.h"
 
-// Temporary until the board harness lands.
-int RunLevelHeadless(const Options& options, const std::string& levelPath) {
+namespace {
+
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "kaveli: %s\n", message.c_str());
+  return 1;
+}
+
+void Deliver(LevelSession& session, const ScriptEvent& e) {
+  using K = ScriptEvent::Kind;
+  switch (e.kind) {
+    case K::TouchDown:
+    case K::TouchMove:
+    case K::TouchUp: {
+      auto phase = e.kind == K::TouchDown ? LevelSession::Phase::Down
+                   : e.kind == K::TouchMove ? LevelSession::Phase::Move
+                                            : LevelSession::Phase::Up;
+      if (e.world) session.Touch(phase, e.position);
+      else session.TouchScreen(phase, e.position);
+      break;
+    }
+    case K::KeyDown: session.Key(e.key, true); break;
+    case K::KeyUp: session.Key(e.key, false); break;
+  }
+}
+
+}  // namespace
+
+int RunLevelHeadless(const Options& o, const std::string& levelPath) {
   LevelData level;
   std::string error;
-  if (!LoadLevelFile(levelPath, level, error)) {
-    std::fprintf(stderr, "kaveli: %s\n", error.c_str());
-    return 1;
+  if (!LoadLevelFile(levelPath, level, error)) return Fail(error);
+  InputScript script;
+  if (!o.inputScript.empty() && !LoadInputScript(o.inputScript, script, error)) return Fail(error);
+
+  LevelSessionOptions so;
+  so.backend = o.screenshot.empty() ? engine::EngineConfig::Backend::Null : engine::EngineConfig::Backend::Offscreen;
+  so.width = o.width;
+  so.height = o.height;
+  so.frameTime = o.dt;
+  LevelSession session(level, so);
+
+  long long frames = o.frames >= 0 ? o.frames : script.FramesNeeded() + kExtraFrames;
+  size_t next = 0;
+  for (long long f = 0; f < frames; ++f) {
+    // Events of frame f reach the engine's input at the start of that frame.
+    while (next < script.events.size() && script.events[next].frame == f) Deliver(session, script.events[next++]);
+    session.RunFrame();
   }
+
+  if (!o.stateOut.empty() && !WriteStateFile(o.stateOut, session.State(), error)) return Fail(error);
+  if (!o.screenshot.empty() && !session.Screenshot(o.screenshot))
+    return Fail(o.screenshot + ": the screenshot cannot be written");
   return 0;
 }
 
-int RunLevelWindow(const Options& options, const std::string& levelPath) { return RunLevelHeadless(options, levelPath); }
+int RunLevelWindow(const Options& o, const std::string& levelPath) {
+  LevelData level;
+  std::string error;
+  if (!LoadLevelFile(levelPath, level, error)) return Fail(error);
+  LevelSessionOptions so;
+  so.backend = engine::EngineConfig::Backend::Window;
+  so.width = o.width;
+  so.height = o.height;
+  LevelSession session(level, so);
+  // Tick() polls the window, so the mouse drives the rope as in the game.
+  AppLoop(session.Engine()).Run();
+  return 0;
+}

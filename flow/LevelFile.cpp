@@ -1,11 +1,10 @@
 #include "flow/LevelFile.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <map>
 
 #include "flow/JsonFieldReader.h"
+#include "flow/ShortestDecimal.h"
 
 namespace {
 
@@ -127,18 +126,6 @@ bool ReadAchievements(JsonFieldReader& r, const Json& doc, LevelData& level) {
   return true;
 }
 
-// The shortest decimal that reads back as the same float, so saved files show
-// 1.3 rather than 1.2999999523162842.
-double Tidy(float f) {
-  char buf[32];
-  for (int digits = 6; digits <= 9; ++digits) {
-    std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(f));
-    double d = std::strtod(buf, nullptr);
-    if (static_cast<float>(d) == f) return d;
-  }
-  return f;
-}
-
 }  // namespace
 
 bool ParseLevelText(const std::string& text, const std::string& fileName, LevelData& out, std::string& error) {
@@ -171,16 +158,18 @@ bool LoadLevelFile(const std::string& path, LevelData& out, std::string& error) 
 
 std::string LevelToJson(const LevelData& level) {
   using OJson = nlohmann::ordered_json;
-  auto point = [](engine::Vec2 p) { return OJson::array({Tidy(p.x), Tidy(p.y)}); };
+  auto point = [](engine::Vec2 p) { return OJson::array({ShortestDecimal(p.x), ShortestDecimal(p.y)}); };
   OJson doc;
   doc["name"] = level.name;
-  doc["camera"] = {{"x", Tidy(level.cameraX)}, {"y", Tidy(level.cameraY)}, {"halfHeight", Tidy(level.cameraHalfHeight)}};
+  doc["camera"] = {{"x", ShortestDecimal(level.cameraX)},
+                   {"y", ShortestDecimal(level.cameraY)},
+                   {"halfHeight", ShortestDecimal(level.cameraHalfHeight)}};
   doc["circles"] = OJson::array();
   for (const CircleData& c : level.circles)
     doc["circles"].push_back({{"name", c.name},
-                              {"x", Tidy(c.x)},
-                              {"y", Tidy(c.y)},
-                              {"radius", Tidy(c.radius)},
+                              {"x", ShortestDecimal(c.x)},
+                              {"y", ShortestDecimal(c.y)},
+                              {"radius", ShortestDecimal(c.radius)},
                               {"first", c.first},
                               {"solid", c.solid},
                               {"siblings", c.siblings}});

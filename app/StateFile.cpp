@@ -1,0 +1,46 @@
+#include "app/StateFile.h"
+
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "flow/ShortestDecimal.h"
+
+namespace {
+using Json = nlohmann::ordered_json;
+
+Json NameOrNull(const std::string& name) { return name.empty() ? Json(nullptr) : Json(name); }
+}  // namespace
+
+std::string BoardStateToJson(const BoardState& s) {
+  Json doc;
+  doc["frame"] = s.frame;
+  doc["won"] = s.won;
+  doc["attachCount"] = s.attachCount;
+  doc["detachCount"] = s.detachCount;
+  doc["first"] = NameOrNull(s.first);
+  doc["current"] = NameOrNull(s.current);
+  doc["ropeEnd"] = Json::array({ShortestDecimal(s.ropeEndX), ShortestDecimal(s.ropeEndY)});
+  doc["circles"] = Json::array();
+  for (const CircleState& c : s.circles)
+    doc["circles"].push_back({{"name", c.name},
+                              {"used", c.used},
+                              {"clockwise", c.clockwise},
+                              {"previous", NameOrNull(c.previous)},
+                              {"next", NameOrNull(c.next)}});
+  doc["log"] = Json::array();
+  for (const engine::LogLine& l : s.log)
+    doc["log"].push_back({{"level", engine::LogLevelName(l.level)}, {"text", l.text}});
+  // Replace keeps a stray invalid byte in a log line from aborting the dump.
+  return doc.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+}
+
+bool WriteStateFile(const std::string& path, const BoardState& state, std::string& error) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (out) out << BoardStateToJson(state);
+  if (!out) {
+    error = path + ": the state file cannot be written";
+    return false;
+  }
+  return true;
+}

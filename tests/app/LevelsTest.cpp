@@ -1,0 +1,91 @@
+// Every shipped level loads, fits an upright phone screen and can be solved by
+// the solution search (key S), which is what decides that a level may ship.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/LevelSession.h"
+#include "app/Paths.h"
+#include "flow/LevelFile.h"
+
+namespace {
+
+bool Exists(const std::string& path) {
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (f) std::fclose(f);
+  return f != nullptr;
+}
+
+// Level numbers run from 1 without gaps; the first missing number ends the list.
+std::vector<int> ShippedLevels() {
+  std::vector<int> out;
+  for (int n = 1; Exists(LevelFilePath(n)); ++n) out.push_back(n);
+  return out;
+}
+
+LevelData Load(int n) {
+  LevelData level;
+  std::string error;
+  EXPECT_TRUE(LoadLevelFile(LevelFilePath(n), level, error)) << error;
+  return level;
+}
+
+class ShippedLevel : public ::testing::TestWithParam<int> {};
+
+TEST(Levels, StartAtOneWithNoGaps) {
+  ASSERT_FALSE(ShippedLevels().empty()) << LevelFilePath(1);
+  int last = ShippedLevels().back();
+  for (int n = last + 1; n < last + 50; ++n) EXPECT_FALSE(Exists(LevelFilePath(n))) << "gap before level " << n;
+}
+
+TEST_P(ShippedLevel, FitsAnUprightScreen) {
+  LevelData level = Load(GetParam());
+  EXPECT_FLOAT_EQ(level.cameraHalfHeight, 5);
+  for (size_t i = 0; i < level.circles.size(); ++i) {
+    const CircleData& a = level.circles[i];
+    EXPECT_LE(std::fabs(a.x), 2.3f) << a.name;
+    EXPECT_LE(std::fabs(a.y), 4.3f) << a.name;
+    EXPECT_GE(a.radius, 0.3f) << a.name;
+    EXPECT_LE(a.radius, 0.8f) << a.name;
+    // Room for the rope (and a finger) between any two pegs.
+    for (size_t j = i + 1; j < level.circles.size(); ++j) {
+      const CircleData& b = level.circles[j];
+      float gap = std::hypot(a.x - b.x, a.y - b.y) - a.radius - b.radius;
+      EXPECT_GE(gap, 0.4f) << a.name << "-" << b.name;
+    }
+  }
+  for (const WallData& w : level.walls)
+    for (engine::Vec2 c : w.corners) {
+      EXPECT_LE(std::fabs(c.x), 2.85f) << w.name;
+      EXPECT_LE(std::fabs(c.y), 5.0f) << w.name;
+    }
+}
+
+TEST_P(ShippedLevel, SolutionSearchWinsIt) {
+  LevelSession session(Load(GetParam()));
+  session.RunFrames(5);
+  session.TapKey("S");
+  BoardState s = session.State();
+  EXPECT_TRUE(s.won);
+  int trues = 0, falses = 0;
+  for (const engine::LogLine& l : s.log) {
+    trues += l.level == engine::LogLevel::Debug && l.text == "True";
+    falses += l.level == engine::LogLevel::Debug && l.text == "False";
+  }
+  EXPECT_EQ(trues, 1);
+  EXPECT_EQ(falses, 0);
+  for (const CircleState& c : s.circles) EXPECT_TRUE(c.used) << c.name;
+}
+
+std::string LevelName(const ::testing::TestParamInfo<int>& info) {
+  char name[16];
+  std::snprintf(name, sizeof name, "level_%03d", info.param);
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Assets, ShippedLevel, ::testing::ValuesIn(ShippedLevels()), LevelName);
+
+}  // namespace

@@ -1,0 +1,141 @@
+// The real program, run as tools and scripts run it: exit status, messages,
+// state file and screenshot.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/Paths.h"
+#include "engine/RenderBackend.h"
+
+namespace {
+
+using Json = nlohmann::json;
+
+struct RunResult {
+  int status = -1;
+  std::string err;
+};
+
+std::string Temp(const std::string& name) { return ::testing::TempDir() + "kaveli_runner_" + name; }
+
+std::string Quote(const std::string& s) { return "'" + s + "'"; }
+
+std::string Slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+void Write(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+// Runs kaveli with these arguments (already quoted) and a throwaway data folder.
+RunResult Kaveli(const std::string& args) {
+  std::string errFile = Temp("stderr.txt");
+  std::string cmd = std::string(KAVELI_BINARY) + " --data-dir " + Quote(Temp("data")) + " " + args + " >/dev/null 2>" +
+                    Quote(errFile);
+  RunResult r;
+  int raw = std::system(cmd.c_str());
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  r.err = Slurp(errFile);
+  return r;
+}
+
+std::string LevelOne() { return Quote(LevelFilePath(1)); }
+
+TEST(Runner, ScriptedDragSolvesLevelOne) {
+  std::string state = Temp("solve_state.json");
+  std::remove(state.c_str());
+  RunResult r = Kaveli("--headless --level-file " + LevelOne() + " --input " +
+                 Quote(std::string(KAVELI_SOURCE_DIR) + "/tests/fixtures/level_001_solution.json") + " --state-out " +
+                 Quote(state));
+  ASSERT_EQ(r.status, 0) << r.err;
+  Json s = Json::parse(Slurp(state));
+  EXPECT_EQ(s["won"], true);
+  EXPECT_EQ(s["attachCount"], 1);
+  EXPECT_EQ(s["circles"][1]["name"], "B");
+  EXPECT_EQ(s["circles"][1]["used"], true);
+  EXPECT_EQ(s["circles"][1]["previous"], "A");
+}
+
+TEST(Runner, StateFileHasEveryField) {
+  std::string state = Temp("fields_state.json");
+  std::string script = Temp("fields_script.json");
+  Write(script, R"({"events": [{"frame": 2, "key": "S", "action": "down"}, {"frame": 3, "key": "S", "action": "up"}]})");
+  RunResult r = Kaveli("--headless --level-file " + LevelOne() + " --input " + Quote(script) + " --frames 10 --state-out " +
+                 Quote(state));
+  ASSERT_EQ(r.status, 0) << r.err;
+  Json s = Json::parse(Slurp(state));
+  EXPECT_EQ(s["frame"], 10);
+  EXPECT_EQ(s["won"], true);
+  EXPECT_TRUE(s["attachCount"].is_number_integer());
+  EXPECT_TRUE(s["detachCount"].is_number_integer());
+  EXPECT_EQ(s["first"], "A");
+  EXPECT_TRUE(s["current"].is_string());
+  ASSERT_TRUE(s["ropeEnd"].is_array());
+  EXPECT_EQ(s["ropeEnd"].size(), 2u);
+  ASSERT_EQ(s["circles"].size(), 2u);
+  for (const Json& c : s["circles"]) {
+    EXPECT_TRUE(c["name"].is_string());
+    EXPECT_TRUE(c["used"].is_boolean());
+    EXPECT_TRUE(c["clockwise"].is_boolean());
+    EXPECT_TRUE(c.contains("previous"));
+    EXPECT_TRUE(c.contains("next"));
+  }
+  ASSERT_TRUE(s["log"].is_array());
+  ASSERT_FALSE(s["log"].empty());
+  EXPECT_EQ(s["log"].back()["level"], "debug");
+  EXPECT_EQ(s["log"].back()["text"], "True");
+}
+
+TEST(Runner, UntouchedBoardReportsNullLinks) {
+  std::string state = Temp("idle_state.json");
+  RunResult r = Kaveli("--headless --level-file " + LevelOne() + " --frames 3 --state-out " + Quote(state));
+  ASSERT_EQ(r.status, 0) << r.err;
+  Json s = Json::parse(Slurp(state));
+  EXPECT_EQ(s["won"], false);
+  EXPECT_EQ(s["current"], "A");
+  EXPECT_TRUE(s["circles"][1]["previous"].is_null());
+  EXPECT_TRUE(s["circles"][1]["next"].is_null());
+}
+
+TEST(Runner, BadLevelFileExitsWithItsMessage) {
+  std::string level = Temp("level_bad.json");
+  Write(level, R"({"name": "x", "circles": [{"name": "A", "x": 0, "y": 0, "radius": 0, "first": true}]})");
+  RunResult r = Kaveli("--headless --level-file " + Quote(level));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "kaveli: kaveli_runner_level_bad.json: circles[0].radius: must be a positive number\n");
+}
+
+TEST(Runner, BadInputScriptExitsWithItsMessage) {
+  std::string script = Temp("script_bad.json");
+  Write(script, R"({"events": [{"frame": 1, "touch": "tap", "world": [0, 0]}]})");
+  RunResult r = Kaveli("--headless --level-file " + LevelOne() + " --input " + Quote(script));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "kaveli: kaveli_runner_script_bad.json: events[0].touch: must be \"down\", \"move\" or \"up\"\n");
+}
+
+TEST(Runner, BadCommandLineExitsWithStatusTwo) {
+  RunResult r = Kaveli("--headless --frames many");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("--frames: bad value 'many'"), std::string::npos) << r.err;
+}
+
+TEST(Runner, DemoScreenshotNeedsNoDisplay) {
+  std::string png = Temp("demo.png");
+  std::remove(png.c_str());
+  RunResult r = Kaveli("--headless --frames 2 --screenshot " + Quote(png));
+  ASSERT_EQ(r.status, 0) << r.err;
+  engine::Color c;
+  ASSERT_TRUE(engine::ReadPNGPixel(png, 270, 480, c));
+  EXPECT_FALSE(engine::ReadPNGPixel(png, 540, 0, c));  // 540 x 960 by default
+}
+
+}  // namespace
