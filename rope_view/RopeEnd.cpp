@@ -1,5 +1,67 @@
 #include "rope_view/RopeEnd.h"
 
-void RopeEnd::Init(Rope* rope) { _rope = rope; }
-void RopeEnd::DisplayHand() {}
-void RopeEnd::HideHand() {}
+#include "board/Pointer.h"
+#include "board/Rope.h"
+#include "engine/Engine.h"
+#include "engine/PhysicsComponents.h"
+#include "engine/Renderers.h"
+#include "engine/Time.h"
+#include "flow/BaseSceneController.h"
+#include "flow/MainCamera.h"
+#include "flow/PrefabManager.h"
+#include "rope_view/Hand.h"
+
+void RopeEnd::Init(Rope* rope) {
+  _rope = rope;
+  _circleCollider2D = GetComponent<engine::CircleCollider2D>();
+  engine::Camera* cam = MainCamera::Instance();
+  // The grab area grows with the view so it stays a finger's width on any level.
+  if (_circleCollider2D && cam) _circleCollider2D->SetRadius(cam->orthographicSize * 4 / 10);
+  StartRoutine(CreateHandNextFrame());
+}
+
+engine::Routine RopeEnd::CreateHandNextFrame() {
+  co_await engine::Wait::NextFrame();
+  if (LevelHasHand(BaseSceneController::CurrentLevelIndex())) CreateHand();
+}
+
+Hand* RopeEnd::CreateHand() {
+  if (_hand) return _hand;
+  engine::SceneObject* obj = GetEngine().CreateObject("Hand", GetScene());
+  obj->SetParent(Owner(), false);
+  obj->SetLocalPosition({0, 0, 0});
+  auto* sprite = obj->AddComponent<engine::SpriteRenderer>();
+  sprite->sprite = PrefabManager::GetPivotHand();
+  sprite->sortingLayer = "UI";
+  // The sprite comes first: the hand takes it when it is created.
+  _hand = obj->AddComponent<Hand>();
+  _hand->Init();
+  return _hand;
+}
+
+void RopeEnd::DisplayHand() {
+  if (_hand) _hand->Display();
+}
+
+void RopeEnd::HideHand() {
+  if (_hand) _hand->Hide();
+}
+
+void RopeEnd::OnUpdate() {
+  Pointer* pointer = Pointer::Instance.get();
+  if (!_rope || !_rope->IsCurrent() || !pointer || pointer->IsTouchingRope()) {
+    _timer = 0;
+    HideHand();
+    return;
+  }
+  _timer += engine::Time::DeltaTime();
+  if (_timer > kIdleSeconds && !pointer->GameWon) DisplayHand();
+}
+
+void RopeEnd::OnLateUpdate() {
+  if (!_rope || !_rope->Line().P2) return;
+  const Geometry::Point& end = _rope->P2();
+  // A far end without a number would poison the grab area's physics body.
+  if (end.IsNaN()) return;
+  Owner()->SetPosition({end.X, end.Y, 0});
+}
