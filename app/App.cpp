@@ -44,6 +44,7 @@ int RunDemo(const Options& o) {
     std::fprintf(stderr, "kaveli: no renderer could be made\n");
     return 1;
   }
+  if (!o.headless && engine.Renderer()->IsHeadless()) return NoWindow();
   AddDemoScene(engine.Scenes());
   engine.LoadSceneNow("Demo", engine::LoadSceneMode::Single);
   if (!o.headless) {

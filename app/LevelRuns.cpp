@@ -6,6 +6,7 @@
 #include "app/InputScript.h"
 #include "app/LevelSession.h"
 #include "app/StateFile.h"
+#include "engine/RenderBackend.h"
 #include "flow/LevelFile.h"
 
 namespace {
@@ -34,6 +35,8 @@ void Deliver(LevelSession& session, const ScriptEvent& e) {
 }
 
 }  // namespace
+
+int NoWindow() { return Fail("no window can be opened here; --headless runs need no display"); }
 
 int RunLevelHeadless(const Options& o, const std::string& levelPath) {
   LevelData level;
@@ -72,6 +75,7 @@ int RunLevelWindow(const Options& o, const std::string& levelPath) {
   so.width = o.width;
   so.height = o.height;
   LevelSession session(level, so);
+  if (!session.Engine().Renderer() || session.Engine().Renderer()->IsHeadless()) return NoWindow();
   // Tick() polls the window, so the mouse drives the rope as in the game.
   AppLoop(session.Engine()).Run();
   return 0;

@@ -14,3 +14,7 @@ int RunLevelHeadless(const Options& options, const std::string& levelPath);
 
 /// Loads levelPath and plays it in a window in real time until it is closed.
 int RunLevelWindow(const Options& options, const std::string& levelPath);
+
+/// With no display the engine draws offscreen instead of opening a window; an
+/// interactive run then says so and gives status 1 rather than run unseen.
+int NoWindow();

@@ -90,9 +90,13 @@ TEST(Runner, StateFileHasEveryField) {
     EXPECT_TRUE(c.contains("next"));
   }
   ASSERT_TRUE(s["log"].is_array());
-  ASSERT_FALSE(s["log"].empty());
-  EXPECT_EQ(s["log"].back()["level"], "debug");
-  EXPECT_EQ(s["log"].back()["text"], "True");
+  bool searchSaidTrue = false;
+  for (const Json& l : s["log"]) {
+    EXPECT_TRUE(l["level"] == "debug" || l["level"] == "warning" || l["level"] == "error") << l;
+    EXPECT_TRUE(l["text"].is_string());
+    searchSaidTrue = searchSaidTrue || (l["level"] == "debug" && l["text"] == "True");
+  }
+  EXPECT_TRUE(searchSaidTrue);
 }
 
 TEST(Runner, UntouchedBoardReportsNullLinks) {
