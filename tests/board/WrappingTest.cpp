@@ -1,0 +1,194 @@
+// The wrapping engine played through the whole input path: grabs, attaches,
+// detaches, candidate choice, siblings, the first circle's direction.
+#include <gtest/gtest.h>
+
+#include "BoardFixture.h"
+#include "engine/Log.h"
+
+using namespace board_test;
+using engine::Log;
+using engine::LogLevel;
+
+TEST(Wrapping, TheRopeEndDropsToItsRestPointBesideTheFirstCircle) {
+  LevelSession s(Column());
+  s.RunFrames(kSettle);
+  auto st = s.State();
+  EXPECT_NEAR(st.ropeEndX, 1, 1e-4f);
+  EXPECT_NEAR(st.ropeEndY, 2.5f, 1e-4f);
+  EXPECT_EQ(st.current, "A");
+  EXPECT_EQ(st.first, "A");
+}
+
+TEST(Wrapping, SweepingAcrossATangentRayAttaches) {
+  LevelSession s(Column());
+  s.RunFrames(kSettle);
+  int posts = 0;
+  s.GetPointer()->PostAttachEvent.Add([&] { ++posts; });
+  WrapB(s);
+  auto st = s.State();
+  EXPECT_EQ(st.attachCount, 1);
+  EXPECT_EQ(posts, 1);
+  EXPECT_EQ(st.current, "B");
+  EXPECT_TRUE(CircleOf(st, "B").used);
+  EXPECT_TRUE(CircleOf(st, "B").clockwise) << "an outer tangent keeps the winding";
+  EXPECT_EQ(CircleOf(st, "B").previous, "A");
+  EXPECT_EQ(CircleOf(st, "A").next, "B");
+  // The old piece now ends on B, where the new arc starts.
+  Rope* first = s.FindCircle("A")->Rope;
+  EXPECT_NEAR(first->P2().X, 1, 1e-3f);
+  EXPECT_NEAR(first->P2().Y, -2, 1e-3f);
+}
+
+TEST(Wrapping, PullingBackAcrossTheArrivingTangentDetaches) {
+  LevelSession s(Column());
+  s.RunFrames(kSettle);
+  WrapB(s);
+  int pre = 0;
+  s.GetPointer()->PreDetachEvent.Add([&] { ++pre; });
+  DragRopeAndHold(s, {{2, -4}});
+  auto st = s.State();
+  EXPECT_EQ(st.detachCount, 1);
+  EXPECT_EQ(pre, 1);
+  EXPECT_EQ(st.current, "A");
+  EXPECT_FALSE(CircleOf(st, "B").used);
+  EXPECT_EQ(CircleOf(st, "B").previous, "A") << "a detached circle keeps its previous circle";
+  EXPECT_FALSE(s.FindCircle("B")->Rope->MeshCreated());
+}
+
+TEST(Wrapping, OneStrokeUnwrapsThreeCircles) {
+  LevelSession s(Arc());
+  s.RunFrames(kSettle);
+  std::vector<engine::Vec2> path = ArcWrapB();
+  path.insert(path.end(), ArcWrapCThenD().begin(), ArcWrapCThenD().end());
+  DragRopeAndHold(s, path);
+  ASSERT_EQ(s.State().current, "D");
+  ASSERT_EQ(s.State().attachCount, 3);
+  Log::Clear();
+  DragRopeAndHold(s, {{8, 3}}, 100);  // one frame
+  auto st = s.State();
+  EXPECT_EQ(st.detachCount, 3);
+  EXPECT_EQ(st.current, "A");
+  EXPECT_EQ(Log::Count(LogLevel::Debug, "Recursive Detach"), 2);
+  for (const char* name : {"B", "C", "D"}) EXPECT_FALSE(CircleOf(st, name).used) << name;
+}
+
+TEST(Wrapping, TheRayNearestTheEndsLastPositionWins) {
+  // One stroke from (4, -6) to (-4, -6) crosses the tangent rays of both pegs; C's is nearer.
+  for (bool cFirst : {false, true}) {
+    std::vector<CircleData> pegs{FirstPeg("A", 0, 4), Peg("B", -1.5f, -2, 0.5f), Peg("C", 1.5f, -2, 0.5f)};
+    if (cFirst) std::swap(pegs[1], pegs[2]);
+    LevelSession s(Level(pegs));
+    s.RunFrames(kSettle);
+    DragRopeAndHold(s, {{4, 2}, {4, -6}});
+    ASSERT_EQ(s.State().attachCount, 0);
+    DragRopeAndHold(s, {{-4, -6}}, 100);
+    EXPECT_EQ(s.State().current, "C") << (cFirst ? "C listed first" : "B listed first");
+    EXPECT_EQ(s.State().attachCount, 1);
+  }
+}
+
+TEST(Wrapping, RaysWithinATenthGoToTheLaterCircle) {
+  // B and C sit on one line below A, so their outer rays lie on the same line x = 1:
+  // equal distances, and the later circle in the list wins the tie (even though B's
+  // tangent point is the nearer one).
+  struct Case {
+    std::vector<CircleData> pegs;
+    const char* winner;
+  };
+  const Case cases[] = {
+      {{FirstPeg("A", 0, 4), Peg("B", 0, -2), Peg("C", 0, -5)}, "C"},
+      {{FirstPeg("A", 0, 4), Peg("C", 0, -5), Peg("B", 0, -2)}, "B"},
+  };
+  for (const Case& c : cases) {
+    LevelSession s(Level(c.pegs));
+    s.RunFrames(kSettle);
+    DragRopeAndHold(s, {{2, -7}});
+    DragRopeAndHold(s, {{0, -7}}, 100);
+    // The winner is wrapped straight from A; with B chosen, the same stroke then wraps C too.
+    EXPECT_EQ(CircleOf(s.State(), "A").next, c.winner);
+    EXPECT_EQ(s.State().current, "C");
+    EXPECT_EQ(s.State().attachCount, c.winner == std::string("B") ? 2 : 1);
+  }
+}
+
+TEST(Wrapping, NoAttachInAFrameThatDetached) {
+  // The stroke from (0, -4) to (8, -1.5) crosses B's arriving tangent and C's inner ray from A.
+  const LevelData level = Level({FirstPeg("A", 0, 4), Peg("B", 0, -2), Peg("C", 3, 4)});
+  {
+    LevelSession s(level);
+    s.RunFrames(kSettle);
+    WrapB(s);
+    DragRopeAndHold(s, {{8, -1.5f}}, 100);
+    s.RunFrames(3);
+    auto st = s.State();
+    EXPECT_EQ(st.detachCount, 1);
+    EXPECT_EQ(st.attachCount, 1) << "only B's earlier attach";
+    EXPECT_FALSE(CircleOf(st, "C").used);
+    EXPECT_EQ(st.current, "A");
+  }
+  {
+    // The same stroke with nothing to detach wraps C (inner tangent: the winding reverses).
+    LevelSession s(level);
+    s.RunFrames(kSettle);
+    DragRopeAndHold(s, {{0, -4}});
+    DragRopeAndHold(s, {{8, -1.5f}}, 100);
+    auto st = s.State();
+    EXPECT_EQ(st.current, "C");
+    EXPECT_FALSE(CircleOf(st, "C").clockwise);
+  }
+}
+
+TEST(Wrapping, ACircleIsNeverAttachedWhileItsSiblingIsCurrent) {
+  for (bool siblings : {false, true}) {
+    LevelData level = Arc();
+    if (siblings) level.circles[2].siblings = {"B"};  // C lists B
+    LevelSession s(level);
+    s.RunFrames(kSettle);
+    DragRopeAndHold(s, ArcWrapB());
+    ASSERT_EQ(s.State().current, "B");
+    DragRopeAndHold(s, {{5, 2.5f}, {5, 0.5f}});
+    EXPECT_EQ(s.State().current, siblings ? "B" : "C");
+    EXPECT_EQ(CircleOf(s.State(), "C").used, !siblings);
+  }
+}
+
+TEST(Wrapping, AStrokeThatDoesNotMoveTheRopeEndAttachesNothing) {
+  // Without a grab the end only drops and drifts; sweeping the finger elsewhere does nothing.
+  LevelSession s(Column());
+  s.RunFrames(kSettle);
+  s.Touch(LevelSession::Phase::Down, {4, -8});  // outside the grab area
+  s.RunFrame();
+  for (float x = 4; x >= -2; x -= 0.25f) {
+    s.Touch(LevelSession::Phase::Move, {x, -4});
+    s.RunFrame();
+  }
+  auto st = s.State();
+  EXPECT_EQ(st.attachCount, 0);
+  EXPECT_NEAR(st.ropeEndX, 1, 1e-4f);
+  EXPECT_NEAR(st.ropeEndY, 2.5f, 1e-4f);
+}
+
+TEST(Wrapping, TappingTheFirstCircleReversesItsDirectionOnlyWhileItIsCurrent) {
+  LevelSession s(Column());
+  s.RunFrames(kSettle);
+  Geometry::Circle* a = s.FindCircle("A");
+  std::vector<bool> raised;
+  a->OnFirstCircleRotationChange.Add([&](bool cw) { raised.push_back(cw); });
+  s.Touch(LevelSession::Phase::Down, {0, 4.5f});
+  s.RunFrames(3);
+  s.Touch(LevelSession::Phase::Up, {0, 4.5f});
+  s.RunFrames(kSettle);
+  EXPECT_FALSE(a->IsClockwise);
+  EXPECT_EQ(raised, (std::vector<bool>{false}));
+  EXPECT_LT(s.State().ropeEndX, 0) << "the rope now leaves on the left";
+
+  // A third peg stays free, so touching A cannot close the rope either.
+  LevelSession wrapped(Level({FirstPeg("A", 0, 4), Peg("B", 0, -2), Peg("C", -3.5f, 7)}));
+  wrapped.RunFrames(kSettle);
+  WrapB(wrapped);
+  wrapped.Touch(LevelSession::Phase::Up, {0, -4});
+  wrapped.RunFrames(2);
+  wrapped.Touch(LevelSession::Phase::Down, {0, 4.5f});
+  wrapped.RunFrames(2);
+  EXPECT_TRUE(wrapped.FindCircle("A")->IsClockwise);
+}
