@@ -27,5 +27,6 @@ void UltimateSceneManager::UnloadScene(engine::Scene* scene) {
 
 engine::Routine UltimateSceneManager::UnloadRoutine(engine::Scene* scene) {
   engine::AsyncOp op = GetEngine().UnloadSceneAsync(scene);
-  co_await engine::Wait::Until([op] { return op->isDone; });
+  // A plain loop: a capturing lambda handed to a co_await is destroyed twice by g++ 12.
+  while (!op->isDone) co_await engine::Wait::NextFrame();
 }

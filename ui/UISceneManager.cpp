@@ -21,7 +21,7 @@ void UISceneManager::StartLevelTransition(engine::Routine routine, bool kokorec)
 
 engine::Routine UISceneManager::LevelTransition(engine::RoutineHandle inner, bool kokorec) {
   co_await engine::Wait::Seconds(kFadeSeconds);
-  if (inner && IsRoutineRunning(inner)) co_await engine::Wait::Until([this, inner] { return !IsRoutineRunning(inner); });
+  while (inner && IsRoutineRunning(inner)) co_await engine::Wait::NextFrame();
   co_await engine::Wait::Seconds(kPauseSeconds);
   int level = kokorec && _selectedLevel > 0 ? _selectedLevel : BaseSceneController::NextLevelIndex();
   BaseSceneController::LoadLevel(level);

@@ -1,0 +1,202 @@
+#include "app/GameScenes.h"
+
+#include <filesystem>
+
+#include "app/Paths.h"
+#include "board/InputHandler.h"
+#include "engine/AudioSource.h"
+#include "engine/Camera.h"
+#include "engine/Engine.h"
+#include "engine/FullScreenImage.h"
+#include "engine/Renderers.h"
+#include "engine/TextRenderer.h"
+#include "flow/BackgroundScaler.h"
+#include "flow/BaseSceneController.h"
+#include "flow/BoardTemplates.h"
+#include "flow/CameraScaler.h"
+#include "flow/IntroCamera.h"
+#include "flow/IntroTitle.h"
+#include "flow/LevelBuilder.h"
+#include "flow/LevelFile.h"
+#include "flow/LevelTransitionSceneController.h"
+#include "flow/MainCamera.h"
+#include "flow/MultiSceneController.h"
+#include "flow/SceneTransitionManager.h"
+#include "flow/UltimateSceneManager.h"
+#include "ui/UISceneManager.h"
+
+namespace {
+
+using engine::Engine;
+using engine::Scene;
+using engine::SceneObject;
+
+constexpr float kAuthoredHalfHeight = 5;
+const engine::Color kBackdrop{0.09f, 0.10f, 0.16f, 1};
+
+std::string FontPath() { return AssetsDir() + "/fonts/DejaVuSans-Bold.ttf"; }
+
+SceneObject* Child(Engine& e, Scene& scene, SceneObject* parent, const std::string& name) {
+  SceneObject* o = e.CreateObject(name, &scene);
+  if (parent) o->SetParent(parent, false);
+  return o;
+}
+
+engine::Camera* AddCamera(Engine& e, Scene& scene, const std::string& name, int depth) {
+  SceneObject* obj = e.CreateObject(name, &scene);
+  obj->SetPosition({0, 0, -10});
+  auto* cam = obj->AddComponent<engine::Camera>();
+  cam->orthographicSize = kAuthoredHalfHeight;
+  cam->background = kBackdrop;
+  cam->depth = depth;
+  obj->AddComponent<CameraScaler>();
+  return cam;
+}
+
+void BuildBaseScene(Engine& e, Scene& scene) {
+  engine::SetSortingLayers({"Background", "Default", "Walls", "Circles", "Rope", "UI"});
+  SceneObject* camObj = e.CreateObject("Main Camera", &scene);
+  camObj->SetPosition({0, 0, -10});
+  auto* cam = camObj->AddComponent<engine::Camera>();
+  cam->orthographicSize = kAuthoredHalfHeight;
+  cam->background = kBackdrop;
+  cam->bloom = true;
+  camObj->AddComponent<CameraScaler>();
+  camObj->AddComponent<IntroCamera>();
+  camObj->AddComponent<MainCamera>();
+  auto* music = camObj->AddComponent<engine::AudioSource>();
+  music->volume = BaseSceneController::kMusicVolume;
+  music->loop = true;
+
+  // The shared background rides with the camera, a little larger than the 16:9 view.
+  SceneObject* bg = Child(e, scene, camObj, "BgGradient");
+  bg->SetLocalPosition({0, 0, 20});
+  auto* bgSprite = bg->AddComponent<engine::SpriteRenderer>();
+  engine::ShapeDesc gradient;
+  gradient.kind = engine::ShapeKind::VerticalGradient;
+  gradient.from = {0.16f, 0.18f, 0.30f, 1};
+  gradient.to = {0.06f, 0.07f, 0.11f, 1};
+  bgSprite->sprite = engine::Sprite::Shape(gradient, {2 * kAuthoredHalfHeight * 9.0f / 16.0f, 2 * kAuthoredHalfHeight});
+  bgSprite->sortingLayer = "Background";
+  bg->AddComponent<BackgroundScaler>();
+
+  SceneObject* dim = Child(e, scene, camObj, "TransparentSpriteForBlur");
+  dim->AddComponent<engine::FullScreenImage>()->tint = {0, 0, 0, 0};
+  dim->SetActive(false);
+
+  auto* controller = e.CreateObject("LevelController", &scene)->AddComponent<BaseSceneController>();
+  controller->BgGradient = bg;
+  controller->TransparentSpriteForBlur = dim;
+
+  CreatePrefabManager(e, &scene);
+  e.CreateObject("InputHandler", &scene)->AddComponent<InputHandler>();
+  e.CreateObject("UltimateSceneManager", &scene)->AddComponent<UltimateSceneManager>();
+  e.CreateObject("SceneTransitionManager", &scene)->AddComponent<SceneTransitionManager>();
+}
+
+void BuildInterfaceScene(Engine& e, Scene& scene) {
+  e.EnableEventSystem();
+  engine::Camera* cam = AddCamera(e, scene, "UI Camera", 1);
+  auto* ui = e.CreateObject("UISceneManager", &scene)->AddComponent<UISceneManager>();
+  ui->IsNotLevel = true;
+  ui->SceneCamera = cam;
+}
+
+template <class Controller = MultiSceneController>
+Controller* BuildPlainScene(Engine& e, Scene& scene, bool mainMenu) {
+  engine::Camera* cam = AddCamera(e, scene, "Camera", 0);
+  auto* c = e.CreateObject("SceneController", &scene)->template AddComponent<Controller>();
+  c->IsNotLevel = true;
+  c->IsMainMenu = mainMenu;
+  c->SceneCamera = cam;
+  return c;
+}
+
+// Level 1's lettered title above the board, shown when the level is won.
+void AddIntroTitle(Engine& e, Scene& scene, const LevelData& level) {
+  SceneObject* root = e.CreateObject("IntroTitle", &scene);
+  auto* intro = root->AddComponent<IntroTitle>();
+  SceneObject* lettered = Child(e, scene, root, "LetteredTitle");
+  lettered->SetPosition({level.cameraX, level.cameraY + 3.8f, 0});
+  SceneObject* text = Child(e, scene, lettered, "Title");
+  auto* t = text->AddComponent<engine::TextRenderer>();
+  t->text = kGameTitle;
+  t->fontPath = FontPath();
+  t->pointSize = 96;
+  t->height = 1.1f;
+  t->color = {0.98f, 0.93f, 0.80f, 1};
+  t->sortingLayer = "UI";
+  SceneObject* line = Child(e, scene, lettered, "Underline");
+  line->SetLocalPosition({0, -0.75f, 0});
+  auto* s = line->AddComponent<engine::SpriteRenderer>();
+  engine::ShapeDesc bar;
+  bar.kind = engine::ShapeKind::RoundedRectangle;
+  bar.pixels = 128;
+  bar.heightPixels = 8;
+  bar.cornerRadius = 0.5f;
+  s->sprite = engine::Sprite::Shape(bar, {2.6f, 0.08f});
+  s->color = {0.95f, 0.45f, 0.35f, 1};
+  s->sortingLayer = "UI";
+  lettered->SetActive(false);
+  intro->SetLetteredTitle(lettered);
+}
+
+void BuildGameLevel(Engine& e, Scene& scene, const LevelData& level, bool first) {
+  BuildLevelScene(e, scene, level);
+  // Every scene camera is fitted to the screen when it is made.
+  for (SceneObject* root : scene.RootObjects())
+    if (auto* m = root->GetComponent<MultiSceneController>())
+      if (m->SceneCamera && !m->SceneCamera->GetComponent<CameraScaler>())
+        m->SceneCamera->Owner()->AddComponent<CameraScaler>();
+  if (first) AddIntroTitle(e, scene, level);
+}
+
+// Scene controllers announce themselves to the level controller when they are
+// made; each one counts once, so this is only a net for controllers that do not.
+void AnnounceSceneControllers(Scene* scene) {
+  if (!scene) return;
+  for (SceneObject* root : scene->RootObjects())
+    for (auto* m : root->GetComponentsInChildren<MultiSceneController>(true)) BaseSceneController::LevelLoaded(m);
+}
+
+}  // namespace
+
+void RegisterGameScenes(Engine& e, const std::vector<LevelData>& levels) {
+  RegisterBoardTemplates(e);
+  auto& list = e.Scenes();
+  list.Clear();
+  list.Add(GameSceneNames::kBase, BuildBaseScene);
+  list.Add(GameSceneNames::kInterface, BuildInterfaceScene);
+  list.Add(GameSceneNames::kSupport, [](Engine& en, Scene& s) { BuildPlainScene(en, s, false); });
+  for (size_t i = 0; i < levels.size(); ++i) {
+    LevelData copy = levels[i];
+    std::string name = copy.name.empty() ? "Level " + std::to_string(i + 1) : copy.name;
+    bool first = i == 0;
+    list.Add(name, [copy, first](Engine& en, Scene& s) { BuildGameLevel(en, s, copy, first); });
+  }
+  list.AddNamed(GameSceneNames::kMainMenu, [](Engine& en, Scene& s) { BuildPlainScene(en, s, true); });
+  list.AddNamed(GameSceneNames::kLevelSelect, [](Engine& en, Scene& s) { BuildPlainScene(en, s, false); });
+  list.AddNamed(GameSceneNames::kLevelTransition, [](Engine& en, Scene& s) {
+    auto* c = BuildPlainScene<LevelTransitionSceneController>(en, s, false);
+    c->LevelTransitionGameObject = en.CreateObject("LevelTransition", &s);
+  });
+  e.SceneLoaded.Add([](Scene* scene, engine::LoadSceneMode) { AnnounceSceneControllers(scene); });
+}
+
+bool LoadGameLevels(std::vector<LevelData>& out, std::string& error) {
+  std::vector<LevelData> levels;
+  for (int n = 1;; ++n) {
+    std::string path = LevelFilePath(n);
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) break;
+    LevelData level;
+    if (!LoadLevelFile(path, level, error)) return false;
+    levels.push_back(std::move(level));
+  }
+  if (levels.empty()) {
+    error = LevelFilePath(1) + ": no level files";
+    return false;
+  }
+  out = std::move(levels);
+  return true;
+}

@@ -1,0 +1,233 @@
+#include "app/GameSession.h"
+
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "app/GameScenes.h"
+#include "app/StateFile.h"
+#include "board/Circle.h"
+#include "board/InputHandler.h"
+#include "board/Pointer.h"
+#include "engine/Camera.h"
+#include "engine/Log.h"
+#include "engine/RenderBackend.h"
+#include "flow/BaseSceneController.h"
+#include "flow/MainCamera.h"
+#include "services/AnalyticsLogger.h"
+
+namespace {
+std::string NameOf(const Geometry::Circle* c) { return c ? c->Owner()->Name() : std::string(); }
+}  // namespace
+
+bool GameState::Flag(const std::string& name) const {
+  for (auto& [n, v] : flags)
+    if (n == name) return v;
+  return false;
+}
+
+double GameState::Key(const std::string& name) const {
+  for (auto& k : keys)
+    if (k.key == name) return k.isFloat ? static_cast<double>(k.floatValue) : static_cast<double>(k.intValue);
+  return 0;
+}
+
+GameSession::GameSession(GameSessionOptions options) : options_(std::move(options)) {
+  if (options_.clearLog) engine::Log::Clear();
+  // A new start: the process-wide state as a fresh process has it.
+  BaseSceneController::ResetStaticState();
+  InputHandler::Reset();
+  if (options_.analyticsAvailable)
+    AnalyticsLogger::SetCurrent(nullptr);
+  else
+    AnalyticsLogger::SetCurrent(std::make_unique<FailingAnalyticsLogger>());
+
+  levels_ = options_.levels;
+  if (levels_.empty() && !LoadGameLevels(levels_, error_)) return;
+  bool opened = options_.dataDir.empty() ? GamePrefs::OpenInMemory() : GamePrefs::Open(options_.dataDir);
+  if (!opened) {
+    error_ = options_.dataDir + ": the save store cannot be opened";
+    return;
+  }
+
+  engine::EngineConfig config;
+  config.backend = options_.backend;
+  config.width = options_.width;
+  config.height = options_.height;
+  config.fixedFrameTime = options_.frameTime;
+  engine_ = std::make_unique<engine::Engine>(config);
+  RegisterGameScenes(*engine_, levels_);
+  engine_->LoadSceneNow(0, engine::LoadSceneMode::Single);
+}
+
+GameSession::~GameSession() {
+  engine_.reset();
+  // Nothing is saved at quit: unflushed values go with the session.
+  GamePrefs::Close();
+  AnalyticsLogger::SetCurrent(nullptr);
+}
+
+void GameSession::RunFrame() {
+  if (engine_) engine_->RunFrame(options_.frameTime);
+}
+
+void GameSession::RunFrames(int n) {
+  for (int i = 0; i < n; ++i) RunFrame();
+}
+
+void GameSession::RunSeconds(float s) {
+  int n = options_.frameTime > 0 ? static_cast<int>(std::ceil(s / options_.frameTime - 1e-4f)) : 0;
+  RunFrames(n);
+}
+
+bool GameSession::RunUntil(const std::function<bool()>& pred, int maxFrames) {
+  for (int i = 0; i < maxFrames; ++i) {
+    RunFrame();
+    if (pred()) return true;
+  }
+  return false;
+}
+
+engine::Vec2 GameSession::WorldToScreen(engine::Vec2 world) const {
+  if (engine::Camera* cam = MainCamera::Instance()) return cam->WorldToScreenPoint({world.x, world.y, 0});
+  return {};
+}
+
+engine::Vec2 GameSession::ScreenToWorld(engine::Vec2 px) const {
+  if (engine::Camera* cam = MainCamera::Instance()) return cam->ScreenToWorldPoint(px).xy();
+  return {};
+}
+
+void GameSession::Touch(Phase phase, engine::Vec2 world) { TouchScreen(phase, WorldToScreen(world)); }
+
+void GameSession::TouchScreen(Phase phase, engine::Vec2 px) {
+  if (!engine_) return;
+  engine::InputEvent ev;
+  ev.type = phase == Phase::Down ? engine::InputEvent::Type::MouseDown
+            : phase == Phase::Up ? engine::InputEvent::Type::MouseUp
+                                 : engine::InputEvent::Type::MouseMove;
+  ev.position = px;
+  engine_->QueueInput(ev);
+}
+
+void GameSession::Tap(engine::Vec2 world) { TapScreen(WorldToScreen(world)); }
+
+void GameSession::TapScreen(engine::Vec2 px) {
+  TouchScreen(Phase::Down, px);
+  RunFrame();
+  TouchScreen(Phase::Up, px);
+  RunFrame();
+}
+
+void GameSession::Key(const std::string& name, bool down) {
+  if (!engine_) return;
+  engine::InputEvent ev;
+  ev.type = down ? engine::InputEvent::Type::KeyDown : engine::InputEvent::Type::KeyUp;
+  ev.key = name;
+  engine_->QueueInput(ev);
+}
+
+void GameSession::TapKey(const std::string& name) {
+  Key(name, true);
+  RunFrame();
+  Key(name, false);
+  RunFrame();
+}
+
+void GameSession::Drag(const std::vector<engine::Vec2>& points, float step) {
+  if (points.empty()) return;
+  Touch(Phase::Down, points.front());
+  RunFrame();
+  engine::Vec2 at = points.front();
+  for (size_t i = 1; i < points.size(); ++i) {
+    engine::Vec2 to = points[i];
+    float len = (to - at).Length();
+    int n = step > 0 ? std::max(1, static_cast<int>(std::ceil(len / step))) : 1;
+    for (int k = 1; k <= n; ++k) {
+      Touch(Phase::Move, at + (to - at) * (static_cast<float>(k) / n));
+      RunFrame();
+    }
+    at = to;
+  }
+  Touch(Phase::Up, at);
+  RunFrame();
+}
+
+void GameSession::SetScreenSize(int width, int height) {
+  if (engine_) engine_->SetScreenSize(width, height);
+}
+
+Pointer* GameSession::GetPointer() const { return Pointer::Instance.get(); }
+
+GameState GameSession::State() const {
+  using B = BaseSceneController;
+  GameState s;
+  s.level = B::CurrentLevelIndex();
+  if (engine_)
+    for (engine::Scene* scene : engine_->LoadedScenes()) {
+      s.scenes.push_back(scene->BuildIndex());
+      s.sceneNames.push_back(scene->Name());
+    }
+  s.flags = {{"IsGameWin", B::IsGameWin},
+             {"IsFirstOpening", B::IsFirstOpening},
+             {"LevelLoading", B::LevelLoading},
+             {"SoundMute", B::SoundMute},
+             {"IsNoAdsOpen", B::IsNoAdsOpen},
+             {"IsNoHintsOpen", B::IsNoHintsOpen},
+             {"IsAsycOpen", B::IsAsycOpen},
+             {"AnalyticsReady", B::AnalyticsReady.load()},
+             {"IsHintTutorialActive", B::IsHintTutorialActive}};
+  s.keys = GamePrefs::AllValues();
+
+  BoardState& b = s.board;
+  b.frame = engine_ ? engine_->FrameCount() : 0;
+  b.attachCount = Pointer::AttachCount;
+  b.detachCount = Pointer::DetachCount;
+  Pointer* p = GetPointer();
+  if (p) {
+    b.won = p->GameWon;
+    b.first = NameOf(p->FirstCircle());
+    b.current = NameOf(p->CurrentCircle);
+    b.ropeEndX = p->RopePoint().X;
+    b.ropeEndY = p->RopePoint().Y;
+    for (Geometry::Circle* c : p->AllCircles) {
+      if (!c) continue;
+      CircleState cs;
+      cs.name = NameOf(c);
+      cs.used = c->IsUsed;
+      cs.clockwise = c->IsClockwise;
+      cs.previous = NameOf(c->PreviousCircle);
+      cs.next = NameOf(c->NextCircle);
+      b.circles.push_back(cs);
+    }
+  }
+  b.log = engine::Log::Lines();
+  return s;
+}
+
+std::string GameSession::StateJson() const {
+  using Json = nlohmann::ordered_json;
+  GameState s = State();
+  Json doc;
+  doc["level"] = s.level;
+  doc["scenes"] = s.scenes;
+  doc["sceneNames"] = s.sceneNames;
+  doc["flags"] = Json::object();
+  for (auto& [name, v] : s.flags) doc["flags"][name] = v;
+  doc["keys"] = Json::object();
+  for (auto& k : s.keys) {
+    if (k.isFloat)
+      doc["keys"][k.key] = k.floatValue;
+    else
+      doc["keys"][k.key] = k.intValue;
+  }
+  doc["board"] = Json::parse(BoardStateToJson(s.board));
+  return doc.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+}
+
+bool GameSession::Screenshot(const std::string& path) {
+  engine::RenderBackend* r = engine_ ? engine_->Renderer() : nullptr;
+  if (!r || options_.backend == engine::EngineConfig::Backend::Null) return false;
+  engine_->Draw();
+  return r->SavePNG(path);
+}

@@ -1,0 +1,90 @@
+// Shared set-up of the level-flow tests: small levels made in code, fresh data
+// folders, and steps of play (start, win with the developer key S, tap on).
+#pragma once
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/GameSession.h"
+#include "board/Pointer.h"
+#include "flow/BaseSceneController.h"
+#include "flow/LevelData.h"
+
+namespace flowtest {
+
+/// A level of n circles on a vertical line, the first one on top; S solves it.
+inline LevelData Level(int number, int circles = 2) {
+  LevelData l;
+  l.name = "Level " + std::to_string(number);
+  for (int i = 0; i < circles; ++i) {
+    CircleData c;
+    c.name = std::string(1, static_cast<char>('A' + i));
+    c.x = (i % 2 == 0) ? 0.0f : 1.2f;
+    c.y = 3.0f - 1.6f * static_cast<float>(i);
+    c.radius = 0.5f;
+    c.first = i == 0;
+    l.circles.push_back(c);
+  }
+  return l;
+}
+
+inline std::vector<LevelData> Levels(int count, int circles = 2) {
+  std::vector<LevelData> out;
+  for (int i = 1; i <= count; ++i) out.push_back(Level(i, circles));
+  return out;
+}
+
+/// An empty folder of its own for one test's save store.
+inline std::string FreshDataDir(const std::string& name) {
+  std::string dir = ::testing::TempDir() + "kaveli_flow_" + name;
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
+  std::filesystem::create_directories(dir, ec);
+  return dir;
+}
+
+inline GameSessionOptions Options(const std::string& dataDir, std::vector<LevelData> levels, int w = 540,
+                                  int h = 960) {
+  GameSessionOptions o;
+  o.dataDir = dataDir;
+  o.levels = std::move(levels);
+  o.width = w;
+  o.height = h;
+  return o;
+}
+
+/// Runs until the level controller has swapped in a level with its pointer.
+inline bool ReachPlay(GameSession& s, int maxFrames = 120) {
+  return s.RunUntil(
+      [&s] {
+        Pointer* p = s.GetPointer();
+        return p && p->IsGameReady && BaseSceneController::CurrentLevelIndex() >= 1 &&
+               !BaseSceneController::LevelLoading;
+      },
+      maxFrames);
+}
+
+/// Wins the current level with the developer key S.
+inline bool WinWithKey(GameSession& s) {
+  s.TapKey("S");
+  Pointer* p = s.GetPointer();
+  return p && p->GameWon;
+}
+
+/// A tap on the board away from every circle.
+inline void TapBoard(GameSession& s) { s.Tap({2.2f, -4.0f}); }
+
+/// Runs until a different level than `from` is current and playable.
+inline bool ReachLevel(GameSession& s, int level, int maxFrames = 240) {
+  return s.RunUntil(
+      [&s, level] {
+        Pointer* p = s.GetPointer();
+        return BaseSceneController::CurrentLevelIndex() == level && p && p->IsGameReady && !p->GameWon &&
+               !BaseSceneController::LevelLoading;
+      },
+      maxFrames);
+}
+
+}  // namespace flowtest
