@@ -1,0 +1,174 @@
+// The board's costs: the pointer's whole frame step while a scripted drag wraps
+// and unwraps pegs (target: under 50 us per frame in the release build), and the
+// debug solution search on a few boards.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <vector>
+
+#include "app/LevelSession.h"
+#include "board/Pointer.h"
+#include "engine/Component.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+CircleData Peg(const std::string& name, float x, float y, float r, bool first = false) {
+  CircleData c;
+  c.name = name;
+  c.x = x;
+  c.y = y;
+  c.radius = r;
+  c.first = first;
+  return c;
+}
+
+WallData Box(float left, float bottom, float right, float top) {
+  WallData w;
+  w.name = "Wall";
+  w.corners = {engine::Vec2{left, top}, engine::Vec2{right, top}, engine::Vec2{left, bottom},
+               engine::Vec2{right, bottom}};
+  return w;
+}
+
+/// n pegs of radius r on a ring of radius 4, the first at the top, then clockwise.
+LevelData Ring(int n, float r, std::vector<WallData> walls = {}) {
+  LevelData l;
+  l.name = "Ring";
+  l.cameraHalfHeight = 10;
+  for (int i = 0; i < n; ++i) {
+    float a = (90.f - 360.f * static_cast<float>(i) / static_cast<float>(n)) * engine::kDeg2Rad;
+    l.circles.push_back(Peg(std::string(1, static_cast<char>('A' + i)), 4 * std::cos(a), 4 * std::sin(a), r, i == 0));
+  }
+  l.walls = std::move(walls);
+  return l;
+}
+
+/// Brackets the pointer in the update order: made before it, so it runs just before it.
+struct StepStart : engine::Component {
+  Clock::time_point at;
+  void OnUpdate() override { at = Clock::now(); }
+};
+/// Made after the pointer, so it runs just after it.
+struct StepEnd : engine::Component {
+  StepStart* start = nullptr;
+  double seconds = 0;
+  void OnUpdate() override { seconds = std::chrono::duration<double>(Clock::now() - start->at).count(); }
+};
+
+/// The finger on a circle of radius 6 around the ring: a long clockwise sweep, then back.
+std::vector<engine::Vec2> Script(engine::Vec2 grab) {
+  std::vector<engine::Vec2> p{grab, {1.5f, 6.5f}};
+  const int steps = 240;
+  for (int i = 0; i <= steps; ++i) {
+    float a = (80.f - 300.f * static_cast<float>(i) / steps) * engine::kDeg2Rad;
+    p.push_back({6 * std::cos(a), 6 * std::sin(a)});
+  }
+  for (int i = steps; i >= 0; --i) p.push_back(p[static_cast<size_t>(i) + 2]);
+  p.push_back(grab);
+  return p;
+}
+
+void BM_PointerStepWhileWrapping(benchmark::State& state) {
+  engine::Log::SetEcho(false);
+  LevelSession s(Ring(12, 0.4f));
+  auto* start = s.Engine().CreateObject("StepStart")->AddComponent<StepStart>();
+  s.RunFrames(40);  // the pointer is in; the rope end has dropped to its rest point
+  auto* end = s.Engine().CreateObject("StepEnd")->AddComponent<StepEnd>();
+  end->start = start;
+  s.RunFrame();
+  Pointer* p = s.GetPointer();
+  engine::Vec2 grab{p->RopePoint().X, p->RopePoint().Y};
+  const auto script = Script(grab);
+  size_t i = 0;
+  long long frames = 0;
+  int attaches = 0, detaches = 0;
+  for (auto _ : state) {
+    if (i == 0) {
+      s.Touch(LevelSession::Phase::Down, script[0]);
+    } else {
+      s.Touch(LevelSession::Phase::Move, script[i]);
+    }
+    s.RunFrame();
+    state.SetIterationTime(end->seconds);
+    if (++i == script.size()) {
+      // Release and let the end settle back before the next lap.
+      attaches += Pointer::AttachCount;
+      detaches += Pointer::DetachCount;
+      Pointer::AttachCount = Pointer::DetachCount = 0;
+      s.Touch(LevelSession::Phase::Up, grab);
+      s.RunFrames(3);
+      i = 0;
+    }
+    ++frames;
+    engine::Log::Clear();
+  }
+  attaches += Pointer::AttachCount;
+  detaches += Pointer::DetachCount;
+  state.counters["attaches_per_lap"] = benchmark::Counter(attaches * static_cast<double>(script.size()) / frames);
+  state.counters["detaches_per_lap"] = benchmark::Counter(detaches * static_cast<double>(script.size()) / frames);
+}
+BENCHMARK(BM_PointerStepWhileWrapping)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+/// The whole engine frame on the same board and script, for scale.
+void BM_WholeFrameWhileWrapping(benchmark::State& state) {
+  engine::Log::SetEcho(false);
+  LevelSession s(Ring(12, 0.4f));
+  s.RunFrames(40);
+  Pointer* p = s.GetPointer();
+  engine::Vec2 grab{p->RopePoint().X, p->RopePoint().Y};
+  const auto script = Script(grab);
+  size_t i = 0;
+  for (auto _ : state) {
+    s.Touch(i == 0 ? LevelSession::Phase::Down : LevelSession::Phase::Move, script[i]);
+    s.RunFrame();
+    if (++i == script.size()) {
+      s.Touch(LevelSession::Phase::Up, grab);
+      s.RunFrames(3);
+      i = 0;
+    }
+    engine::Log::Clear();
+  }
+}
+BENCHMARK(BM_WholeFrameWhileWrapping)->Unit(benchmark::kMicrosecond);
+
+/// Walls framing the square [x0, x1] x [y0, y1]: nothing inside can be reached.
+std::vector<WallData> Frame(float x0, float y0, float x1, float y1) {
+  const float t = 0.15f;
+  return {Box(x0, y1 - t, x1, y1), Box(x0, y0, x1, y0 + t), Box(x0, y0, x0 + t, y1), Box(x1 - t, y0, x1, y1)};
+}
+
+/// Key S on a fresh board: arg 0 = 2 pegs, 1 = 4-peg ring, 2 = 6-peg ring, 3 = 6-peg ring
+/// whose last peg is walled in (the search tries every order of the others and fails).
+LevelData SearchBoard(int which) {
+  switch (which) {
+    case 0: return Ring(2, 1);
+    case 1: return Ring(4, 0.6f);
+    case 2: return Ring(6, 0.5f);
+    default: return Ring(6, 0.5f, Frame(-4.3f, 1.15f, -2.6f, 2.85f));
+  }
+}
+
+void BM_SolutionSearch(benchmark::State& state) {
+  engine::Log::SetEcho(false);
+  const LevelData level = SearchBoard(static_cast<int>(state.range(0)));
+  int solved = 0, runs = 0;
+  for (auto _ : state) {
+    LevelSession s(level);
+    s.RunFrames(2);
+    Pointer* p = s.GetPointer();
+    auto t0 = Clock::now();
+    p->CheckSolutions();
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
+    solved += p->GameWon;
+    ++runs;
+  }
+  state.counters["solved"] = benchmark::Counter(static_cast<double>(solved) / runs);
+}
+BENCHMARK(BM_SolutionSearch)->DenseRange(0, 3)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace
