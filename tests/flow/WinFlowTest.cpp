@@ -7,7 +7,9 @@
 #include "FlowFixture.h"
 #include "engine/Engine.h"
 #include "flow/GamePrefs.h"
+#include "flow/MainCamera.h"
 #include "flow/SceneTransitionManager.h"
+#include "engine/Camera.h"
 
 using namespace flowtest;
 
@@ -43,4 +45,85 @@ TEST(WinFlow, WinThenTapSwapsInTheNextLevelAndUnloadsThePrevious) {
   EXPECT_FALSE(next.Flag("LevelLoading"));
   EXPECT_EQ(next.Key("LastPlayedLevel"), 2);
   EXPECT_FALSE(GamePrefs::HasUnflushedChanges());
+}
+
+TEST(WinFlow, ADoubleTapFinishesTheLevelOnce) {
+  GameSession s(Options(FreshDataDir("double_tap"), Levels(4)));
+  ASSERT_TRUE(ReachPlay(s));
+  ASSERT_TRUE(WinWithKey(s));
+  TapBoard(s);
+  TapBoard(s);
+  s.RunSeconds(1.5f);
+  GameState st = s.State();
+  EXPECT_EQ(st.level, 2);
+  EXPECT_EQ(CountScene(st, 4), 1);
+  EXPECT_EQ(CountScene(st, 5), 0) << "the second tap loaded nothing more";
+  EXPECT_EQ(st.Key("LastPlayedLevel"), 2);
+  EXPECT_EQ(st.Key("Levels_Completed"), 1);
+}
+
+TEST(WinFlow, TapsBeforeTheWinDoNothing) {
+  GameSession s(Options(FreshDataDir("tap_before"), Levels(3)));
+  ASSERT_TRUE(ReachPlay(s));
+  TapBoard(s);
+  s.RunSeconds(1);
+  EXPECT_EQ(s.State().level, 1);
+  EXPECT_FALSE(s.State().Flag("LevelLoading"));
+}
+
+TEST(WinFlow, WinningTheLastLevelLoadsItAgainAndKeepsTheNewCopy) {
+  std::string dir = FreshDataDir("last_level");
+  ASSERT_TRUE(GamePrefs::Open(dir));
+  GamePrefs::SetInt(Prefs::LastPlayedLevel, 3);
+  GamePrefs::Flush();
+  GamePrefs::Close();
+  GameSession s(Options(dir, Levels(3)));
+  ASSERT_TRUE(ReachPlay(s));
+  ASSERT_EQ(s.State().level, 3);
+  engine::Scene* before = BaseSceneController::Instance->CurrentLevel();
+  ASSERT_TRUE(WinWithKey(s));
+  EXPECT_EQ(BaseSceneController::NextLevelIndex(), 3);
+  TapBoard(s);
+  ASSERT_TRUE(ReachLevel(s, 3));
+  engine::Scene* after = BaseSceneController::Instance->CurrentLevel();
+  EXPECT_NE(after, before);
+  s.RunSeconds(1);
+  GameState st = s.State();
+  EXPECT_EQ(CountScene(st, 5), 1) << "the old copy went, the new one stayed";
+  EXPECT_EQ(BaseSceneController::Instance->CurrentLevel(), after);
+  ASSERT_NE(s.GetPointer(), nullptr);
+  EXPECT_EQ(s.GetPointer()->GetScene(), after);
+  EXPECT_EQ(st.Key("LastPlayedLevel"), 3);
+  // And it can be won again.
+  ASSERT_TRUE(WinWithKey(s));
+  EXPECT_EQ(s.State().Key("Levels_Completed"), 2);
+}
+
+TEST(WinFlow, TheWinZoomsOutEasedAndATapStopsItShortly) {
+  GameSession s(Options(FreshDataDir("zoom"), Levels(3)));
+  ASSERT_TRUE(ReachPlay(s));
+  engine::Camera* cam = MainCamera::Instance();
+  float start = cam->orthographicSize;
+  ASSERT_TRUE(WinWithKey(s));
+  // Halfway through 1.5 s the ease 3x^2 - 2x^3 is at one half: 10 % of the 20 %.
+  s.RunFrames(44);
+  EXPECT_NEAR(cam->orthographicSize, start * 1.1f, start * 0.01f);
+  s.RunSeconds(1);
+  EXPECT_FLOAT_EQ(cam->orthographicSize, start * 1.2f);
+}
+
+TEST(WinFlow, ATapDuringTheZoomOutStopsIt) {
+  GameSession s(Options(FreshDataDir("zoom_stop"), Levels(3)));
+  ASSERT_TRUE(ReachPlay(s));
+  engine::Camera* cam = MainCamera::Instance();
+  float start = cam->orthographicSize;
+  ASSERT_TRUE(WinWithKey(s));
+  s.RunFrames(10);
+  TapBoard(s);
+  s.RunSeconds(0.25f);
+  float stopped = cam->orthographicSize;
+  EXPECT_LT(stopped, start * 1.2f);
+  EXPECT_GT(stopped, start);
+  s.RunFrames(5);
+  EXPECT_FLOAT_EQ(cam->orthographicSize, stopped) << "stopped where it was";
 }
