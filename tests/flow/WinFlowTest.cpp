@@ -127,3 +127,29 @@ TEST(WinFlow, ATapDuringTheZoomOutStopsIt) {
   s.RunFrames(5);
   EXPECT_FLOAT_EQ(cam->orthographicSize, stopped) << "stopped where it was";
 }
+
+TEST(WinFlow, TheShippedLevelsPlayThroughToTheLastAndItRepeats) {
+  GameSessionOptions o = Options(FreshDataDir("shipped"), {});
+  GameSession s(o);
+  ASSERT_TRUE(s.Ok()) << s.Error();
+  int last = static_cast<int>(s.Levels().size());
+  ASSERT_GE(last, 2);
+  EXPECT_EQ(BaseSceneController::LastLevelIndex(), last);
+  ASSERT_TRUE(ReachPlay(s));
+  for (int level = 1; level <= last; ++level) {
+    ASSERT_EQ(s.State().level, level);
+    if (BaseSceneController::IsHintTutorialActive) {
+      s.RunSeconds(0.3f);
+      BaseSceneController::DisableHintTutorial();
+    }
+    ASSERT_TRUE(WinWithKey(s)) << "level " << level;
+    TapBoard(s);
+    ASSERT_TRUE(ReachLevel(s, std::min(level + 1, last))) << "after level " << level;
+  }
+  GameState st = s.State();
+  EXPECT_EQ(st.level, last);
+  EXPECT_EQ(st.Key("LastPlayedLevel"), last);
+  EXPECT_EQ(st.Key("Levels_Completed"), last);
+  EXPECT_EQ(CountScene(st, last + 2), 1);
+  EXPECT_EQ(st.Key("Hint_Tutorial_Played"), last >= 10 ? 1 : 0);
+}
