@@ -184,6 +184,7 @@ bool Pointer::IsTouchingRope() {
 
 bool Pointer::PointerLineUpdate() {
   bool moved = MousePointerUpdate();
+  if (_ropePoint.IsNull) return moved;  // no rope end (never initialised): nothing moves
   _pointerLine.SetLine(CurrentRope()->P1(), _ropePoint);
   Collisions();
   CurrentCircle->RefreshRope(_ropePoint, false);
@@ -192,6 +193,7 @@ bool Pointer::PointerLineUpdate() {
 
 void Pointer::PointerLinePostDetachUpdate() {
   MousePointerUpdate();
+  if (_ropePoint.IsNull) return;
   CurrentCircle->RefreshRope(_ropePoint, false);
   _pointerLine.SetLine(CurrentRope()->P1(), _ropePoint);
   Collisions();
@@ -200,6 +202,7 @@ void Pointer::PointerLinePostDetachUpdate() {
 
 void Pointer::PointerLineRenderedUpdate() {
   MousePointerUpdate();
+  if (_ropePoint.IsNull) return;
   CurrentCircle->RefreshRope(_ropePoint, false);
   _pointerLine.SetLine(CurrentRope()->P1(), _ropePoint);
   Collisions();

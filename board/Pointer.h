@@ -154,7 +154,7 @@ class Pointer : public engine::Component {
   Geometry::Line _detachDifference;
   Geometry::Line _attachDifference;
   std::vector<Circle*> _justDetachedCircles;
-  bool _neverClicked = true;
+  bool _neverClicked = false;  // Init() sets it
   Indicator* _indicator = nullptr;
   bool _intersecting = false;
   engine::Vec2 _pointerDelta;

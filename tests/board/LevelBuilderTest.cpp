@@ -7,6 +7,7 @@
 #include "board/WallsParent.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
+#include "engine/RenderBackend.h"
 #include "engine/Renderers.h"
 #include "flow/MultiSceneController.h"
 #include "rope_view/CircleAura.h"
@@ -74,4 +75,34 @@ TEST(LevelBuilder, TimeInTheLevelGrowsWithFrameTime) {
   LevelSession s(Column());
   s.RunFrames(30);
   EXPECT_NEAR(s.Engine().FindObjectOfType<MultiSceneController>()->TimeSpentInLevel, 30.f / 60.f, 1e-4f);
+}
+
+TEST(LevelBuilder, TheBoardIsDrawnOffscreen) {
+  LevelSessionOptions options;
+  options.backend = engine::EngineConfig::Backend::Offscreen;
+  options.width = 270;
+  options.height = 480;
+  LevelSession s(Column({Box("W", 1.5f, -1, 4, -0.5f)}), options);
+  s.RunFrames(kSettle);
+  std::string path = ::testing::TempDir() + "board_shot.png";
+  ASSERT_TRUE(s.Screenshot(path));
+  // The first peg's centre shows its colour, the wall's middle the wall's, a corner the background.
+  auto pixel = [&](engine::Vec2 world) {
+    engine::Vec2 px = s.WorldToScreen(world);
+    engine::Color c;
+    EXPECT_TRUE(engine::ReadPNGPixel(path, static_cast<int>(px.x), static_cast<int>(options.height - px.y), c));
+    return c;
+  };
+  auto* peg = s.FindCircle("A")->GetComponent<engine::SpriteRenderer>();
+  engine::Color a = pixel({0, 4});
+  EXPECT_NEAR(a.r, peg->color.r, 0.05f);
+  EXPECT_NEAR(a.g, peg->color.g, 0.05f);
+  engine::Color wall = pixel({2.75f, -0.75f});
+  engine::Color corner = pixel({-4.4f, -7.9f});
+  EXPECT_GT(std::fabs(wall.b - corner.b) + std::fabs(wall.r - corner.r), 0.1f);
+}
+
+TEST(LevelBuilder, NoScreenshotWithTheNullBackend) {
+  LevelSession s(Column());
+  EXPECT_FALSE(s.Screenshot(::testing::TempDir() + "never.png"));
 }

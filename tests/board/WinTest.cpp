@@ -193,3 +193,21 @@ TEST(Win, APointerThatWasNeverInitialisedMovesNothingButStillSearches) {
   s.TapKey("S");
   EXPECT_EQ(Log::Count(LogLevel::Debug, "True") + Log::Count(LogLevel::Debug, "False"), 1);
 }
+
+TEST(Win, AReadyPointerWithoutARopeEndSaysSoAndMovesNothing) {
+  LevelSession s(Column());
+  s.Engine().FindObjectOfType<MultiSceneController>()->SetEnabled(false);
+  s.Engine().Instantiate(PrefabManager::GetPointerPrefab(), s.Engine().LoadedScenes().back());
+  s.RunFrame();
+  Pointer* p = s.GetPointer();
+  ASSERT_NE(p, nullptr);
+  Rope* rope = s.FindCircle("A")->Rope;
+  Geometry::Point before = rope->P2();
+  Log::Clear();
+  p->IsGameReady = true;
+  s.RunFrames(3);
+  EXPECT_GE(Log::Count(LogLevel::Debug, "It was me"), 3);
+  EXPECT_TRUE(p->RopePoint().IsNull);
+  EXPECT_EQ(rope->P2().X, before.X);
+  EXPECT_EQ(rope->P2().Y, before.Y);
+}
