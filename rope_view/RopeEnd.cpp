@@ -22,6 +22,13 @@ void RopeEnd::Init(Rope* rope) {
 
 engine::Routine RopeEnd::CreateHandNextFrame() {
   co_await engine::Wait::NextFrame();
+  // The level controller swaps a new level in a frame after it has loaded, and
+  // only then does the level number name this rope's level.
+  auto swapPending = [this] {
+    BaseSceneController* controller = BaseSceneController::Instance.get();
+    return controller && controller->CurrentLevel() != GetScene();
+  };
+  if (swapPending()) co_await engine::Wait::Until([swapPending] { return !swapPending(); });
   if (LevelHasHand(BaseSceneController::CurrentLevelIndex())) CreateHand();
 }
 

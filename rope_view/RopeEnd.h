@@ -16,8 +16,9 @@ class RopeEnd : public engine::Component {
   /// Idle time after which the reminder hand is shown.
   static constexpr float kIdleSeconds = 5;
 
-  /// Keeps the rope, sizes the grab area from the camera and, one frame later,
-  /// makes the hand (not on level 1 nor without a level controller).
+  /// Keeps the rope, sizes the grab area from the camera and, one frame later
+  /// (or once the level controller has swapped this level in), makes the hand
+  /// where the level has one.
   void Init(Rope* rope);
   /// Whether a level shows reminder hands: not level 1 (it has its own
   /// tutorial hand) and not without a level controller (-1).
