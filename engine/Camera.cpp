@@ -5,6 +5,7 @@
 namespace engine {
 
 Vec2 Camera::ScreenSize() const {
+  if (Owner()) return GetEngine().ScreenSize();
   auto* e = Engine::Current();
   return e ? e->ScreenSize() : Vec2{540, 960};
 }

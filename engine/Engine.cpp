@@ -44,12 +44,15 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
 }
 
 Engine::~Engine() {
+  // Teardown hooks (OnDisable, OnDestroy) ask for the engine through Current().
+  Engine* previous = g_current == this ? nullptr : g_current;
+  g_current = this;
   routines_.Clear();
   while (!scenes_.empty()) UnloadNow(scenes_.back().get());
   routines_.Clear();
   renderer_.reset();
   physics_.reset();
-  if (g_current == this) g_current = nullptr;
+  g_current = previous;
 }
 
 Engine* Engine::Current() { return g_current; }
@@ -280,7 +283,8 @@ void Engine::DestroyNow(SceneObject* obj) {
     for (auto* ch : tree[i]->children_) tree.push_back(ch);
   for (auto* o : tree) {
     o->destroyed_ = true;
-    for (auto& c : o->components_) DestroyComponentNow(c.get());
+    // By index: an OnDestroy may still add a component to its object.
+    for (size_t i = 0; i < o->components_.size(); ++i) DestroyComponentNow(o->components_[i].get());
   }
   if (obj->parent_) {
     auto& sib = obj->parent_->children_;
@@ -375,7 +379,7 @@ AsyncOp Engine::UnloadSceneAsync(Scene* scene) {
     return op;
   }
   scene->unloading_ = true;
-  unloadQueue_.push_back({scene, op});
+  unloadQueue_.push_back({Ref<Scene>(scene), op});
   return op;
 }
 
@@ -406,27 +410,24 @@ void Engine::RunDeferred() {
     destroyQueue_.clear();
     auto comps = std::move(componentDestroyQueue_);
     componentDestroyQueue_.clear();
-    for (auto* c : comps) {
-      auto* owner = c->owner_;
-      bool alive = false;
-      for (auto* slot : components_) alive |= slot == c;
-      if (!alive) continue;
+    for (auto& ref : comps) {
+      Component* c = ref.get();
+      if (!c || c->destroyed_) continue;  // gone with its object already
+      Ref<SceneObject> owner(c->owner_);
       DestroyComponentNow(c);
+      if (!owner) continue;  // a hook unloaded its scene
       auto& list = owner->components_;
       list.erase(std::remove_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }), list.end());
     }
-    for (auto& r : objs) {
-      // Skip objects already freed with a destroyed parent.
-      bool exists = false;
-      for (auto& s : scenes_)
-        for (auto& o : s->objects_) exists |= o.get() == r;
-      if (exists) DestroyNow(r);
-    }
+    // Objects already freed with a destroyed parent read as null.
+    for (auto& r : objs)
+      if (SceneObject* o = r.get()) DestroyNow(o);
   }
   auto unloads = std::move(unloadQueue_);
   unloadQueue_.clear();
   for (auto& [scene, op] : unloads) {
-    UnloadNow(scene);
+    // Null when a single-mode load already took the scene away.
+    if (scene) UnloadNow(scene.get());
     op->progress = 1;
     op->isDone = true;
   }
@@ -456,6 +457,7 @@ void Engine::SetActiveScene(Scene* scene) {
 }
 
 Scene* Engine::SceneByNumber(int number) const {
+  if (number < 0) return nullptr;  // -1 marks scenes outside the numbered list
   for (auto& s : scenes_)
     if (s->buildIndex_ == number && s.get() != keptScene_ && !s->unloading_) return s.get();
   return nullptr;

@@ -178,8 +178,10 @@ class Engine {
   std::vector<Component*> components_;
   std::vector<Component*> pending_;
   int buildDepth_ = 0;
-  std::vector<SceneObject*> destroyQueue_;
-  std::vector<Component*> componentDestroyQueue_;
+  // Weak: a queued object may be freed with its parent or scene first, and its
+  // address reused by a new one.
+  std::vector<Ref<SceneObject>> destroyQueue_;
+  std::vector<Ref<Component>> componentDestroyQueue_;
   struct PendingLoad {
     int number;
     std::string name;
@@ -187,7 +189,7 @@ class Engine {
     AsyncOp op;
   };
   std::vector<PendingLoad> loadQueue_;
-  std::vector<std::pair<Scene*, AsyncOp>> unloadQueue_;
+  std::vector<std::pair<Ref<Scene>, AsyncOp>> unloadQueue_;
   RoutineScheduler routines_;
   InputState input_;
   std::unique_ptr<EventSystem> eventSystem_;

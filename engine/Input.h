@@ -39,7 +39,8 @@ class InputState {
 
   int TouchCount() const { return static_cast<int>(touches_.size()); }
   Touch GetTouch(int i) const { return touches_.at(i); }
-  bool MouseHeld() const { return mouseHeld_; }
+  /// The button is down; false from the frame it is released in, like keys.
+  bool MouseHeld() const { return mouseHeld_ && !mouseEnded_; }
   Vec2 MousePosition() const { return mouse_; }
   bool Key(const std::string& k) const { return held_.count(k) != 0; }
   bool KeyDown(const std::string& k) const { return down_.count(k) != 0; }

@@ -24,6 +24,14 @@ BodyId Rigidbody2D::EnsureBody() {
   return body_;
 }
 
+void Rigidbody2D::OnEnable() {
+  if (body_ >= 0) World(this).SetBodyType(body_, bodyType);
+}
+
+void Rigidbody2D::OnDisable() {
+  if (body_ >= 0) World(this).SetBodyType(body_, BodyType::Static);
+}
+
 void Rigidbody2D::OnDestroy() {
   if (body_ >= 0) World(this).DestroyBody(body_);
   body_ = -1;
@@ -31,7 +39,7 @@ void Rigidbody2D::OnDestroy() {
 
 void Rigidbody2D::SetBodyType(BodyType t) {
   bodyType = t;
-  if (body_ >= 0) World(this).SetBodyType(body_, t);
+  if (body_ >= 0 && IsActiveAndEnabled()) World(this).SetBodyType(body_, t);
 }
 Vec2 Rigidbody2D::Velocity() const { return body_ >= 0 ? World(this).Velocity(body_) : Vec2{}; }
 void Rigidbody2D::SetVelocity(Vec2 v) {
@@ -48,34 +56,57 @@ void Rigidbody2D::SetGravityScale(float g) {
 
 void CircleCollider2D::Ensure() {
   if (collider_ >= 0) return;
-  rb_ = Owner()->GetComponentInParent<Rigidbody2D>();
   BodyId body;
-  Vec2 off = offset;
-  if (rb_ && rb_->Owner() == Owner()) {
-    body = rb_->EnsureBody();
+  Rigidbody2D* rb = GetComponent<Rigidbody2D>();
+  if (rb) {
+    rb_ = rb;
+    body = rb->EnsureBody();
   } else {
     // A collider without its own rigid body is static and follows its transform.
     rb_ = nullptr;
     BodyDef d;
     d.type = BodyType::Static;
     d.position = Owner()->Position().xy();
+    d.angleDeg = Owner()->Rotation().ZDegrees();
     ownBody_ = World(this).CreateBody(d, nullptr);
     body = ownBody_;
     synced_ = Owner()->TransformVersion();
   }
-  float scale = Owner()->LossyScale().x;
-  collider_ = World(this).AddCircle(body, radius * scale, off, Owner()->Layer(), isTrigger, this);
+  appliedRadius_ = radius * Owner()->LossyScale().x;
+  appliedOffset_ = offset;
+  appliedLayer_ = Owner()->Layer();
+  appliedTrigger_ = isTrigger;
+  collider_ = World(this).AddCircle(body, appliedRadius_, appliedOffset_, appliedLayer_, appliedTrigger_, this);
+}
+
+void CircleCollider2D::Refresh() {
+  if (collider_ < 0) return;
+  // Rebuilt when it went with its rigid body, when a rigid body came since, or
+  // when a setting the world cannot change in place did.
+  bool rebuild = !World(this).HasCollider(collider_) || (!rb_ && GetComponent<Rigidbody2D>()) ||
+                 !(offset == appliedOffset_) || isTrigger != appliedTrigger_ || Owner()->Layer() != appliedLayer_;
+  if (rebuild) {
+    Release();
+    Ensure();
+    return;
+  }
+  float r = radius * Owner()->LossyScale().x;
+  if (r != appliedRadius_) {
+    appliedRadius_ = r;
+    World(this).SetCircleRadius(collider_, r);
+  }
 }
 
 void CircleCollider2D::SetRadius(float r) {
   radius = r;
-  if (collider_ >= 0) World(this).SetCircleRadius(collider_, r * Owner()->LossyScale().x);
+  Refresh();
 }
 
-void CircleCollider2D::OnDestroy() {
+void CircleCollider2D::Release() {
   if (collider_ >= 0) World(this).DestroyCollider(collider_);
   if (ownBody_ >= 0) World(this).DestroyBody(ownBody_);
   collider_ = ownBody_ = -1;
+  rb_ = nullptr;
 }
 
 bool SpringJoint2D::Ensure() {
@@ -122,6 +153,7 @@ void PhysicsSync::SyncTransforms(Engine& e) {
   }
   for (auto* c : e.FindObjectsOfType<CircleCollider2D>()) {
     c->Ensure();
+    c->Refresh();
     if (c->ownBody_ < 0) continue;
     auto v = c->Owner()->TransformVersion();
     if (v != c->synced_) {

@@ -31,6 +31,9 @@ class Rigidbody2D : public Component {
   BodyId EnsureBody();
 
   void OnCreate() override { EnsureBody(); }
+  /// A switched-off body holds still (static) until it is switched on again.
+  void OnEnable() override;
+  void OnDisable() override;
   void OnDestroy() override;
 
  private:
@@ -47,19 +50,32 @@ class CircleCollider2D : public Component {
 
   float Radius() const { return radius; }
   void SetRadius(float r);
-  /// The rigid body it belongs to (on its object or a parent), or null for a static collider.
-  Rigidbody2D* Body() const { return rb_; }
+  /// The rigid body on its own object that carries it, or null for a static
+  /// collider (which follows its transform, parents included).
+  Rigidbody2D* Body() const { return rb_.get(); }
 
-  void OnCreate() override { Ensure(); }
-  void OnDestroy() override;
+  /// Only a collider that is switched on is in the world (and found by queries).
+  /// Changes to radius, offset, trigger flag, the object's layer or scale made
+  /// after creation are picked up before the next step or query.
+  void OnCreate() override {}
+  void OnEnable() override { Ensure(); }
+  void OnDisable() override { Release(); }
+  void OnDestroy() override { Release(); }
   void Ensure();
 
  private:
   friend struct PhysicsSync;
+  void Release();
+  /// Re-applies settings that changed since the collider was added.
+  void Refresh();
   ColliderId collider_ = -1;
   BodyId ownBody_ = -1;  // static body when no rigid body carries it
-  Rigidbody2D* rb_ = nullptr;
+  Ref<Rigidbody2D> rb_;
   unsigned long long synced_ = ~0ull;
+  float appliedRadius_ = 0;
+  Vec2 appliedOffset_;
+  int appliedLayer_ = 0;
+  bool appliedTrigger_ = false;
 };
 
 /// A spring from this object's body to connectedBody (distance, damping ratio, frequency).

@@ -1,15 +1,19 @@
 #include "engine/RoutineScheduler.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace engine {
 
 RoutineScheduler::~RoutineScheduler() { Clear(); }
 
 void RoutineScheduler::Clear() {
-  for (auto& e : entries_)
-    if (e->h) e->h.destroy();
+  // Frames are freed after the list is emptied: their locals' destructors may
+  // call back into the scheduler.
+  auto entries = std::move(entries_);
   entries_.clear();
+  for (auto& e : entries)
+    if (e->h) std::exchange(e->h, {}).destroy();
 }
 
 RoutineHandle RoutineScheduler::Start(Routine r, std::weak_ptr<char> owner, const void* ownerKey) {
@@ -35,20 +39,25 @@ RoutineScheduler::Entry* RoutineScheduler::FindEntry(int id) {
 
 void RoutineScheduler::Stop(RoutineHandle h) {
   if (auto* e = FindEntry(h.id)) e->stopped = true;
+  SweepUnlessRunning();
+}
+
+void RoutineScheduler::StopAllOf(const void* ownerKey) {
+  for (auto& e : entries_)
+    if (e->ownerKey == ownerKey) e->stopped = true;
+  SweepUnlessRunning();
+}
+
+void RoutineScheduler::SweepUnlessRunning() {
   // A routine that stops itself is still on the stack: its frame goes at the next sweep.
   bool anyRunning = false;
   for (auto& e : entries_) anyRunning |= e->running;
   if (!anyRunning) Sweep();
 }
 
-void RoutineScheduler::StopAllOf(const void* ownerKey) {
-  for (auto& e : entries_)
-    if (e->ownerKey == ownerKey) e->stopped = true;
-}
-
 bool RoutineScheduler::IsRunning(RoutineHandle h) const {
   for (auto& e : entries_)
-    if (e->id == h.id) return !e->stopped && e->h && !e->h.done();
+    if (e->id == h.id) return !e->stopped && !e->owner.expired() && e->h && !e->h.done();
   return false;
 }
 
@@ -65,13 +74,18 @@ void RoutineScheduler::Resume(Entry& e) {
 }
 
 void RoutineScheduler::Sweep() {
+  if (sweeping_) return;
+  sweeping_ = true;
   auto dead = [](const std::unique_ptr<Entry>& e) { return !e->running && (e->stopped || e->owner.expired()); };
+  // Take the dead entries out first, then free their frames: a local's
+  // destructor may start or stop routines while the list is consistent.
+  std::vector<std::unique_ptr<Entry>> doomed;
   for (auto& e : entries_)
-    if (dead(e) && e->h) {
-      e->h.destroy();
-      e->h = {};
-    }
-  entries_.erase(std::remove_if(entries_.begin(), entries_.end(), dead), entries_.end());
+    if (dead(e)) doomed.push_back(std::move(e));
+  entries_.erase(std::remove(entries_.begin(), entries_.end(), nullptr), entries_.end());
+  for (auto& e : doomed)
+    if (e->h) std::exchange(e->h, {}).destroy();
+  sweeping_ = false;
 }
 
 void RoutineScheduler::RunUpdatePhase() {

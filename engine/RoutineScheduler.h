@@ -34,9 +34,11 @@ class RoutineScheduler {
   };
   void Resume(Entry& e);
   void Sweep();
+  void SweepUnlessRunning();
   Entry* FindEntry(int id);
   std::vector<std::unique_ptr<Entry>> entries_;
   int lastId_ = 0;
+  bool sweeping_ = false;
 };
 
 }  // namespace engine

@@ -1,7 +1,10 @@
 #include "engine/SceneObject.h"
 
+#include <algorithm>
+
 #include "engine/Component.h"
 #include "engine/Engine.h"
+#include "engine/Log.h"
 
 namespace engine {
 
@@ -22,11 +25,17 @@ void SceneObject::SetActive(bool active) {
   engine_->RefreshActivation(this);
 }
 
-void SceneObject::Touch() { ++transformVersion_; }
+namespace {
+// One counter for every object: the newest write along a parent chain is then
+// its largest stamp, which a re-parent or a move of any parent always raises.
+unsigned long long g_transformStamp = 0;
+}  // namespace
+
+void SceneObject::Touch() { transformVersion_ = ++g_transformStamp; }
 
 unsigned long long SceneObject::TransformVersion() const {
   unsigned long long v = 0;
-  for (auto* o = this; o; o = o->parent_) v += o->transformVersion_;
+  for (auto* o = this; o; o = o->parent_) v = std::max(v, o->transformVersion_);
   return v;
 }
 
@@ -72,8 +81,14 @@ void SceneObject::SetRotation(Quat q) {
 
 void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
   if (parent == parent_ || parent == this) return;
+  for (auto* o = parent; o; o = o->parent_)
+    if (o == this) {
+      Log::Error("SetParent: " + name_ + " cannot go under its own child " + parent->name_);
+      return;
+    }
   Vec3 worldPos = Position();
   Quat worldRot = Rotation();
+  Vec3 worldScale = LossyScale();
   if (parent_) {
     auto& sib = parent_->children_;
     for (auto it = sib.begin(); it != sib.end(); ++it)
@@ -85,6 +100,9 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
   if (keepWorld) {
     SetPosition(worldPos);
     SetRotation(worldRot);
+    Vec3 ps = parent_ ? parent_->LossyScale() : Vec3{1, 1, 1};
+    auto div = [](float a, float b) { return b == 0 ? a : a / b; };
+    localScale_ = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
   }
   Touch();
   engine_->RefreshActivation(this);

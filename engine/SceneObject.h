@@ -43,11 +43,13 @@ class SceneObject : public Object {
   Quat Rotation() const;
   void SetRotation(Quat q);
   Vec3 LossyScale() const;
-  /// Counts transform writes on this object or a parent (physics uses it to spot teleports).
+  /// Grows with every transform write on this object or a parent, re-parenting
+  /// included (physics uses it to spot teleports).
   unsigned long long TransformVersion() const;
 
   SceneObject* Parent() const { return parent_; }
-  /// Re-parents; the world placement is kept unless keepWorld is false.
+  /// Re-parents; the world position, rotation and scale are kept unless keepWorld
+  /// is false. Going under its own child is refused (an error is logged).
   void SetParent(SceneObject* parent, bool keepWorld = true);
   const std::vector<SceneObject*>& Children() const { return children_; }
   int ChildCount() const { return static_cast<int>(children_.size()); }

@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+
+#include "tests/engine/EngineFixture.h"
+
+using namespace engine;
+using namespace enginetest;
+
+namespace {
+
+using ComponentHooks = EngineTest;
+
+// Remembers what a field held when OnCreate ran.
+struct Configured : Component {
+  int value = 0;
+  int valueAtCreate = -1;
+  void OnCreate() override { valueAtCreate = value; }
+};
+
+// Adds a recorder to its object during its first update.
+struct Spawner : Recorder {
+  using Recorder::Recorder;
+  Calls* target = nullptr;
+  bool spawned = false;
+  void OnUpdate() override {
+    Recorder::OnUpdate();
+    if (spawned) return;
+    spawned = true;
+    Owner()->AddComponent<Recorder>(target, "new");
+  }
+};
+
+}  // namespace
+
+TEST_F(ComponentHooks, HooksRunInTheFrameOrder) {
+  auto* o = engine.CreateObject("o");
+  AddRecorder(o, "a");
+  AddRecorder(engine.CreateObject("other"), "b");
+  EXPECT_EQ(calls, (Calls{"a:Create", "a:Enable", "b:Create", "b:Enable"}));
+
+  // A frame of exactly one physics step: started components only hear fixed
+  // updates from the next frame on.
+  calls.clear();
+  engine.RunFrame(0.02f);
+  EXPECT_EQ(calls, (Calls{"a:Start", "b:Start", "a:Update", "b:Update", "a:LateUpdate", "b:LateUpdate",
+                          "a:PostRender", "b:PostRender"}));
+
+  calls.clear();
+  engine.RunFrame(0.02f);
+  EXPECT_EQ(calls, (Calls{"a:FixedUpdate", "b:FixedUpdate", "a:Update", "b:Update", "a:LateUpdate", "b:LateUpdate",
+                          "a:PostRender", "b:PostRender"}));
+
+  calls.clear();
+  engine.Destroy(o);
+  engine.RunFrame(0.01f);
+  EXPECT_EQ(calls, (Calls{"a:Update", "b:Update", "a:LateUpdate", "b:LateUpdate", "a:PostRender", "b:PostRender",
+                          "a:Disable", "a:Destroy"}));
+}
+
+TEST_F(ComponentHooks, FixedUpdateRunsPerFiftyHertzStep) {
+  struct Case {
+    int frames;
+    float dt;
+    int wantSteps;
+  } cases[] = {
+      {60, 1.0f / 60.0f, 50},
+      {120, 1.0f / 60.0f, 100},
+      {30, 1.0f / 30.0f, 50},
+      {10, 0.04f, 20},
+      {25, 0.02f, 25},
+      {1, 0.01f, 0},
+      {1, 1.0f, 12},  // a long hitch runs at most a quarter second of physics
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.frames);
+    SCOPED_TRACE(c.dt);
+    Calls local;
+    Engine e;
+    e.CreateObject("o")->AddComponent<Recorder>(&local, "r");
+    e.RunFrame(0);  // start it without a physics step
+    for (int i = 0; i < c.frames; ++i) e.RunFrame(c.dt);
+    EXPECT_EQ(CountOf(local, "r:FixedUpdate"), c.wantSteps);
+  }
+}
+
+TEST_F(ComponentHooks, PauseReachesEveryComponentOnce) {
+  AddRecorder(engine.CreateObject("a"), "a");
+  AddRecorder(engine.CreateObject("b"), "b");
+  engine.RunFrame(kFrame);
+  calls.clear();
+  engine.SetPaused(true);
+  engine.SetPaused(true);
+  EXPECT_TRUE(engine.Paused());
+  EXPECT_EQ(calls, (Calls{"a:Pause", "b:Pause"}));
+  calls.clear();
+  engine.SetPaused(false);
+  engine.SetPaused(false);
+  EXPECT_FALSE(engine.Paused());
+  EXPECT_EQ(calls, (Calls{"a:Resume", "b:Resume"}));
+}
+
+TEST_F(ComponentHooks, BuildScopeLetsFieldsBeSetBeforeCreate) {
+  Configured* inside = nullptr;
+  {
+    Engine::BuildScope scope(engine);
+    inside = engine.CreateObject("built")->AddComponent<Configured>();
+    inside->value = 7;
+    EXPECT_EQ(inside->valueAtCreate, -1);
+  }
+  EXPECT_EQ(inside->valueAtCreate, 7);
+
+  // Outside a scope OnCreate runs inside AddComponent.
+  auto* outside = engine.CreateObject("plain")->AddComponent<Configured>();
+  outside->value = 7;
+  EXPECT_EQ(outside->valueAtCreate, 0);
+}
+
+TEST_F(ComponentHooks, NestedBuildScopesCreateWhenTheOuterCloses) {
+  {
+    Engine::BuildScope outer(engine);
+    AddRecorder(engine.CreateObject("a"), "a");
+    {
+      Engine::BuildScope inner(engine);
+      AddRecorder(engine.CreateObject("b"), "b");
+    }
+    EXPECT_TRUE(calls.empty());
+  }
+  EXPECT_EQ(calls, (Calls{"a:Create", "a:Enable", "b:Create", "b:Enable"}));
+}
+
+TEST_F(ComponentHooks, ComponentMadeDuringUpdateStartsNextFrame) {
+  auto* s = engine.CreateObject("s")->AddComponent<Spawner>(&calls, "s");
+  s->target = &calls;
+  engine.RunFrame(kFrame);
+  EXPECT_EQ(Only(calls, "new:"), (Calls{"new:Create", "new:Enable"}));
+  calls.clear();
+  engine.RunFrame(kFrame);
+  EXPECT_EQ(Only(calls, "new:"), (Calls{"new:Start", "new:Update", "new:LateUpdate", "new:PostRender"}));
+}
+
+TEST_F(ComponentHooks, InactiveObjectHearsNothingUntilFirstActivated) {
+  auto* parent = engine.CreateObject("parent");
+  auto* o = engine.CreateObject("o");
+  o->SetParent(parent);
+  parent->SetActive(false);
+  AddRecorder(o, "r")->recordFixed = false;
+  Frames(3);
+  EXPECT_TRUE(calls.empty());
+
+  parent->SetActive(true);
+  EXPECT_EQ(calls, (Calls{"r:Create", "r:Enable"}));
+  calls.clear();
+  engine.RunFrame(kFrame);
+  EXPECT_EQ(calls, (Calls{"r:Start", "r:Update", "r:LateUpdate", "r:PostRender"}));
+
+  // Switching off and on again: no second Create or Start.
+  calls.clear();
+  o->SetActive(false);
+  engine.RunFrame(kFrame);
+  o->SetActive(true);
+  engine.RunFrame(kFrame);
+  EXPECT_EQ(calls, (Calls{"r:Disable", "r:Enable", "r:Update", "r:LateUpdate", "r:PostRender"}));
+}
+
+TEST_F(ComponentHooks, ReparentingUnderAnInactiveParentSwitchesOff) {
+  auto* off = engine.CreateObject("off");
+  off->SetActive(false);
+  auto* o = engine.CreateObject("o");
+  AddRecorder(o, "r")->recordFixed = false;
+  engine.RunFrame(kFrame);
+  calls.clear();
+  o->SetParent(off);
+  EXPECT_FALSE(o->ActiveInHierarchy());
+  EXPECT_EQ(calls, (Calls{"r:Disable"}));
+  engine.RunFrame(kFrame);
+  o->SetParent(nullptr);
+  engine.RunFrame(kFrame);
+  EXPECT_EQ(calls, (Calls{"r:Disable", "r:Enable", "r:Update", "r:LateUpdate", "r:PostRender"}));
+}
+
+TEST_F(ComponentHooks, NeverActivatedObjectIsDestroyedSilently) {
+  auto* o = engine.CreateObject("o");
+  o->SetActive(false);
+  AddRecorder(o, "r");
+  engine.Destroy(o);
+  engine.RunFrame(kFrame);
+  EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(ComponentHooks, DisabledComponentIsCreatedButNotStarted) {
+  Recorder* r = nullptr;
+  {
+    Engine::BuildScope scope(engine);
+    r = AddRecorder(engine.CreateObject("o"), "r");
+    r->SetEnabled(false);
+  }
+  engine.RunFrame(kFrame);
+  EXPECT_EQ(calls, (Calls{"r:Create"}));
+  EXPECT_FALSE(r->IsActiveAndEnabled());
+  calls.clear();
+  r->SetEnabled(true);
+  engine.RunFrame(kFrame);
+  EXPECT_EQ(calls, (Calls{"r:Enable", "r:Start", "r:Update", "r:LateUpdate", "r:PostRender"}));
+  calls.clear();
+  r->SetEnabled(false);
+  engine.RunFrame(kFrame);
+  EXPECT_EQ(calls, (Calls{"r:Disable"}));
+}
+
+TEST_F(ComponentHooks, FindObjectsOfTypeSeesActiveAndEnabledOnly) {
+  auto* a = AddRecorder(engine.CreateObject("a"), "a");
+  auto* b = AddRecorder(engine.CreateObject("b"), "b");
+  auto* c = AddRecorder(engine.CreateObject("c"), "c");
+  b->SetEnabled(false);
+  c->Owner()->SetActive(false);
+  EXPECT_EQ(engine.FindObjectsOfType<Recorder>(), (std::vector<Recorder*>{a}));
+  EXPECT_EQ(engine.FindObjectsOfType<Recorder>(true), (std::vector<Recorder*>{a, b, c}));
+  EXPECT_EQ(engine.FindObjectOfType<Recorder>(), a);
+  EXPECT_EQ(engine.FindObjectOfType<Spawner>(), nullptr);
+  EXPECT_EQ(c->Owner()->GetComponentInChildren<Recorder>(), nullptr);
+  EXPECT_EQ(c->Owner()->GetComponentInChildren<Recorder>(true), c);
+}

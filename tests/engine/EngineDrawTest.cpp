@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include "engine/Camera.h"
+#include "engine/Renderers.h"
+#include "tests/engine/EngineFixture.h"
+
+using namespace engine;
+using namespace enginetest;
+
+namespace {
+
+const Color kRed{1, 0, 0, 1};
+const Color kBlue{0, 0, 1, 1};
+const Color kGreen{0, 1, 0, 1};
+const Color kBlack{0, 0, 0, 1};
+
+EngineConfig Offscreen() {
+  EngineConfig c;
+  c.backend = EngineConfig::Backend::Offscreen;
+  c.width = 200;
+  c.height = 300;
+  return c;
+}
+
+// An offscreen engine with a camera over the origin: 30 pixels per world unit.
+struct Drawing : ::testing::Test {
+  Engine engine{Offscreen()};
+  Camera* cam = nullptr;
+  std::string path;
+
+  void SetUp() override {
+    ASSERT_NE(engine.Renderer(), nullptr);
+    auto* o = engine.CreateObject("Main Camera");
+    o->SetPosition({0, 0, -10});
+    cam = o->AddComponent<Camera>();
+    cam->orthographicSize = 5;
+    cam->background = kBlack;
+  }
+  void TearDown() override { SetSortingLayers({"Default"}); }
+
+  SpriteRenderer* MakeSprite(const char* name, ShapeKind kind, Vec3 pos, Vec2 size, Color color) {
+    Engine::BuildScope scope(engine);
+    auto* o = engine.CreateObject(name);
+    o->SetPosition(pos);
+    auto* s = o->AddComponent<SpriteRenderer>();
+    ShapeDesc d;
+    d.kind = kind;
+    s->sprite = engine::Sprite::Shape(d, size);
+    s->color = color;
+    return s;
+  }
+  void Shoot(const std::string& name) {
+    engine.RunFrame(kFrame);
+    path = ::testing::TempDir() + "kaveli_enginedraw_" + name + ".png";
+    ASSERT_TRUE(engine.Renderer()->SavePNG(path));
+  }
+  // Colour of the pixel over a world point (pixel rows run downwards).
+  Color AtWorld(Vec2 w) {
+    Vec2 s = cam->WorldToScreenPoint({w.x, w.y, 0});
+    Color c{-1, -1, -1, -1};
+    EXPECT_TRUE(ReadPNGPixel(path, static_cast<int>(s.x), static_cast<int>(300 - s.y), c));
+    return c;
+  }
+};
+
+void ExpectColor(Color got, Color want, const std::string& where) {
+  EXPECT_NEAR(got.r, want.r, 0.05f) << where;
+  EXPECT_NEAR(got.g, want.g, 0.05f) << where;
+  EXPECT_NEAR(got.b, want.b, 0.05f) << where;
+}
+
+}  // namespace
+
+TEST_F(Drawing, DiscAtTheOriginLandsInTheScreenCentre) {
+  MakeSprite("Disc", ShapeKind::Disc, {0, 0, 0}, {2, 2}, kRed);
+  Shoot("disc");
+  Color c;
+  ASSERT_TRUE(ReadPNGPixel(path, 100, 150, c));
+  ExpectColor(c, kRed, "centre");
+  // Radius 1 world unit = 30 px: inside at 25 px, background at 35 px and in the corners.
+  ASSERT_TRUE(ReadPNGPixel(path, 125, 150, c));
+  ExpectColor(c, kRed, "inside");
+  ASSERT_TRUE(ReadPNGPixel(path, 100, 185, c));
+  ExpectColor(c, kBlack, "outside");
+  ASSERT_TRUE(ReadPNGPixel(path, 124, 174, c));  // 34 px along the diagonal: outside a disc, inside a square
+  ExpectColor(c, kBlack, "diagonal");
+  ASSERT_TRUE(ReadPNGPixel(path, 2, 2, c));
+  ExpectColor(c, kBlack, "corner");
+}
+
+TEST_F(Drawing, SpritesFollowTheCameraAndTheirObjects) {
+  auto* s = MakeSprite("Square", ShapeKind::Rectangle, {2, 3, 0}, {1, 1}, kGreen);
+  cam->Owner()->SetPosition({2, 3, -10});
+  Shoot("follow");
+  Color c;
+  ASSERT_TRUE(ReadPNGPixel(path, 100, 150, c));
+  ExpectColor(c, kGreen, "under the camera");
+  // Scale through a parent, then switched off.
+  auto* parent = engine.CreateObject("Parent");
+  parent->SetPosition({2, 3, 0});
+  parent->SetLocalScale({3, 3, 1});
+  s->Owner()->SetParent(parent, false);
+  s->Owner()->SetLocalPosition({0, 0, 0});
+  Shoot("follow_scaled");
+  ExpectColor(AtWorld({3.2f, 3}), kGreen, "scaled by the parent");
+  parent->SetActive(false);
+  Shoot("follow_hidden");
+  ExpectColor(AtWorld({2, 3}), kBlack, "inactive parent");
+}
+
+TEST_F(Drawing, RotationTurnsCounterClockwise) {
+  auto* bar = MakeSprite("Bar", ShapeKind::Rectangle, {0, 0, 0}, {4, 0.4f}, kBlue);
+  bar->Owner()->SetRotation(Quat::Euler(0, 0, 45));
+  Shoot("rotated");
+  ExpectColor(AtWorld({1, 1}), kBlue, "up right");
+  ExpectColor(AtWorld({-1, -1}), kBlue, "down left");
+  ExpectColor(AtWorld({1, -1}), kBlack, "down right");
+}
+
+TEST_F(Drawing, SortingLayerThenOrderDecidesWhatIsOnTop) {
+  SetSortingLayers({"Back", "Default", "Front"});
+  struct Case {
+    const char* name;
+    const char* redLayer;
+    int redOrder;
+    float redZ;
+    const char* blueLayer;
+    int blueOrder;
+    float blueZ;
+    Color want;
+  } cases[] = {
+      {"higher order on top", "Default", 1, 0, "Default", 0, 0, kRed},
+      {"higher order on top, swapped", "Default", 0, 0, "Default", 1, 0, kBlue},
+      {"front layer beats order", "Front", 0, 0, "Back", 9, 0, kRed},
+      {"unknown layer sorts as Default", "Nowhere", 0, 0, "Back", 0, 0, kRed},
+      {"same order: nearer z on top", "Default", 0, 1, "Default", 0, -1, kBlue},
+      {"same everything: later object on top", "Default", 0, 0, "Default", 0, 0, kBlue},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* red = MakeSprite("Red", ShapeKind::Rectangle, {0, 0, c.redZ}, {2, 2}, kRed);
+    auto* blue = MakeSprite("Blue", ShapeKind::Rectangle, {0.5f, 0, c.blueZ}, {2, 2}, kBlue);
+    red->sortingLayer = c.redLayer;
+    red->sortingOrder = c.redOrder;
+    blue->sortingLayer = c.blueLayer;
+    blue->sortingOrder = c.blueOrder;
+    Shoot("sorting");
+    ExpectColor(AtWorld({0.25f, 0}), c.want, "overlap");
+    ExpectColor(AtWorld({-0.8f, 0}), kRed, "red alone");
+    ExpectColor(AtWorld({1.3f, 0}), kBlue, "blue alone");
+    engine.Destroy(red->Owner());
+    engine.Destroy(blue->Owner());
+    engine.RunFrame(kFrame);
+  }
+}
+
+TEST_F(Drawing, LineRendererDrawsItsColourAlongItsPath) {
+  LineRenderer* line = nullptr;
+  {
+    Engine::BuildScope scope(engine);
+    line = engine.CreateObject("Rope")->AddComponent<LineRenderer>();
+    line->SetPositions({{-3, -4, 0}, {0, 0, 0}, {3, -4, 0}});
+    line->widthMultiplier = 0.3f;
+    line->color = kGreen;
+  }
+  EXPECT_EQ(line->PositionCount(), 3);
+  Shoot("line");
+  ExpectColor(AtWorld({-1.5f, -2}), kGreen, "first leg");
+  ExpectColor(AtWorld({1.5f, -2}), kGreen, "second leg");
+  ExpectColor(AtWorld({0, -0.05f}), kGreen, "corner");
+  ExpectColor(AtWorld({0, -2}), kBlack, "between the legs");
+  ExpectColor(AtWorld({0, 1}), kBlack, "above");
+
+  line->color = kGreen.WithAlpha(0);
+  Shoot("line_clear");
+  ExpectColor(AtWorld({-1.5f, -2}), kBlack, "transparent line");
+}
+
+TEST_F(Drawing, NoCameraDrawsOnlyTheClearColour) {
+  MakeSprite("Disc", ShapeKind::Disc, {0, 0, 0}, {2, 2}, kRed);
+  cam->SetEnabled(false);
+  Shoot("nocamera");
+  Color c;
+  ASSERT_TRUE(ReadPNGPixel(path, 100, 150, c));
+  ExpectColor(c, kBlack, "centre");
+}
+
+TEST_F(Drawing, PostRenderAndEndOfFrameComeAfterTheFrameIsDrawn) {
+  // A screenshot taken in OnPostRender already holds this frame's sprites.
+  struct Shooter : Component {
+    std::string path;
+    bool ok = false;
+    void OnPostRender() override { ok = GetEngine().Renderer()->SavePNG(path); }
+  };
+  auto* shooter = engine.CreateObject("Shooter")->AddComponent<Shooter>();
+  shooter->path = ::testing::TempDir() + "kaveli_enginedraw_postrender.png";
+  engine.RunFrame(kFrame);  // a first, empty frame
+  MakeSprite("Disc", ShapeKind::Disc, {0, 0, 0}, {2, 2}, kRed);
+  engine.RunFrame(kFrame);
+  ASSERT_TRUE(shooter->ok);
+  Color c;
+  ASSERT_TRUE(ReadPNGPixel(shooter->path, 100, 150, c));
+  ExpectColor(c, kRed, "centre");
+}
