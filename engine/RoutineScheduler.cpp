@@ -79,12 +79,16 @@ void RoutineScheduler::Sweep() {
   auto dead = [](const std::unique_ptr<Entry>& e) { return !e->running && (e->stopped || e->owner.expired()); };
   // Take the dead entries out first, then free their frames: a local's
   // destructor may start or stop routines while the list is consistent.
-  std::vector<std::unique_ptr<Entry>> doomed;
-  for (auto& e : entries_)
-    if (dead(e)) doomed.push_back(std::move(e));
-  entries_.erase(std::remove(entries_.begin(), entries_.end(), nullptr), entries_.end());
-  for (auto& e : doomed)
-    if (e->h) std::exchange(e->h, {}).destroy();
+  // Those it stops are swept in the next round.
+  for (;;) {
+    std::vector<std::unique_ptr<Entry>> doomed;
+    for (auto& e : entries_)
+      if (dead(e)) doomed.push_back(std::move(e));
+    if (doomed.empty()) break;
+    entries_.erase(std::remove(entries_.begin(), entries_.end(), nullptr), entries_.end());
+    for (auto& e : doomed)
+      if (e->h) std::exchange(e->h, {}).destroy();
+  }
   sweeping_ = false;
 }
 

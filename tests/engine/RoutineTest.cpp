@@ -359,6 +359,7 @@ TEST_F(Routines, RoutineLocalThatStopsAnotherOnTeardownIsSafe) {
         s->StopRoutine(g);
         EXPECT_FALSE(s->IsRoutineRunning(b));
         EXPECT_TRUE(s->IsRoutineRunning(a));
+        EXPECT_EQ(freed, 2);  // the guarded routine and the one it stopped
         s->StopAllRoutines();
         EXPECT_FALSE(s->IsRoutineRunning(g2));
         EXPECT_EQ(freed, 4);
