@@ -143,20 +143,7 @@ void AddIntroTitle(Engine& e, Scene& scene, const LevelData& level) {
 
 void BuildGameLevel(Engine& e, Scene& scene, const LevelData& level, bool first) {
   BuildLevelScene(e, scene, level);
-  // Every scene camera is fitted to the screen when it is made.
-  for (SceneObject* root : scene.RootObjects())
-    if (auto* m = root->GetComponent<MultiSceneController>())
-      if (m->SceneCamera && !m->SceneCamera->GetComponent<CameraScaler>())
-        m->SceneCamera->Owner()->AddComponent<CameraScaler>();
   if (first) AddIntroTitle(e, scene, level);
-}
-
-// Scene controllers announce themselves to the level controller when they are
-// made; each one counts once, so this is only a net for controllers that do not.
-void AnnounceSceneControllers(Scene* scene) {
-  if (!scene) return;
-  for (SceneObject* root : scene->RootObjects())
-    for (auto* m : root->GetComponentsInChildren<MultiSceneController>(true)) BaseSceneController::LevelLoaded(m);
 }
 
 }  // namespace
@@ -180,7 +167,6 @@ void RegisterGameScenes(Engine& e, const std::vector<LevelData>& levels) {
     auto* c = BuildPlainScene<LevelTransitionSceneController>(en, s, false);
     c->LevelTransitionGameObject = en.CreateObject("LevelTransition", &s);
   });
-  e.SceneLoaded.Add([](Scene* scene, engine::LoadSceneMode) { AnnounceSceneControllers(scene); });
 }
 
 bool LoadGameLevels(std::vector<LevelData>& out, std::string& error) {

@@ -157,7 +157,10 @@ engine::Routine BaseSceneController::LevelSwap(engine::Ref<MultiSceneController>
   if (outgoing && outgoing->IsLoaded() && outgoing != m->GetScene()) UltimateSceneManager::UnloadScene(outgoing);
   _currentLevel = m->GetScene();
   _currentMultiSceneController = m;
-  EnableBgGradient();
+  if (m->BgGradientMat.Valid())
+    DisableBgGradient();
+  else
+    EnableBgGradient();
   UISceneManager::SetLevelText(CurrentLevelIndex());
   int circles = CirclesParent::Instance ? CirclesParent::Instance->Owner()->ChildCount() : 0;
   HintManager::SetHint(HintCountFor(circles));

@@ -8,6 +8,7 @@
 #include "board/Wall.h"
 #include "board/WallsParent.h"
 #include "engine/Camera.h"
+#include "flow/CameraScaler.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/PhysicsComponents.h"
@@ -104,6 +105,7 @@ void BuildLevelScene(engine::Engine& e, engine::Scene& scene, const LevelData& l
   engine::SceneObject* camObj = e.CreateObject("Camera", &scene);
   camObj->SetPosition({level.cameraX, level.cameraY, -10});
   auto* cam = camObj->AddComponent<engine::Camera>();
+  camObj->AddComponent<CameraScaler>();  // fitted to the screen when made
   cam->orthographicSize = level.cameraHalfHeight;
   cam->background = kBackground;
 

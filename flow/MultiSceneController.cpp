@@ -8,9 +8,16 @@
 #include "engine/Time.h"
 #include "flow/BaseSceneController.h"
 #include "flow/PrefabManager.h"
+#include "services/PlatformServiceManager.h"
 
 void MultiSceneController::OnCreate() {
-  if (!BaseSceneController::Instance && !IsNotLevel) {
+  if (BaseSceneController::Instance) {
+    // Scenes announce themselves; the level controller swaps levels in and
+    // switches other cameras off. Only scene 0's camera listens, and the engine
+    // has no listeners of its own yet.
+    BaseSceneController::LevelLoaded(this);
+    PlatformServiceManager::ReportScreen(GetScene() ? GetScene()->Name() : std::string());
+  } else if (!IsNotLevel) {
     // A level started by itself brings in the interface and scene 2, where the list has them.
     auto& scenes = GetEngine().Scenes();
     for (int n : {1, 2})
@@ -42,3 +49,5 @@ void MultiSceneController::OnStart() {
 void MultiSceneController::OnUpdate() {
   if (!IsNotLevel) TimeSpentInLevel += engine::Time::DeltaTime();
 }
+
+void MultiSceneController::CopyCamera(engine::Camera& mainCamera) const { BaseSceneController::CopyCamera(*this, mainCamera); }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/Renderers.h"
 
 namespace engine {
 class Camera;
@@ -23,6 +24,11 @@ class MultiSceneController : public engine::Component {
   bool IsMainMenu = false;
   /// Seconds since the controller was created; grows only in level scenes.
   float TimeSpentInLevel = 0;
+  /// The level's own background gradient; when set, scene 0's shared one is switched off.
+  engine::Sprite BgGradientMat;
+
+  /// Copies this scene's camera onto the main camera (the level swap does it).
+  void CopyCamera(engine::Camera& mainCamera) const;
 
   void OnCreate() override;
   void OnStart() override;

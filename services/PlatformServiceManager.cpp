@@ -37,3 +37,5 @@ void PlatformServiceManager::ReportLeaderboard(LeaderBoardType board, float scor
 void PlatformServiceManager::ReportLevelComplete(int level) {
   engine::Log::Debug("Event LevelComplete_" + std::to_string(level));
 }
+
+void PlatformServiceManager::ReportScreen(const std::string& screenName) { engine::Log::Debug("Screen " + screenName); }

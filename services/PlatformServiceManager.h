@@ -23,6 +23,8 @@ class PlatformServiceManager {
   static void ReportLeaderboard(LeaderBoardType board, long long score);
   /// Posts a score kept as a float, rounded to the nearest whole number.
   static void ReportLeaderboard(LeaderBoardType board, float score);
+  /// A screen hit naming the scene shown.
+  static void ReportScreen(const std::string& screenName);
   /// The events, hits and user properties of a won level; only a debug line for now.
   static void ReportLevelComplete(int level);
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "TempPath.h"
+
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -19,7 +21,7 @@ const char* kGood = R"({ "name": "Level 1",
   "achievements": ["FirstWin"] })";
 
 std::string Write(const std::string& name, const std::string& text) {
-  std::string path = ::testing::TempDir() + name;
+  std::string path = UniqueTempPath(name);
   std::ofstream(path, std::ios::binary) << text;
   return path;
 }
@@ -97,7 +99,7 @@ TEST(LevelFile, RoundTripThroughAFile) {
   LevelData level, again;
   std::string error;
   ASSERT_TRUE(ParseLevelText(kGood, "level_001.json", level, error)) << error;
-  std::string path = ::testing::TempDir() + "kaveli_roundtrip_level.json";
+  std::string path = UniqueTempPath("roundtrip_level.json");
   ASSERT_TRUE(SaveLevelFile(path, level, error)) << error;
   ASSERT_TRUE(LoadLevelFile(path, again, error)) << error;
   ExpectSame(level, again);

@@ -1,6 +1,8 @@
 // The real program, run as tools and scripts run it: exit status, messages,
 // state file and screenshot.
 #include <gtest/gtest.h>
+
+#include "TempPath.h"
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -23,7 +25,7 @@ struct RunResult {
   std::string err;
 };
 
-std::string Temp(const std::string& name) { return ::testing::TempDir() + "kaveli_runner_" + name; }
+std::string Temp(const std::string& name) { return UniqueTempPath("kaveli_runner_" + name); }
 
 std::string Quote(const std::string& s) { return "'" + s + "'"; }
 

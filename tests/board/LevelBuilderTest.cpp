@@ -1,6 +1,8 @@
 // What a level scene is made of, and what its controller brings in when it runs by itself.
 #include <gtest/gtest.h>
 
+#include "TempPath.h"
+
 #include "BoardFixture.h"
 #include "board/CirclesParent.h"
 #include "board/Wall.h"
@@ -84,7 +86,7 @@ TEST(LevelBuilder, TheBoardIsDrawnOffscreen) {
   options.height = 480;
   LevelSession s(Column({Box("W", 1.5f, -1, 4, -0.5f)}), options);
   s.RunFrames(kSettle);
-  std::string path = ::testing::TempDir() + "board_shot.png";
+  std::string path = UniqueTempPath("board_shot.png");
   ASSERT_TRUE(s.Screenshot(path));
   // The first peg's centre shows its colour, the wall's middle the wall's, a corner the background.
   auto pixel = [&](engine::Vec2 world) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "TempPath.h"
+
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -18,7 +20,7 @@ const Color kBlack{0, 0, 0, 1};
 const Color kRed{1, 0, 0, 1};
 const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
-std::string TempPng(const std::string& name) { return ::testing::TempDir() + "kaveli_render_" + name + ".png"; }
+std::string TempPng(const std::string& name) { return UniqueTempPath("render_" + name + ".png"); }
 
 bool FontPresent() {
   FILE* f = std::fopen(kFont, "rb");

@@ -1,6 +1,8 @@
 // The draw step's text lines and full-screen images, checked on offscreen frames.
 #include <gtest/gtest.h>
 
+#include "TempPath.h"
+
 #include <string>
 
 #include "engine/Camera.h"
@@ -30,7 +32,7 @@ class DrawFixture : public ::testing::Test {
   }
   Color Pixel(int x, int y) {
     engine_->Draw();
-    std::string path = ::testing::TempDir() + "kaveli_overlay.png";
+    std::string path = UniqueTempPath("overlay.png");
     EXPECT_TRUE(engine_->Renderer()->SavePNG(path));
     Color c{-1, -1, -1, -1};
     EXPECT_TRUE(ReadPNGPixel(path, x, y, c));
@@ -39,7 +41,7 @@ class DrawFixture : public ::testing::Test {
   // Counts bright pixels on one row of the frame just drawn.
   int BrightOnRow(int y, float (*channel)(Color)) {
     engine_->Draw();
-    std::string path = ::testing::TempDir() + "kaveli_overlay_row.png";
+    std::string path = UniqueTempPath("overlay_row.png");
     EXPECT_TRUE(engine_->Renderer()->SavePNG(path));
     int n = 0;
     for (int x = 0; x < 200; ++x) {

@@ -3,6 +3,8 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include "TempPath.h"
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -38,7 +40,7 @@ inline std::vector<LevelData> Levels(int count, int circles = 2) {
 
 /// An empty folder of its own for one test's save store.
 inline std::string FreshDataDir(const std::string& name) {
-  std::string dir = ::testing::TempDir() + "kaveli_flow_" + name;
+  std::string dir = UniqueTempPath("flow_" + name);
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
   std::filesystem::create_directories(dir, ec);
