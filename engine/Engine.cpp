@@ -158,9 +158,11 @@ void Engine::StepPhysics(float dt) {
   physicsAccumulator_ = std::min(physicsAccumulator_, 0.25f);
   while (physicsAccumulator_ + 1e-6f >= fixedDeltaTime_) {
     physicsAccumulator_ -= fixedDeltaTime_;
+    inFixedStep_ = true;
     ForEachComponent([](Component* c) {
       if (c->started_) c->OnFixedUpdate();
     });
+    inFixedStep_ = false;
     PhysicsSync::BeforeStep(*this);
     physics_->Step(fixedDeltaTime_);
     PhysicsSync::AfterStep(*this);

@@ -59,7 +59,8 @@ class Engine {
   bool Tick();
   void RequestQuit() { quit_ = true; }
   bool QuitRequested() const { return quit_; }
-  float DeltaTime() const { return deltaTime_; }
+  /// The frame time; inside OnFixedUpdate, the physics step.
+  float DeltaTime() const { return inFixedStep_ ? fixedDeltaTime_ : deltaTime_; }
   float FixedDeltaTime() const { return fixedDeltaTime_; }
   double Time() const { return time_; }
   long long FrameCount() const { return frameCount_; }
@@ -203,6 +204,7 @@ class Engine {
   int targetFrameRate_ = 60;
   bool quit_ = false;
   bool paused_ = false;
+  bool inFixedStep_ = false;
   double lastTickSeconds_ = -1;
 };
 

@@ -5,7 +5,8 @@ namespace engine {
 
 class Time {
  public:
-  /// Seconds covered by this frame (fixed in headless runs).
+  /// Seconds covered by this frame (fixed in headless runs); inside
+  /// OnFixedUpdate, the physics step.
   static float DeltaTime();
   /// The physics step, 0.02 s (50 Hz).
   static float FixedDeltaTime();

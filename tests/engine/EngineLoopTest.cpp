@@ -62,6 +62,20 @@ TEST_F(EngineLoop, RunFrameAdvancesTimeByItsArgument) {
   EXPECT_FLOAT_EQ(Time::DeltaTime(), 0.25f);
 }
 
+TEST_F(EngineLoop, DeltaTimeInsideFixedUpdateIsThePhysicsStep) {
+  struct Both : Component {
+    std::vector<float> fixed, frame;
+    void OnFixedUpdate() override { fixed.push_back(Time::DeltaTime()); }
+    void OnUpdate() override { frame.push_back(Time::DeltaTime()); }
+  };
+  auto* b = engine.CreateObject("b")->AddComponent<Both>();
+  Frames(6);
+  ASSERT_EQ(b->fixed.size(), 5u);  // 0.1 s of frames
+  for (float dt : b->fixed) EXPECT_FLOAT_EQ(dt, 0.02f);
+  for (float dt : b->frame) EXPECT_FLOAT_EQ(dt, kFrame);
+  EXPECT_FLOAT_EQ(Time::DeltaTime(), kFrame);
+}
+
 TEST_F(EngineLoop, TargetFrameRateIsKept) {
   EXPECT_EQ(Time::TargetFrameRate(), 60);
   Time::SetTargetFrameRate(30);
