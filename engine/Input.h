@@ -38,7 +38,8 @@ class InputState {
   void Clear();
 
   int TouchCount() const { return static_cast<int>(touches_.size()); }
-  Touch GetTouch(int i) const { return touches_.at(i); }
+  /// Touch i of this frame; a default touch when there is no such touch.
+  Touch GetTouch(int i) const { return i >= 0 && i < TouchCount() ? touches_[i] : Touch{}; }
   /// The button is down; false from the frame it is released in, like keys.
   bool MouseHeld() const { return mouseHeld_ && !mouseEnded_; }
   Vec2 MousePosition() const { return mouse_; }

@@ -148,6 +148,20 @@ TEST(InputStates, KeysDownHeldUpPerFrame) {
   }
 }
 
+TEST(InputStates, AskingForAMissingTouchGivesADefaultOne) {
+  InputState in;
+  in.Poll();
+  for (int i : {0, 1, -1}) {
+    Touch t = in.GetTouch(i);
+    EXPECT_EQ(t.fingerId, 0);
+    EXPECT_EQ(t.position, (Vec2{}));
+  }
+  in.Queue(Finger(T::TouchDown, 3, 1, 2));
+  in.Poll();
+  EXPECT_EQ(in.GetTouch(1).fingerId, 0);
+  EXPECT_EQ(in.GetTouch(0).fingerId, 3);
+}
+
 TEST(InputStates, ClearForgetsEverything) {
   InputState in;
   in.Queue(Mouse(T::MouseDown, 1, 1));

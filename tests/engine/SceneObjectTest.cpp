@@ -266,6 +266,25 @@ TEST_F(SceneObjects, DestroyingAChildAndItsParentInOneFrameIsSafe) {
   EXPECT_EQ(engine.ActiveScene()->ObjectCount(), 0);
 }
 
+TEST_F(SceneObjects, DestroyFromOnDestroyHappensInTheSameFrameEnd) {
+  struct TakesAlong : Component {
+    SceneObject* other = nullptr;
+    void OnDestroy() override { GetEngine().Destroy(other); }
+  };
+  auto* a = engine.CreateObject("a");
+  auto* b = engine.CreateObject("b");
+  auto* c = engine.CreateObject("c");
+  a->AddComponent<TakesAlong>()->other = b;
+  b->AddComponent<TakesAlong>()->other = c;
+  AddRecorder(c, "c");
+  Ref<SceneObject> rb(b), rc(c);
+  engine.Destroy(a);
+  engine.RunFrame(kFrame);
+  EXPECT_FALSE(rb);
+  EXPECT_FALSE(rc);
+  EXPECT_EQ(CountOf(calls, "c:Destroy"), 1);
+}
+
 TEST_F(SceneObjects, DestroyedChildLeavesItsParent) {
   auto* parent = engine.CreateObject("parent");
   auto* child = engine.CreateObject("child");
