@@ -8,6 +8,7 @@
 #include "app/AppLoop.h"
 #include "app/CommandLine.h"
 #include "app/DemoBoard.h"
+#include "app/GameRuns.h"
 #include "app/LevelRuns.h"
 #include "app/Paths.h"
 #include "engine/Engine.h"
@@ -77,7 +78,13 @@ int RunApp(int argc, char** argv) {
     return 0;
   }
   OpenLogFile(o);
-  if (!o.HasLevel()) return RunDemo(o);
+  if (o.demo) return RunDemo(o);
+  if (!o.HasLevel()) {
+    // Headless whole-game runs keep to their own data folder, never the player's;
+    // without one a headless run draws the demonstration board.
+    if (!o.headless) return RunGameWindow(o);
+    return o.dataDir.empty() ? RunDemo(o) : RunGameHeadless(o);
+  }
   std::string path = o.levelFile.empty() ? LevelFilePath(o.level) : o.levelFile;
   return o.headless ? RunLevelHeadless(o, path) : RunLevelWindow(o, path);
 }

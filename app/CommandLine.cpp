@@ -128,10 +128,10 @@ bool Check(const Options& o, std::string& error) {
     error = "--demo cannot be used with a level";
     return false;
   }
-  if (!o.HasLevel()) {
+  if (!o.HasLevel() && (o.demo || !o.headless || o.dataDir.empty())) {
     const char* needsLevel = !o.inputScript.empty() ? "--input" : !o.stateOut.empty() ? "--state-out" : nullptr;
     if (needsLevel) {
-      error = std::string(needsLevel) + " needs a level (--level-file F or --level N)";
+      error = std::string(needsLevel) + " needs a level (--level-file F or --level N) or a whole-game run (--data-dir D)";
       return false;
     }
   }
@@ -205,7 +205,7 @@ std::string HelpText() {
   std::string s =
       "Usage: kaveli [options]\n"
       "  Drag the rope's free end around every peg and close it on the first peg.\n"
-      "  With no level option the demonstration board is shown.\n"
+      "  With no level option the game starts where the player left off.\n"
       "\n"
       "Options:\n";
   for (const Flag& f : Flags()) {
@@ -219,6 +219,11 @@ std::string HelpText() {
       "Headless runs:\n"
       "  kaveli --headless --level-file F [--input SCRIPT.json] [--frames N] [--dt S]\n"
       "         [--size WxH] [--data-dir D] [--state-out STATE.json] [--screenshot P.png]\n"
+      "  kaveli --headless --data-dir D [--input SCRIPT.json] [--frames N] [--dt S]\n"
+      "         [--size WxH] [--state-out STATE.json] [--screenshot P.png]\n"
+      "      the whole game from its first scene, saving into D only\n"
+      "  kaveli --headless [--frames N] --screenshot P.png\n"
+      "      the demonstration board\n"
       "  The input script and state file formats are in docs/headless.md.\n"
       "\n"
       "Environment:\n"

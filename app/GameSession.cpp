@@ -208,7 +208,8 @@ GameState GameSession::State() const {
 std::string GameSession::StateJson() const {
   using Json = nlohmann::ordered_json;
   GameState s = State();
-  Json doc;
+  // The board's fields first, as a level run writes them; then the game's own.
+  Json doc = Json::parse(BoardStateToJson(s.board));
   doc["level"] = s.level;
   doc["scenes"] = s.scenes;
   doc["sceneNames"] = s.sceneNames;
@@ -221,7 +222,6 @@ std::string GameSession::StateJson() const {
     else
       doc["keys"][k.key] = k.intValue;
   }
-  doc["board"] = Json::parse(BoardStateToJson(s.board));
   return doc.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 

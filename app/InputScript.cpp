@@ -12,7 +12,7 @@ constexpr long long kMaxFrame = 10000000;
 
 bool Belongs(JsonFieldReader& r, const Json& v, const std::string& path, const char* what,
              std::initializer_list<const char*> keys) {
-  static const char* const kAll[] = {"frame", "touch", "world", "screen", "drag", "step", "key", "action"};
+  static const char* const kAll[] = {"frame", "touch", "world", "screen", "drag", "step", "key", "action", "tap"};
   for (auto it = v.begin(); it != v.end(); ++it) {
     bool known = std::find_if(std::begin(kAll), std::end(kAll), [&](const char* k) { return it.key() == k; }) !=
                  std::end(kAll);
@@ -57,6 +57,21 @@ bool ReadDrag(JsonFieldReader& r, const Json& v, const std::string& path, long l
   return true;
 }
 
+// A tap: down at the point in its frame, up there in the next.
+bool ReadTap(JsonFieldReader& r, const Json& v, const std::string& path, long long frame, InputScript& out) {
+  if (!Belongs(r, v, path, "tap", {"frame", "tap"})) return false;
+  ScriptEvent e;
+  e.frame = frame;
+  e.world = true;
+  if (!r.Point(v["tap"], path + ".tap", e.position)) return false;
+  e.kind = ScriptEvent::Kind::TouchDown;
+  out.events.push_back(e);
+  e.kind = ScriptEvent::Kind::TouchUp;
+  e.frame = frame + 1;
+  out.events.push_back(e);
+  return true;
+}
+
 bool ReadKey(JsonFieldReader& r, const Json& v, const std::string& path, long long frame, InputScript& out) {
   if (!Belongs(r, v, path, "key event", {"frame", "key", "action"})) return false;
   ScriptEvent e;
@@ -76,9 +91,10 @@ bool ReadEvent(JsonFieldReader& r, const Json& v, const std::string& path, Input
   long long frame = 0;
   if (!r.Int(v, path, "frame", 0, frame, true)) return false;
   if (frame > kMaxFrame) return r.Fail(path + ".frame", "must be at most " + std::to_string(kMaxFrame));
-  int kinds = v.contains("touch") + v.contains("drag") + v.contains("key");
-  if (kinds != 1) return r.Fail(path, "needs exactly one of \"touch\", \"drag\" or \"key\"");
+  int kinds = v.contains("touch") + v.contains("drag") + v.contains("key") + v.contains("tap");
+  if (kinds != 1) return r.Fail(path, "needs exactly one of \"touch\", \"drag\", \"tap\" or \"key\"");
   if (v.contains("touch")) return ReadTouch(r, v, path, frame, out);
+  if (v.contains("tap")) return ReadTap(r, v, path, frame, out);
   if (v.contains("drag")) return ReadDrag(r, v, path, frame, out);
   return ReadKey(r, v, path, frame, out);
 }

@@ -69,7 +69,7 @@ TEST(CommandLine, RefusesBadArgumentsWithOneMessage) {
       {{"--headless=yes"}, "--headless takes no value"},
       {{"--level-file", "a.json", "--level", "2"}, "--level-file and --level cannot be used together"},
       {{"--demo", "--level", "2"}, "--demo cannot be used with a level"},
-      {{"--headless", "--input", "s.json"}, "--input needs a level (--level-file F or --level N)"},
+      {{"--headless", "--input", "s.json"}, "--input needs a level (--level-file F or --level N) or a whole-game run (--data-dir D)"},
       {{"--level", "1", "--state-out", "s.json"}, "--state-out needs --headless"},
       {{"--level", "1", "--frames", "5"}, "--frames needs --headless"},
   };

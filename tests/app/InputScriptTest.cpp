@@ -67,6 +67,21 @@ TEST(InputScript, DragInAScriptUsesTheDefaultStep) {
   EXPECT_EQ(s.FramesNeeded(), 22);
 }
 
+TEST(InputScript, TapIsADownAndAnUpOnTheNextFrame) {
+  InputScript s;
+  std::string error;
+  ASSERT_TRUE(ParseInputScript(R"({"events": [{"frame": 5, "tap": [0.5, -1]}]})", "s.json", s, error)) << error;
+  ASSERT_EQ(s.events.size(), 2u);
+  EXPECT_EQ(s.events[0].kind, ScriptEvent::Kind::TouchDown);
+  EXPECT_EQ(s.events[0].frame, 5);
+  EXPECT_EQ(s.events[1].kind, ScriptEvent::Kind::TouchUp);
+  EXPECT_EQ(s.events[1].frame, 6);
+  EXPECT_TRUE(s.events[1].world);
+  EXPECT_FLOAT_EQ(s.events[1].position.y, -1.0f);
+  EXPECT_FALSE(ParseInputScript(R"({"events": [{"frame": 0, "tap": [0]}]})", "s.json", s, error));
+  EXPECT_EQ(error, "s.json: events[0].tap: must be an [x, y] pair of finite numbers");
+}
+
 TEST(InputScript, RefusesBadScriptsWithOneMessage) {
   struct Case {
     std::string text;
@@ -84,9 +99,9 @@ TEST(InputScript, RefusesBadScriptsWithOneMessage) {
        "s.json: events[0].frame: must be a whole number, 0 or more"},
       {R"({"events": [{"frame": 1.5, "touch": "down", "world": [0, 0]}]})",
        "s.json: events[0].frame: must be a whole number, 0 or more"},
-      {R"({"events": [{"frame": 0}]})", "s.json: events[0]: needs exactly one of \"touch\", \"drag\" or \"key\""},
+      {R"({"events": [{"frame": 0}]})", "s.json: events[0]: needs exactly one of \"touch\", \"drag\", \"tap\" or \"key\""},
       {R"({"events": [{"frame": 0, "touch": "down", "key": "S"}]})",
-       "s.json: events[0]: needs exactly one of \"touch\", \"drag\" or \"key\""},
+       "s.json: events[0]: needs exactly one of \"touch\", \"drag\", \"tap\" or \"key\""},
       {R"({"events": [{"frame": 0, "touch": "press", "world": [0, 0]}]})",
        "s.json: events[0].touch: must be \"down\", \"move\" or \"up\""},
       {R"({"events": [{"frame": 0, "touch": "down"}]})",

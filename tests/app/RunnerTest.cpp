@@ -137,7 +137,7 @@ TEST(Runner, BadCommandLineExitsWithStatusTwo) {
 TEST(Runner, DemoScreenshotNeedsNoDisplay) {
   std::string png = Temp("demo.png");
   std::remove(png.c_str());
-  RunResult r = Kaveli("--headless --frames 2 --screenshot " + Quote(png));
+  RunResult r = Kaveli("--headless --demo --frames 2 --screenshot " + Quote(png));
   ASSERT_EQ(r.status, 0) << r.err;
   engine::Color c;
   ASSERT_TRUE(engine::ReadPNGPixel(png, 270, 480, c));
@@ -145,3 +145,32 @@ TEST(Runner, DemoScreenshotNeedsNoDisplay) {
 }
 
 }  // namespace
+
+// The whole game from scene 0 on its own data folder: key S wins, a tap moves on.
+TEST(Runner, WholeGameRunSolvesTwoLevelsAndTheNextRunResumes) {
+  std::string data = Temp("game_data");
+  std::string script = Temp("game_script.json");
+  std::string state = Temp("game_state.json");
+  Write(script, R"({"events": [
+      {"frame": 10, "key": "S", "action": "down"}, {"frame": 11, "key": "S", "action": "up"},
+      {"frame": 40, "tap": [0, 0]},
+      {"frame": 120, "key": "S", "action": "down"}, {"frame": 121, "key": "S", "action": "up"},
+      {"frame": 150, "tap": [0, 0]}]})");
+  std::string cmd = std::string(KAVELI_BINARY) + " --headless --data-dir " + Quote(data) + " --input " + Quote(script) +
+                    " --state-out " + Quote(state) + " >/dev/null 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  Json s = Json::parse(Slurp(state));
+  EXPECT_EQ(s["level"], 3);
+  EXPECT_EQ(s["keys"]["LastPlayedLevel"], 3);
+  EXPECT_EQ(s["keys"]["Levels_Completed"], 2);
+  EXPECT_EQ(s["scenes"], Json::parse("[0, 1, 5]"));
+  EXPECT_EQ(s["flags"]["IsFirstOpening"], false);
+  EXPECT_TRUE(s.contains("circles") && s.contains("log"));
+
+  cmd = std::string(KAVELI_BINARY) + " --headless --data-dir " + Quote(data) + " --frames 5 --state-out " +
+        Quote(state) + " >/dev/null 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  Json again = Json::parse(Slurp(state));
+  EXPECT_EQ(again["level"], 3);
+  EXPECT_EQ(again["flags"]["IsFirstOpening"], false);
+}

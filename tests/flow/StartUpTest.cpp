@@ -136,6 +136,6 @@ TEST(StartUp, StateJsonCarriesLevelScenesFlagsKeysAndBoard) {
   EXPECT_EQ(doc["keys"]["ShouldSleek"], 1);
   EXPECT_EQ(doc["keys"]["Total_Play_Time"], 0.0);
   EXPECT_EQ(doc["keys"].size(), 9u);
-  EXPECT_EQ(doc["board"]["first"], "A");
-  EXPECT_EQ(doc["board"]["won"], false);
+  EXPECT_EQ(doc["first"], "A");
+  EXPECT_EQ(doc["won"], false);
 }

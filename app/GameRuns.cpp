@@ -1,0 +1,84 @@
+#include "app/GameRuns.h"
+
+#include <cstdio>
+#include <fstream>
+
+#include "app/AppLoop.h"
+#include "app/GameSession.h"
+#include "app/InputScript.h"
+#include "app/LevelRuns.h"
+#include "app/Paths.h"
+#include "engine/RenderBackend.h"
+
+namespace {
+
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "kaveli: %s\n", message.c_str());
+  return 1;
+}
+
+void Deliver(GameSession& session, const ScriptEvent& e) {
+  using K = ScriptEvent::Kind;
+  switch (e.kind) {
+    case K::TouchDown:
+    case K::TouchMove:
+    case K::TouchUp: {
+      auto phase = e.kind == K::TouchDown ? GameSession::Phase::Down
+                   : e.kind == K::TouchMove ? GameSession::Phase::Move
+                                            : GameSession::Phase::Up;
+      // World points go through whichever level's camera is current at that frame.
+      if (e.world) session.Touch(phase, e.position);
+      else session.TouchScreen(phase, e.position);
+      break;
+    }
+    case K::KeyDown: session.Key(e.key, true); break;
+    case K::KeyUp: session.Key(e.key, false); break;
+  }
+}
+
+}  // namespace
+
+int RunGameWindow(const Options& o) {
+  GameSessionOptions so;
+  so.dataDir = DataDir(o.dataDir);
+  so.backend = engine::EngineConfig::Backend::Window;
+  so.width = o.width;
+  so.height = o.height;
+  so.frameTime = 0;  // real time
+  so.clearLog = false;
+  GameSession session(so);
+  if (!session.Ok()) return Fail(session.Error());
+  if (!session.Engine().Renderer() || session.Engine().Renderer()->IsHeadless()) return NoWindow();
+  AppLoop(session.Engine()).Run();
+  return 0;
+}
+
+int RunGameHeadless(const Options& o) {
+  InputScript script;
+  std::string error;
+  if (!o.inputScript.empty() && !LoadInputScript(o.inputScript, script, error)) return Fail(error);
+  GameSessionOptions so;
+  so.dataDir = o.dataDir;
+  so.backend = o.screenshot.empty() ? engine::EngineConfig::Backend::Null : engine::EngineConfig::Backend::Offscreen;
+  so.width = o.width;
+  so.height = o.height;
+  so.frameTime = o.dt;
+  so.clearLog = false;
+  GameSession session(so);
+  if (!session.Ok()) return Fail(session.Error());
+
+  long long frames = o.frames >= 0 ? o.frames : script.FramesNeeded() + kExtraFrames;
+  size_t next = 0;
+  for (long long f = 0; f < frames; ++f) {
+    while (next < script.events.size() && script.events[next].frame == f) Deliver(session, script.events[next++]);
+    session.RunFrame();
+  }
+  if (!o.stateOut.empty()) {
+    std::ofstream out(o.stateOut, std::ios::binary | std::ios::trunc);
+    out << session.StateJson();
+    if (!out.flush()) return Fail(o.stateOut + ": the state file cannot be written");
+  }
+  if (!o.screenshot.empty() && !session.Screenshot(o.screenshot))
+    return Fail(o.screenshot + ": the screenshot cannot be written");
+  return 0;
+}
