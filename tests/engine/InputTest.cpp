@@ -116,7 +116,9 @@ TEST(InputStates, MultiTouchOffKeepsOnlyTheFirstFinger) {
     in.Poll();
     ASSERT_EQ(in.TouchCount(), multi ? 3 : 1);
     EXPECT_EQ(in.GetTouch(0).fingerId, 1);
-    if (multi) EXPECT_EQ(in.GetTouch(2).position, (Vec2{30, 30}));
+    if (multi) {
+      EXPECT_EQ(in.GetTouch(2).position, (Vec2{30, 30}));
+    }
   }
 }
 
