@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "TempPath.h"
+
 #include "engine/Camera.h"
 #include "engine/Renderers.h"
 #include "tests/engine/EngineFixture.h"
@@ -51,7 +53,7 @@ struct Drawing : ::testing::Test {
   }
   void Shoot(const std::string& name) {
     engine.RunFrame(kFrame);
-    path = ::testing::TempDir() + "kaveli_enginedraw_" + name + ".png";
+    path = UniqueTempPath("enginedraw_" + name + ".png");
     ASSERT_TRUE(engine.Renderer()->SavePNG(path));
   }
   // Colour of the pixel over a world point (pixel rows run downwards).
@@ -193,7 +195,7 @@ TEST_F(Drawing, PostRenderAndEndOfFrameComeAfterTheFrameIsDrawn) {
     void OnPostRender() override { ok = GetEngine().Renderer()->SavePNG(path); }
   };
   auto* shooter = engine.CreateObject("Shooter")->AddComponent<Shooter>();
-  shooter->path = ::testing::TempDir() + "kaveli_enginedraw_postrender.png";
+  shooter->path = UniqueTempPath("enginedraw_postrender.png");
   engine.RunFrame(kFrame);  // a first, empty frame
   MakeSprite("Disc", ShapeKind::Disc, {0, 0, 0}, {2, 2}, kRed);
   engine.RunFrame(kFrame);
