@@ -6,6 +6,7 @@
 #include "app/AppLoop.h"
 #include "app/GameSession.h"
 #include "app/InputScript.h"
+#include "app/SessionInput.h"
 #include "app/LevelRuns.h"
 #include "app/Paths.h"
 #include "engine/RenderBackend.h"
@@ -15,25 +16,6 @@ namespace {
 int Fail(const std::string& message) {
   std::fprintf(stderr, "kaveli: %s\n", message.c_str());
   return 1;
-}
-
-void Deliver(GameSession& session, const ScriptEvent& e) {
-  using K = ScriptEvent::Kind;
-  switch (e.kind) {
-    case K::TouchDown:
-    case K::TouchMove:
-    case K::TouchUp: {
-      auto phase = e.kind == K::TouchDown ? GameSession::Phase::Down
-                   : e.kind == K::TouchMove ? GameSession::Phase::Move
-                                            : GameSession::Phase::Up;
-      // World points go through whichever level's camera is current at that frame.
-      if (e.world) session.Touch(phase, e.position);
-      else session.TouchScreen(phase, e.position);
-      break;
-    }
-    case K::KeyDown: session.Key(e.key, true); break;
-    case K::KeyUp: session.Key(e.key, false); break;
-  }
 }
 
 }  // namespace
@@ -70,7 +52,7 @@ int RunGameHeadless(const Options& o) {
   long long frames = o.frames >= 0 ? o.frames : script.FramesNeeded() + kExtraFrames;
   size_t next = 0;
   for (long long f = 0; f < frames; ++f) {
-    while (next < script.events.size() && script.events[next].frame == f) Deliver(session, script.events[next++]);
+    while (next < script.events.size() && script.events[next].frame == f) DeliverScriptEvent(session, script.events[next++]);
     session.RunFrame();
   }
   if (!o.stateOut.empty()) {

@@ -101,13 +101,7 @@ engine::Vec2 GameSession::ScreenToWorld(engine::Vec2 px) const {
 void GameSession::Touch(Phase phase, engine::Vec2 world) { TouchScreen(phase, WorldToScreen(world)); }
 
 void GameSession::TouchScreen(Phase phase, engine::Vec2 px) {
-  if (!engine_) return;
-  engine::InputEvent ev;
-  ev.type = phase == Phase::Down ? engine::InputEvent::Type::MouseDown
-            : phase == Phase::Up ? engine::InputEvent::Type::MouseUp
-                                 : engine::InputEvent::Type::MouseMove;
-  ev.position = px;
-  engine_->QueueInput(ev);
+  if (engine_) QueueSessionTouch(*engine_, phase, px);
 }
 
 void GameSession::Tap(engine::Vec2 world) { TapScreen(WorldToScreen(world)); }
@@ -120,38 +114,12 @@ void GameSession::TapScreen(engine::Vec2 px) {
 }
 
 void GameSession::Key(const std::string& name, bool down) {
-  if (!engine_) return;
-  engine::InputEvent ev;
-  ev.type = down ? engine::InputEvent::Type::KeyDown : engine::InputEvent::Type::KeyUp;
-  ev.key = name;
-  engine_->QueueInput(ev);
+  if (engine_) QueueSessionKey(*engine_, name, down);
 }
 
-void GameSession::TapKey(const std::string& name) {
-  Key(name, true);
-  RunFrame();
-  Key(name, false);
-  RunFrame();
-}
+void GameSession::TapKey(const std::string& name) { PlaySessionKeyTap(*this, name); }
 
-void GameSession::Drag(const std::vector<engine::Vec2>& points, float step) {
-  if (points.empty()) return;
-  Touch(Phase::Down, points.front());
-  RunFrame();
-  engine::Vec2 at = points.front();
-  for (size_t i = 1; i < points.size(); ++i) {
-    engine::Vec2 to = points[i];
-    float len = (to - at).Length();
-    int n = step > 0 ? std::max(1, static_cast<int>(std::ceil(len / step))) : 1;
-    for (int k = 1; k <= n; ++k) {
-      Touch(Phase::Move, at + (to - at) * (static_cast<float>(k) / n));
-      RunFrame();
-    }
-    at = to;
-  }
-  Touch(Phase::Up, at);
-  RunFrame();
-}
+void GameSession::Drag(const std::vector<engine::Vec2>& points, float step) { PlaySessionDrag(*this, points, step); }
 
 void GameSession::SetScreenSize(int width, int height) {
   if (engine_) engine_->SetScreenSize(width, height);

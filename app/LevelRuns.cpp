@@ -4,6 +4,7 @@
 
 #include "app/AppLoop.h"
 #include "app/InputScript.h"
+#include "app/SessionInput.h"
 #include "app/LevelSession.h"
 #include "app/StateFile.h"
 #include "engine/RenderBackend.h"
@@ -14,24 +15,6 @@ namespace {
 int Fail(const std::string& message) {
   std::fprintf(stderr, "kaveli: %s\n", message.c_str());
   return 1;
-}
-
-void Deliver(LevelSession& session, const ScriptEvent& e) {
-  using K = ScriptEvent::Kind;
-  switch (e.kind) {
-    case K::TouchDown:
-    case K::TouchMove:
-    case K::TouchUp: {
-      auto phase = e.kind == K::TouchDown ? LevelSession::Phase::Down
-                   : e.kind == K::TouchMove ? LevelSession::Phase::Move
-                                            : LevelSession::Phase::Up;
-      if (e.world) session.Touch(phase, e.position);
-      else session.TouchScreen(phase, e.position);
-      break;
-    }
-    case K::KeyDown: session.Key(e.key, true); break;
-    case K::KeyUp: session.Key(e.key, false); break;
-  }
 }
 
 }  // namespace
@@ -56,7 +39,7 @@ int RunLevelHeadless(const Options& o, const std::string& levelPath) {
   size_t next = 0;
   for (long long f = 0; f < frames; ++f) {
     // Events of frame f reach the engine's input at the start of that frame.
-    while (next < script.events.size() && script.events[next].frame == f) Deliver(session, script.events[next++]);
+    while (next < script.events.size() && script.events[next].frame == f) DeliverScriptEvent(session, script.events[next++]);
     session.RunFrame();
   }
 

@@ -4,6 +4,7 @@
 // tests drive the board through this, with input that takes the engine's whole
 // input path (mouse events in screen pixels).
 #pragma once
+#include "app/SessionInput.h"
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,7 +59,7 @@ struct BoardState {
 
 class LevelSession {
  public:
-  enum class Phase { Down, Move, Up };
+  using Phase = SessionPhase;
 
   explicit LevelSession(const LevelData& level, LevelSessionOptions options = {});
   ~LevelSession();

@@ -1,0 +1,69 @@
+// Input that level and game sessions feed through the engine's own path:
+// mouse events in screen pixels (the first touch), keys, and the drags, taps
+// and script events built from them. Shared so that both sessions play input
+// exactly alike.
+#pragma once
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "app/InputScript.h"
+#include "engine/Engine.h"
+#include "engine/Math.h"
+
+enum class SessionPhase { Down, Move, Up };
+
+/// Queues a mouse event for the next frame at a screen pixel (y up).
+void QueueSessionTouch(engine::Engine& e, SessionPhase phase, engine::Vec2 screenPx);
+/// Queues a key event for the next frame.
+void QueueSessionKey(engine::Engine& e, const std::string& name, bool down);
+
+/// Down and one frame, moves of at most step world units one frame each, up and one frame.
+template <class Session>
+void PlaySessionDrag(Session& s, const std::vector<engine::Vec2>& points, float step) {
+  if (points.empty()) return;
+  s.Touch(SessionPhase::Down, points.front());
+  s.RunFrame();
+  engine::Vec2 at = points.front();
+  for (size_t i = 1; i < points.size(); ++i) {
+    engine::Vec2 to = points[i];
+    float len = (to - at).Length();
+    int n = step > 0 ? std::max(1, static_cast<int>(std::ceil(len / step))) : 1;
+    for (int k = 1; k <= n; ++k) {
+      s.Touch(SessionPhase::Move, at + (to - at) * (static_cast<float>(k) / n));
+      s.RunFrame();
+    }
+    at = to;
+  }
+  s.Touch(SessionPhase::Up, at);
+  s.RunFrame();
+}
+
+/// Presses and releases a key over two frames.
+template <class Session>
+void PlaySessionKeyTap(Session& s, const std::string& name) {
+  s.Key(name, true);
+  s.RunFrame();
+  s.Key(name, false);
+  s.RunFrame();
+}
+
+/// Hands one script event to the session, before the frame it names runs.
+template <class Session>
+void DeliverScriptEvent(Session& s, const ScriptEvent& e) {
+  using K = ScriptEvent::Kind;
+  switch (e.kind) {
+    case K::TouchDown:
+    case K::TouchMove:
+    case K::TouchUp: {
+      auto phase = e.kind == K::TouchDown ? SessionPhase::Down : e.kind == K::TouchMove ? SessionPhase::Move : SessionPhase::Up;
+      // World points go through whichever camera is the main one at that frame.
+      if (e.world) s.Touch(phase, e.position);
+      else s.TouchScreen(phase, e.position);
+      break;
+    }
+    case K::KeyDown: s.Key(e.key, true); break;
+    case K::KeyUp: s.Key(e.key, false); break;
+  }
+}
