@@ -182,24 +182,7 @@ engine::Routine BaseSceneController::LevelSwap(engine::Ref<MultiSceneController>
 void BaseSceneController::BringInThePointer() {
   MultiSceneController* m = _currentMultiSceneController.get();
   if (!m || m->IsNotLevel) return;
-  engine::Engine& e = GetEngine();
-  engine::Scene* level = m->GetScene();
-  engine::Template t = PrefabManager::GetPointerPrefab();
-  engine::SceneObject* obj = t.Valid() ? e.Instantiate(t, level) : nullptr;
-  _pointer = obj;
-  Pointer* pointer = obj ? obj->GetComponentInChildren<Pointer>(true) : nullptr;
-  if (!pointer) {
-    engine::Log::Error("The pointer template is missing: the level cannot be played");
-  } else {
-    pointer->Init();
-    pointer->IsGameReady = true;
-  }
-  // Only the new level's circles: the outgoing level is already on its way out.
-  for (auto* circle : e.FindObjectsOfType<Geometry::Circle>()) {
-    if (circle->GetScene() != level) continue;
-    circle->Init();
-    circle->IsGameReady = true;
-  }
+  _pointer = MultiSceneController::StartBoard(m->GetScene());
 }
 
 void BaseSceneController::EnableBgGradient() {

@@ -26,11 +26,11 @@ void MultiSceneController::OnCreate() {
   TimeSpentInLevel = 0;
 }
 
-void MultiSceneController::OnStart() {
-  if (BaseSceneController::Instance || IsNotLevel) return;
-  engine::Engine& e = GetEngine();
-  engine::Template pointerTemplate = PrefabManager::GetPointerPrefab();
-  engine::SceneObject* obj = pointerTemplate.Valid() ? e.Instantiate(pointerTemplate, GetScene()) : nullptr;
+engine::SceneObject* MultiSceneController::StartBoard(engine::Scene* level) {
+  engine::Engine* e = engine::Engine::Current();
+  if (!e || !level) return nullptr;
+  engine::Template t = PrefabManager::GetPointerPrefab();
+  engine::SceneObject* obj = t.Valid() ? e->Instantiate(t, level) : nullptr;
   Pointer* pointer = obj ? obj->GetComponentInChildren<Pointer>(true) : nullptr;
   if (!pointer) {
     engine::Log::Error("The pointer template is missing: the level cannot be played");
@@ -38,10 +38,19 @@ void MultiSceneController::OnStart() {
     pointer->Init();
     pointer->IsGameReady = true;
   }
-  for (auto* circle : e.FindObjectsOfType<Geometry::Circle>()) {
+  // Only this level's circles: an outgoing level is already on its way out.
+  for (auto* circle : e->FindObjectsOfType<Geometry::Circle>()) {
+    if (circle->GetScene() != level) continue;
     circle->Init();
     circle->IsGameReady = true;
   }
+  return obj;
+}
+
+void MultiSceneController::OnStart() {
+  if (BaseSceneController::Instance || IsNotLevel) return;
+  engine::Engine& e = GetEngine();
+  StartBoard(GetScene());
   for (auto* cam : e.FindObjectsOfType<engine::Camera>())
     if (cam != SceneCamera) cam->Owner()->SetActive(false);
 }

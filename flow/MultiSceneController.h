@@ -30,6 +30,9 @@ class MultiSceneController : public engine::Component {
   /// Copies this scene's camera onto the main camera (the level swap does it).
   void CopyCamera(engine::Camera& mainCamera) const;
 
+  /// Brings the pointer into a level scene (Init, ready) and readies that scene's circles.
+  static engine::SceneObject* StartBoard(engine::Scene* level);
+
   void OnCreate() override;
   void OnStart() override;
   void OnUpdate() override;
