@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "app/LevelSession.h"
+#include "app/Paths.h"
+#include "flow/LevelFile.h"
 #include "board/Pointer.h"
 #include "engine/Component.h"
 #include "engine/Engine.h"
@@ -172,3 +174,27 @@ void BM_SolutionSearch(benchmark::State& state) {
 BENCHMARK(BM_SolutionSearch)->DenseRange(0, 3)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+/// Key S on each shipped level (argument = level number), read from its file.
+void BM_SolutionSearchShipped(benchmark::State& state) {
+  engine::Log::SetEcho(false);
+  LevelData level;
+  std::string error;
+  if (!LoadLevelFile(LevelFilePath(static_cast<int>(state.range(0))), level, error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  int solved = 0, runs = 0;
+  for (auto _ : state) {
+    LevelSession s(level);
+    s.RunFrames(2);
+    Pointer* p = s.GetPointer();
+    auto t0 = Clock::now();
+    p->CheckSolutions();
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
+    solved += p->GameWon;
+    ++runs;
+  }
+  state.counters["solved"] = benchmark::Counter(static_cast<double>(solved) / runs);
+}
+BENCHMARK(BM_SolutionSearchShipped)->DenseRange(1, 12)->UseManualTime()->Unit(benchmark::kMicrosecond);

@@ -60,6 +60,7 @@ Engine* Engine::Current() { return g_current; }
 // ---------------------------------------------------------------- components
 
 void Engine::Register(Component* c) {
+  Changed();
   components_.push_back(c);
   if (buildDepth_ > 0) {
     c->pending_ = true;
@@ -83,6 +84,7 @@ void Engine::EndBuild() {
 }
 
 void Engine::RefreshActivation(Component* c) {
+  Changed();
   if (c->destroyed_ || c->pending_) return;
   bool active = c->owner_->ActiveInHierarchy();
   if (active && !c->created_) {
@@ -266,11 +268,13 @@ void Engine::Destroy(Component* c) {
 
 void Engine::DestroyComponentNow(Component* c) {
   if (c->destroyed_) return;
+  Changed();
   if (c->enableCalled_) {
     c->enableCalled_ = false;
     c->OnDisable();
   }
   c->destroyed_ = true;
+  Changed();
   if (c->created_) c->OnDestroy();
   routines_.StopAllOf(c);
   for (auto& slot : components_)

@@ -15,6 +15,9 @@
 // Components are called in creation order within each step.
 #pragma once
 #include <memory>
+#include <type_traits>
+#include <typeindex>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -85,17 +88,15 @@ class Engine {
   SceneObject* Find(const std::string& name) const;
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) const {
-    for (auto* c : components_)
-      if (c && !c->destroyed_ && (includeInactive || c->IsActiveAndEnabled()))
-        if (auto* t = dynamic_cast<T*>(c)) return t;
-    return nullptr;
+    const auto& found = Matches<T>(includeInactive);
+    return found.empty() ? nullptr : Cast<T>(found.front());
   }
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    const auto& found = Matches<T>(includeInactive);
     std::vector<T*> out;
-    for (auto* c : components_)
-      if (c && !c->destroyed_ && (includeInactive || c->IsActiveAndEnabled()))
-        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    out.reserve(found.size());
+    for (auto* c : found) out.push_back(Cast<T>(c));
     return out;
   }
 
@@ -169,6 +170,37 @@ class Engine {
   void StepPhysics(float dt);
   template <class F>
   void ForEachComponent(F f);
+
+  // Lookups by type run every frame (physics, drawing), so their answers are
+  // kept until something changes who would be found.
+  template <class T>
+  static T* Cast(Component* c) {
+    if constexpr (std::is_base_of_v<Component, T>) return static_cast<T*>(c);
+    else return dynamic_cast<T*>(c);
+  }
+  struct TypeMatches {
+    unsigned long long generation = 0;
+    bool hasActive = false, hasAll = false;
+    std::vector<Component*> active, all;
+  };
+  template <class T>
+  const std::vector<Component*>& Matches(bool includeInactive) const {
+    TypeMatches& m = typeMatches_[std::type_index(typeid(T))];
+    if (m.generation != generation_) m = TypeMatches{generation_};
+    bool& has = includeInactive ? m.hasAll : m.hasActive;
+    std::vector<Component*>& list = includeInactive ? m.all : m.active;
+    if (!has) {
+      for (auto* c : components_)
+        if (c && !c->destroyed_ && (includeInactive || c->IsActiveAndEnabled()) && dynamic_cast<T*>(c))
+          list.push_back(c);
+      has = true;
+    }
+    return list;
+  }
+  /// Bumped by every change to which components exist or are active and enabled.
+  void Changed() { ++generation_; }
+  unsigned long long generation_ = 1;
+  mutable std::unordered_map<std::type_index, TypeMatches> typeMatches_;
 
   EngineConfig config_;
   SceneList sceneList_;
