@@ -81,7 +81,7 @@ class CircleCollider2D : public Component {
 /// A spring from this object's body to connectedBody (distance, damping ratio, frequency).
 class SpringJoint2D : public Component {
  public:
-  Rigidbody2D* connectedBody = nullptr;
+  Ref<Rigidbody2D> connectedBody;
   Vec2 anchor, connectedAnchor;
   float distance = 1;
   float dampingRatio = 0;
@@ -100,7 +100,7 @@ class SpringJoint2D : public Component {
 /// Welds this object's body to connectedBody where they are when first stepped.
 class FixedJoint2D : public Component {
  public:
-  Rigidbody2D* connectedBody = nullptr;
+  Ref<Rigidbody2D> connectedBody;
   bool Ensure();
   void OnDestroy() override;
 

@@ -7,6 +7,7 @@
 #pragma once
 #include <exception>
 #include <functional>
+#include <memory>
 #include <utility>
 
 #include "engine/Coroutine.h"
@@ -95,11 +96,21 @@ inline auto EndOfFrame() {
   return detail::MakeWait([](WaitState& w) { w.kind = WaitState::Kind::EndOfFrame; });
 }
 /// Resumes in the first later frame in which pred() is true.
+///
+/// g++ 12 destroys a lambda written inside a co_await twice when it captures
+/// an owning value (a shared_ptr, a string): capture routine locals by
+/// reference (`[&op]`), or use UntilDone below.
 inline auto Until(std::function<bool()> pred) {
   return detail::MakeWait([p = std::move(pred)](WaitState& w) mutable {
     w.kind = WaitState::Kind::Until;
     w.until = std::move(p);
   });
+}
+/// Resumes once op->isDone holds (a scene load or unload); op stays owned by the caller.
+template <class Op>
+inline auto UntilDone(const std::shared_ptr<Op>& op) {
+  Op* raw = op.get();
+  return Until([raw] { return !raw || raw->isDone; });
 }
 }  // namespace Wait
 

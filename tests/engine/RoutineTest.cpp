@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/Scene.h"
 #include "engine/Time.h"
 #include "tests/engine/EngineFixture.h"
 
@@ -47,6 +48,10 @@ struct Scripted : Recorder {
     Add("wait");
     co_await Wait::Until([this] { return flag; });
     Add("flag");
+  }
+  Routine UntilOpDone(std::shared_ptr<AsyncOperation> op) {
+    co_await Wait::UntilDone(op);
+    Add("op done");
   }
   Routine Forever(int* freed) {
     Probe probe{freed};
@@ -171,6 +176,21 @@ TEST_F(Routines, UntilResumesInTheFirstLaterFrameItHolds) {
   EXPECT_EQ(calls, (Calls{"r:wait"}));
   engine.RunFrame(kFrame);
   EXPECT_EQ(CountOf(calls, "r:flag"), 1);
+}
+
+// The operation is owned by the routine alone: a wait that released it twice
+// would be caught here by the sanitizers.
+TEST_F(Routines, UntilDoneWaitsForAnOperationTheRoutineOwns) {
+  auto* s = engine.CreateObject("o")->AddComponent<Scripted>(&calls, "r");
+  auto op = std::make_shared<AsyncOperation>();
+  std::weak_ptr<AsyncOperation> watch = op;
+  s->StartRoutine(s->UntilOpDone(std::move(op)));
+  Frames(2);
+  EXPECT_EQ(CountOf(calls, "r:op done"), 0);
+  watch.lock()->isDone = true;
+  engine.RunFrame(kFrame);
+  EXPECT_EQ(CountOf(calls, "r:op done"), 1);
+  EXPECT_TRUE(watch.expired());
 }
 
 TEST_F(Routines, StopRoutineByHandleStopsThatOneOnly) {
