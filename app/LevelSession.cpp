@@ -8,6 +8,7 @@
 #include "engine/Camera.h"
 #include "engine/RenderBackend.h"
 #include "flow/BoardTemplates.h"
+#include "flow/GamePrefs.h"
 #include "flow/LevelBuilder.h"
 #include "flow/MainCamera.h"
 
@@ -19,6 +20,8 @@ LevelSession::LevelSession(const LevelData& level, LevelSessionOptions options)
     : level_(level), options_(options) {
   if (options_.clearLog) engine::Log::Clear();
   InputHandler::Reset();
+  // A level played by itself keeps its statistics in memory: it never touches a profile.
+  GamePrefs::OpenInMemory();
   engine::EngineConfig config;
   config.backend = options_.backend;
   config.width = options_.width;
