@@ -186,7 +186,10 @@ class Engine {
   template <class T>
   const std::vector<Component*>& Matches(bool includeInactive) const {
     TypeMatches& m = typeMatches_[std::type_index(typeid(T))];
-    if (m.generation != generation_) m = TypeMatches{generation_};
+    if (m.generation != generation_) {
+      m = TypeMatches();
+      m.generation = generation_;
+    }
     bool& has = includeInactive ? m.hasAll : m.hasActive;
     std::vector<Component*>& list = includeInactive ? m.all : m.active;
     if (!has) {
