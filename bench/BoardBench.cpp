@@ -9,6 +9,7 @@
 
 #include "app/LevelSession.h"
 #include "app/Paths.h"
+#include "app/SolutionPath.h"
 #include "flow/LevelFile.h"
 #include "board/Pointer.h"
 #include "engine/Component.h"
@@ -198,3 +199,68 @@ void BM_SolutionSearchShipped(benchmark::State& state) {
   state.counters["solved"] = benchmark::Counter(static_cast<double>(solved) / runs);
 }
 BENCHMARK(BM_SolutionSearchShipped)->DenseRange(1, 12)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+/// The shipped level with the most pegs (the last of them on a tie).
+LevelData LargestShippedLevel() {
+  LevelData best;
+  for (int n = 1;; ++n) {
+    LevelData level;
+    std::string error;
+    if (!LoadLevelFile(LevelFilePath(n), level, error)) break;
+    if (level.circles.size() >= best.circles.size()) best = level;
+  }
+  return best;
+}
+
+/// The pointer's frame step on the largest shipped level while a finger plays
+/// the search's solution by hand up to the last peg, then back again: every peg
+/// is wrapped on the way out and unwrapped on the way back.
+void BM_PointerStepOnLargestShippedLevel(benchmark::State& state) {
+  engine::Log::SetEcho(false);
+  const LevelData level = LargestShippedLevel();
+  std::vector<engine::Vec2> out = HandSolutionPath(SearchSolutionChain(level));
+  if (out.size() < 3) {
+    state.SkipWithError("the search found no solution");
+    return;
+  }
+  out.pop_back();  // stop short of closing on the first peg
+  std::vector<engine::Vec2> script;
+  for (size_t i = 0; i + 1 < out.size(); ++i) {
+    // At most 0.06 world units per frame, as a finger drag would.
+    engine::Vec2 d = out[i + 1] - out[i];
+    int n = std::max(1, static_cast<int>(std::ceil(d.Length() / 0.06f)));
+    for (int k = 0; k < n; ++k) script.push_back(out[i] + d * (static_cast<float>(k) / n));
+  }
+  for (size_t i = script.size(); i-- > 0;) script.push_back(script[i]);
+
+  LevelSession s(level);
+  auto* start = s.Engine().CreateObject("StepStart")->AddComponent<StepStart>();
+  s.RunFrames(60);
+  auto* end = s.Engine().CreateObject("StepEnd")->AddComponent<StepEnd>();
+  end->start = start;
+  s.RunFrame();
+  size_t i = 0;
+  long long frames = 0;
+  int attaches = 0, detaches = 0;
+  for (auto _ : state) {
+    s.Touch(i == 0 ? LevelSession::Phase::Down : LevelSession::Phase::Move, script[i]);
+    s.RunFrame();
+    state.SetIterationTime(end->seconds);
+    if (++i == script.size()) {
+      attaches += Pointer::AttachCount;
+      detaches += Pointer::DetachCount;
+      Pointer::AttachCount = Pointer::DetachCount = 0;
+      s.Touch(LevelSession::Phase::Up, script.back());
+      s.RunFrames(3);
+      i = 0;
+    }
+    ++frames;
+    engine::Log::Clear();
+  }
+  attaches += Pointer::AttachCount;
+  detaches += Pointer::DetachCount;
+  state.counters["pegs"] = static_cast<double>(level.circles.size());
+  state.counters["attaches_per_lap"] = benchmark::Counter(attaches * static_cast<double>(script.size()) / frames);
+  state.counters["detaches_per_lap"] = benchmark::Counter(detaches * static_cast<double>(script.size()) / frames);
+}
+BENCHMARK(BM_PointerStepOnLargestShippedLevel)->UseManualTime()->Unit(benchmark::kMicrosecond);
