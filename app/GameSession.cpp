@@ -16,10 +16,6 @@
 #include "flow/MainCamera.h"
 #include "services/AnalyticsLogger.h"
 
-namespace {
-std::string NameOf(const Geometry::Circle* c) { return c ? c->Owner()->Name() : std::string(); }
-}  // namespace
-
 bool GameState::Flag(const std::string& name) const {
   for (auto& [n, v] : flags)
     if (n == name) return v;
@@ -147,29 +143,12 @@ GameState GameSession::State() const {
              {"IsHintTutorialActive", B::IsHintTutorialActive}};
   s.keys = GamePrefs::AllValues();
 
-  BoardState& b = s.board;
-  b.frame = engine_ ? engine_->FrameCount() : 0;
-  b.attachCount = Pointer::AttachCount;
-  b.detachCount = Pointer::DetachCount;
-  Pointer* p = GetPointer();
-  if (p) {
-    b.won = p->GameWon;
-    b.first = NameOf(p->FirstCircle());
-    b.current = NameOf(p->CurrentCircle);
-    b.ropeEndX = p->RopePoint().X;
-    b.ropeEndY = p->RopePoint().Y;
-    for (Geometry::Circle* c : p->AllCircles) {
-      if (!c) continue;
-      CircleState cs;
-      cs.name = NameOf(c);
-      cs.used = c->IsUsed;
-      cs.clockwise = c->IsClockwise;
-      cs.previous = NameOf(c->PreviousCircle);
-      cs.next = NameOf(c->NextCircle);
-      b.circles.push_back(cs);
-    }
-  }
-  b.log = engine::Log::Lines();
+  // The current level's circles, in the order its file lists them.
+  std::vector<std::pair<std::string, const Geometry::Circle*>> circles;
+  if (Pointer* p = GetPointer())
+    for (Geometry::Circle* c : p->AllCircles)
+      if (c) circles.push_back({c->Owner()->Name(), c});
+  s.board = ReadBoardState(engine_ ? engine_->FrameCount() : 0, circles);
   return s;
 }
 

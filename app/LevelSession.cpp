@@ -92,22 +92,22 @@ Geometry::Circle* LevelSession::FindCircle(const std::string& name) const {
   return nullptr;
 }
 
-BoardState LevelSession::State() const {
+BoardState ReadBoardState(long long frame, const std::vector<std::pair<std::string, const Geometry::Circle*>>& circles) {
   BoardState s;
-  s.frame = engine_->FrameCount();
+  s.frame = frame;
   s.attachCount = Pointer::AttachCount;
   s.detachCount = Pointer::DetachCount;
-  if (Pointer* p = GetPointer()) {
+  if (Pointer* p = Pointer::Instance.get()) {
     s.won = p->GameWon;
     s.first = NameOf(p->FirstCircle());
     s.current = NameOf(p->CurrentCircle);
     s.ropeEndX = p->RopePoint().X;
     s.ropeEndY = p->RopePoint().Y;
   }
-  for (const auto& data : level_.circles) {
+  for (const auto& [name, c] : circles) {
     CircleState cs;
-    cs.name = data.name;
-    if (Geometry::Circle* c = FindCircle(data.name)) {
+    cs.name = name;
+    if (c) {
       cs.used = c->IsUsed;
       cs.clockwise = c->IsClockwise;
       cs.previous = NameOf(c->PreviousCircle);
@@ -117,6 +117,12 @@ BoardState LevelSession::State() const {
   }
   s.log = engine::Log::Lines();
   return s;
+}
+
+BoardState LevelSession::State() const {
+  std::vector<std::pair<std::string, const Geometry::Circle*>> circles;
+  for (const auto& data : level_.circles) circles.push_back({data.name, FindCircle(data.name)});
+  return ReadBoardState(engine_->FrameCount(), circles);
 }
 
 bool LevelSession::Screenshot(const std::string& path) {

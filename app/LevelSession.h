@@ -57,6 +57,15 @@ struct BoardState {
   std::vector<engine::LogLine> log;
 };
 
+namespace Geometry {
+class Circle;
+}
+
+/// The board as the state file reports it: the running pointer's counters,
+/// circles and rope end, then each named circle in the order given (a circle
+/// that is missing reports its name only), and the log.
+BoardState ReadBoardState(long long frame, const std::vector<std::pair<std::string, const Geometry::Circle*>>& circles);
+
 class LevelSession {
  public:
   using Phase = SessionPhase;

@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <functional>
 #include <cmath>
 #include <vector>
 
@@ -76,26 +77,24 @@ std::vector<engine::Vec2> Script(engine::Vec2 grab) {
   return p;
 }
 
-void BM_PointerStepWhileWrapping(benchmark::State& state) {
-  engine::Log::SetEcho(false);
-  LevelSession s(Ring(12, 0.4f));
+/// Plays script over and over (touch down, moves, release and three settling
+/// frames), timing only the pointer's step between the two brackets. settle
+/// frames run first so the rope end has dropped to its rest point.
+void TimePointerLaps(benchmark::State& state, LevelSession& s, int settle,
+                     const std::function<std::vector<engine::Vec2>(engine::Vec2 grab)>& makeScript) {
   auto* start = s.Engine().CreateObject("StepStart")->AddComponent<StepStart>();
-  s.RunFrames(40);  // the pointer is in; the rope end has dropped to its rest point
+  s.RunFrames(settle);
   auto* end = s.Engine().CreateObject("StepEnd")->AddComponent<StepEnd>();
   end->start = start;
   s.RunFrame();
   Pointer* p = s.GetPointer();
   engine::Vec2 grab{p->RopePoint().X, p->RopePoint().Y};
-  const auto script = Script(grab);
+  const auto script = makeScript(grab);
   size_t i = 0;
   long long frames = 0;
   int attaches = 0, detaches = 0;
   for (auto _ : state) {
-    if (i == 0) {
-      s.Touch(LevelSession::Phase::Down, script[0]);
-    } else {
-      s.Touch(LevelSession::Phase::Move, script[i]);
-    }
+    s.Touch(i == 0 ? LevelSession::Phase::Down : LevelSession::Phase::Move, script[i]);
     s.RunFrame();
     state.SetIterationTime(end->seconds);
     if (++i == script.size()) {
@@ -103,7 +102,7 @@ void BM_PointerStepWhileWrapping(benchmark::State& state) {
       attaches += Pointer::AttachCount;
       detaches += Pointer::DetachCount;
       Pointer::AttachCount = Pointer::DetachCount = 0;
-      s.Touch(LevelSession::Phase::Up, grab);
+      s.Touch(LevelSession::Phase::Up, script.back());
       s.RunFrames(3);
       i = 0;
     }
@@ -114,6 +113,12 @@ void BM_PointerStepWhileWrapping(benchmark::State& state) {
   detaches += Pointer::DetachCount;
   state.counters["attaches_per_lap"] = benchmark::Counter(attaches * static_cast<double>(script.size()) / frames);
   state.counters["detaches_per_lap"] = benchmark::Counter(detaches * static_cast<double>(script.size()) / frames);
+}
+
+void BM_PointerStepWhileWrapping(benchmark::State& state) {
+  engine::Log::SetEcho(false);
+  LevelSession s(Ring(12, 0.4f));
+  TimePointerLaps(state, s, 40, Script);
 }
 BENCHMARK(BM_PointerStepWhileWrapping)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
@@ -156,9 +161,8 @@ LevelData SearchBoard(int which) {
   }
 }
 
-void BM_SolutionSearch(benchmark::State& state) {
-  engine::Log::SetEcho(false);
-  const LevelData level = SearchBoard(static_cast<int>(state.range(0)));
+/// Key S on a fresh copy of the level each time; only the search is timed.
+void TimeSearch(benchmark::State& state, const LevelData& level) {
   int solved = 0, runs = 0;
   for (auto _ : state) {
     LevelSession s(level);
@@ -171,6 +175,12 @@ void BM_SolutionSearch(benchmark::State& state) {
     ++runs;
   }
   state.counters["solved"] = benchmark::Counter(static_cast<double>(solved) / runs);
+}
+
+void BM_SolutionSearch(benchmark::State& state) {
+  engine::Log::SetEcho(false);
+  const LevelData level = SearchBoard(static_cast<int>(state.range(0)));
+  TimeSearch(state, level);
 }
 BENCHMARK(BM_SolutionSearch)->DenseRange(0, 3)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
@@ -185,18 +195,7 @@ void BM_SolutionSearchShipped(benchmark::State& state) {
     state.SkipWithError(error.c_str());
     return;
   }
-  int solved = 0, runs = 0;
-  for (auto _ : state) {
-    LevelSession s(level);
-    s.RunFrames(2);
-    Pointer* p = s.GetPointer();
-    auto t0 = Clock::now();
-    p->CheckSolutions();
-    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
-    solved += p->GameWon;
-    ++runs;
-  }
-  state.counters["solved"] = benchmark::Counter(static_cast<double>(solved) / runs);
+  TimeSearch(state, level);
 }
 BENCHMARK(BM_SolutionSearchShipped)->DenseRange(1, 12)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
@@ -234,33 +233,7 @@ void BM_PointerStepOnLargestShippedLevel(benchmark::State& state) {
   for (size_t i = script.size(); i-- > 0;) script.push_back(script[i]);
 
   LevelSession s(level);
-  auto* start = s.Engine().CreateObject("StepStart")->AddComponent<StepStart>();
-  s.RunFrames(60);
-  auto* end = s.Engine().CreateObject("StepEnd")->AddComponent<StepEnd>();
-  end->start = start;
-  s.RunFrame();
-  size_t i = 0;
-  long long frames = 0;
-  int attaches = 0, detaches = 0;
-  for (auto _ : state) {
-    s.Touch(i == 0 ? LevelSession::Phase::Down : LevelSession::Phase::Move, script[i]);
-    s.RunFrame();
-    state.SetIterationTime(end->seconds);
-    if (++i == script.size()) {
-      attaches += Pointer::AttachCount;
-      detaches += Pointer::DetachCount;
-      Pointer::AttachCount = Pointer::DetachCount = 0;
-      s.Touch(LevelSession::Phase::Up, script.back());
-      s.RunFrames(3);
-      i = 0;
-    }
-    ++frames;
-    engine::Log::Clear();
-  }
-  attaches += Pointer::AttachCount;
-  detaches += Pointer::DetachCount;
+  TimePointerLaps(state, s, 60, [&script](engine::Vec2) { return script; });
   state.counters["pegs"] = static_cast<double>(level.circles.size());
-  state.counters["attaches_per_lap"] = benchmark::Counter(attaches * static_cast<double>(script.size()) / frames);
-  state.counters["detaches_per_lap"] = benchmark::Counter(detaches * static_cast<double>(script.size()) / frames);
 }
 BENCHMARK(BM_PointerStepOnLargestShippedLevel)->UseManualTime()->Unit(benchmark::kMicrosecond);
