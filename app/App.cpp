@@ -64,6 +64,15 @@ int RunDemo(const Options& o) {
   return 0;
 }
 
+// A game without its levels and font cannot start; say where they were looked for.
+int NoAssets() {
+  std::string where;
+  for (const std::string& dir : AssetsCandidates()) where += "\n  " + dir;
+  std::fprintf(stderr, "kaveli: the game's assets (levels/level_001.json) were not found; looked in:%s\n"
+               "Set KAVELI_ASSETS to the assets folder.\n", where.empty() ? " nowhere" : where.c_str());
+  return 1;
+}
+
 }  // namespace
 
 int RunApp(int argc, char** argv) {
@@ -77,6 +86,7 @@ int RunApp(int argc, char** argv) {
     std::fputs(HelpText().c_str(), stdout);
     return 0;
   }
+  if (AssetsDir().empty()) return NoAssets();
   OpenLogFile(o);
   if (o.demo) return RunDemo(o);
   if (!o.HasLevel()) {

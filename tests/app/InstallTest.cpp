@@ -1,0 +1,127 @@
+// The game installed like a Debian game: `cmake --install` to a prefix of its own,
+// then run from there with nothing of the source tree to lean on.
+#include <gtest/gtest.h>
+
+#include "TempPath.h"
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/Paths.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Quote(const std::string& s) { return "'" + s + "'"; }
+
+std::string Slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+int Shell(const std::string& cmd) {
+  int raw = std::system(cmd.c_str());
+  return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+// One install per test process; the tests below share it.
+const std::string& Prefix() {
+  static const std::string prefix = [] {
+    std::string p = UniqueTempPath("install_prefix");
+    fs::remove_all(p);
+    std::string cmd = Quote(KAVELI_CMAKE) + " --install " + Quote(KAVELI_BUILD_DIR) + " --prefix " + Quote(p) +
+                      " >/dev/null";
+    return Shell(cmd) == 0 ? p : std::string();
+  }();
+  return prefix;
+}
+
+TEST(Install, PutsTheGameItsAssetsAndItsDesktopFilesUnderThePrefix) {
+  ASSERT_FALSE(Prefix().empty()) << "cmake --install failed";
+  for (const char* file : {"bin/kaveli", "share/kaveli/levels/level_001.json", "share/kaveli/fonts/DejaVuSans-Bold.ttf",
+                           "share/applications/kaveli.desktop", "share/metainfo/org.kaveli.Kaveli.metainfo.xml",
+                           "share/man/man6/kaveli.6", "share/icons/hicolor/64x64/apps/kaveli.png",
+                           "share/icons/hicolor/128x128/apps/kaveli.png", "share/icons/hicolor/256x256/apps/kaveli.png",
+                           "share/icons/hicolor/scalable/apps/kaveli.svg"})
+    EXPECT_TRUE(fs::is_regular_file(fs::path(Prefix()) / file)) << file;
+}
+
+TEST(Install, TheInstalledGameWinsLevelOneFromItsOwnAssets) {
+  ASSERT_FALSE(Prefix().empty()) << "cmake --install failed";
+  // The script is copied out too, so the run reads nothing from the sources.
+  std::string work = UniqueTempPath("install_run");
+  fs::create_directories(work);
+  fs::copy_file(std::string(KAVELI_SOURCE_DIR) + "/tests/fixtures/level_001_solution.json", work + "/solve.json",
+                fs::copy_options::overwrite_existing);
+  std::string state = work + "/state.json";
+  std::string cmd = "cd " + Quote(work) + " && env -u KAVELI_ASSETS " + Quote(Prefix() + "/bin/kaveli") +
+                    " --headless --level 1 --input solve.json --state-out state.json >/dev/null 2>&1";
+  ASSERT_EQ(Shell(cmd), 0);
+  EXPECT_EQ(nlohmann::json::parse(Slurp(state))["won"], true);
+}
+
+TEST(Install, AGameWithoutItsAssetsSaysWhereItLookedAndStops) {
+  ASSERT_FALSE(Prefix().empty()) << "cmake --install failed";
+  std::string share = Prefix() + "/share/kaveli";
+  std::string hidden = Prefix() + "/share/kaveli-away";
+  fs::rename(share, hidden);
+  std::string err = UniqueTempPath("install_err.txt");
+  int status = Shell("env -u KAVELI_ASSETS " + Quote(Prefix() + "/bin/kaveli") + " --headless --level 1 2>" + Quote(err));
+  fs::rename(hidden, share);
+  EXPECT_EQ(status, 1);
+  std::string text = Slurp(err);
+  EXPECT_NE(text.find(share), std::string::npos) << text;
+  // An installed copy never falls back on the source tree it came from.
+  EXPECT_EQ(text.find(KAVELI_SOURCE_DIR), std::string::npos) << text;
+}
+
+TEST(AssetsDir, TheEnvironmentNamesAFolderOnlyWhenItHoldsTheLevels) {
+  std::string mine = UniqueTempPath("assets_env");
+  fs::create_directories(mine + "/levels");
+  std::ofstream(mine + "/levels/level_001.json") << "{}";
+  std::string empty = UniqueTempPath("assets_env_empty");
+  fs::create_directories(empty);
+  const char* before = std::getenv("KAVELI_ASSETS");
+  std::string saved = before ? before : "";
+
+  setenv("KAVELI_ASSETS", mine.c_str(), 1);
+  ForgetAssetsDir();
+  EXPECT_EQ(AssetsDir(), mine);
+  setenv("KAVELI_ASSETS", empty.c_str(), 1);
+  ForgetAssetsDir();
+  // Still inside its build tree, the program falls back on the source tree.
+  EXPECT_EQ(AssetsDir(), std::string(KAVELI_SOURCE_DIR) + "/assets");
+
+  if (before) setenv("KAVELI_ASSETS", saved.c_str(), 1);
+  else unsetenv("KAVELI_ASSETS");
+  ForgetAssetsDir();
+}
+
+}  // namespace
+
+namespace {
+
+// Debian's own validators accept what a desktop lists the game by.
+TEST(Install, DesktopEntryAndMetainfoPassDebiansValidators) {
+  ASSERT_FALSE(Prefix().empty()) << "cmake --install failed";
+  std::string out = UniqueTempPath("validate.txt");
+  EXPECT_EQ(Shell("desktop-file-validate " + Quote(Prefix() + "/share/applications/kaveli.desktop") + " >" +
+                  Quote(out) + " 2>&1"),
+            0)
+      << Slurp(out);
+  EXPECT_EQ(Shell("appstreamcli validate --no-net " + Quote(Prefix() + "/share/metainfo/org.kaveli.Kaveli.metainfo.xml") +
+                  " >" + Quote(out) + " 2>&1"),
+            0)
+      << Slurp(out);
+}
+
+}  // namespace
