@@ -5,6 +5,7 @@
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/FullScreenImage.h"
+#include "engine/ParticleSystem.h"
 #include "engine/PolylineMesh.h"
 #include "engine/RenderBackend.h"
 #include "engine/Renderers.h"
@@ -84,6 +85,8 @@ void Engine::Draw() {
         Vec3 scale = t->Owner()->LossyScale();
         Vec2 size{t->WorldSize().x * scale.x * pxPerUnit, t->WorldSize().y * scale.y * pxPerUnit};
         renderer_->DrawQuad(tex, toPx(t->Owner()->Position().xy()), size, t->Owner()->Rotation().ZDegrees(), t->color);
+      } else if (auto* ps = dynamic_cast<ParticleSystem*>(it.r)) {
+        DrawParticles(*ps, *renderer_, screen, camPos, half);
       } else if (auto* l = dynamic_cast<LineRenderer*>(it.r)) {
         if (l->positions.size() < 2 || l->color.a <= 0) continue;
         points.clear();

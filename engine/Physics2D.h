@@ -69,6 +69,8 @@ class PhysicsWorld {
   /// Teleport: no sweep, the velocity is kept.
   void SetTransform(BodyId body, Vec2 position, float angleDeg);
   void SetVelocity(BodyId body, Vec2 velocity);
+  /// A force (newtons) on the body's centre for the next step only.
+  void AddForce(BodyId body, Vec2 force);
   void SetMass(BodyId body, float mass);
   float Mass(BodyId body) const;
   void SetGravityScale(BodyId body, float scale);

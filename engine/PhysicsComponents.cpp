@@ -42,6 +42,9 @@ void Rigidbody2D::SetBodyType(BodyType t) {
   if (body_ >= 0 && IsActiveAndEnabled()) World(this).SetBodyType(body_, t);
 }
 Vec2 Rigidbody2D::Velocity() const { return body_ >= 0 ? World(this).Velocity(body_) : Vec2{}; }
+void Rigidbody2D::AddForce(Vec2 f) {
+  if (EnsureBody() >= 0) World(this).AddForce(body_, f);
+}
 void Rigidbody2D::SetVelocity(Vec2 v) {
   if (body_ >= 0) World(this).SetVelocity(body_, v);
 }
@@ -123,6 +126,12 @@ void SpringJoint2D::SetSpring(float d, float damping, float freq) {
   dampingRatio = damping;
   frequency = freq;
   if (joint_ >= 0) World(this).SetSpring(joint_, d, damping, freq);
+}
+void SpringJoint2D::Connect(Rigidbody2D* body) {
+  if (joint_ >= 0) World(this).DestroyJoint(joint_);
+  joint_ = -1;
+  connectedBody = body;
+  Ensure();
 }
 void SpringJoint2D::OnDestroy() {
   if (joint_ >= 0) World(this).DestroyJoint(joint_);

@@ -25,6 +25,8 @@ class Rigidbody2D : public Component {
   void SetBodyType(BodyType t);
   Vec2 Velocity() const;
   void SetVelocity(Vec2 v);
+  /// A force on the body for the next physics step only (a push).
+  void AddForce(Vec2 f);
   void SetMass(float m);
   void SetGravityScale(float g);
   /// Creates the body now if it does not exist yet.
@@ -89,6 +91,8 @@ class SpringJoint2D : public Component {
 
   void SetDistance(float d);
   void SetSpring(float d, float damping, float freq);
+  /// Hangs the spring on another body (null leaves it unconnected).
+  void Connect(Rigidbody2D* body);
   JointId Id() const { return joint_; }
   bool Ensure();
   void OnDestroy() override;

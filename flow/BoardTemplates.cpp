@@ -3,13 +3,44 @@
 #include "board/Pointer.h"
 #include "board/Rope.h"
 #include "engine/Engine.h"
+#include "engine/ParticleSystem.h"
 #include "engine/Physics2D.h"
 #include "engine/PhysicsComponents.h"
 #include "engine/Renderers.h"
 #include "flow/PrefabManager.h"
 #include "rope_view/BezierRopeTemplate.h"
+#include "rope_view/FXController.h"
 #include "rope_view/Indicator.h"
 #include "rope_view/RopeEnd.h"
+
+namespace {
+// Short cream fibres spraying from the crossing point and dropping away.
+void BuildRopeCutParticle(engine::SceneObject& root) {
+  auto* ps = root.AddComponent<engine::ParticleSystem>();
+  engine::ParticleSettings& s = ps->settings;
+  s.rate = 70;
+  s.burst = 18;
+  s.lifetimeMin = 0.3f;
+  s.lifetimeMax = 0.6f;
+  s.speedMin = 1.2f;
+  s.speedMax = 3.2f;
+  s.startSize = 0.2f;
+  s.endSize = 0.04f;
+  s.sizeJitterMin = 0.5f;
+  s.startColor = {1, 0.96f, 0.86f, 1};
+  s.endColor = {0.95f, 0.55f, 0.40f, 0};
+  s.gravity = {0, -5};
+  s.drag = 1.5f;
+  s.maxParticles = 120;
+  s.seed = 7;
+  engine::ShapeDesc dot;
+  dot.kind = engine::ShapeKind::Disc;
+  dot.pixels = 32;
+  ps->sprite = engine::Sprite::Shape(dot);
+  ps->sortingLayer = "Rope";
+  ps->sortingOrder = 8;
+}
+}  // namespace
 
 void RegisterBoardTemplates(engine::Engine& e) {
   auto& t = e.GetTemplates();
@@ -24,6 +55,7 @@ void RegisterBoardTemplates(engine::Engine& e) {
     end->AddComponent<engine::CircleCollider2D>()->isTrigger = true;
   });
   t.Register("BezierRope", [](engine::SceneObject& root) { BuildBezierRopeTemplate(root); });
+  t.Register("RopeCutParticle", [](engine::SceneObject& root) { BuildRopeCutParticle(root); });
   t.Register("Indicator", [](engine::SceneObject& root) {
     root.AddComponent<Indicator>();
     auto* ring = root.AddComponent<engine::SpriteRenderer>();
@@ -45,10 +77,13 @@ engine::SceneObject* CreatePrefabManager(engine::Engine& e, engine::Scene* scene
   registry->RopePrefab = {"Rope"};
   registry->BezierRope = {"BezierRope"};
   registry->Indicator = {"Indicator"};
+  registry->RopeCutParticle = {"RopeCutParticle"};
   // A plain disc until the hand has its own image.
   engine::ShapeDesc hand;
   hand.kind = engine::ShapeKind::Disc;
   hand.pixels = 64;
   registry->PivotHand = engine::Sprite::Shape(hand, {0.6f, 0.6f});
+  // The rope-cut effects read the registry when they start, so they come after it.
+  e.CreateObject("FXController", scene)->AddComponent<FXController>();
   return obj;
 }

@@ -250,6 +250,10 @@ void PhysicsWorld::SetTransform(BodyId id, Vec2 position, float angleDeg) {
   if (Impl::Body* b = impl_->FindBody(id)) b->body->SetTransform(ToB2(position), angleDeg * kDeg2Rad);
 }
 
+void PhysicsWorld::AddForce(BodyId id, Vec2 force) {
+  if (Impl::Body* b = impl_->FindBody(id)) b->body->ApplyForceToCenter(ToB2(force), true);
+}
+
 void PhysicsWorld::SetVelocity(BodyId id, Vec2 velocity) {
   if (Impl::Body* b = impl_->FindBody(id)) b->body->SetLinearVelocity(ToB2(velocity));
 }
