@@ -23,6 +23,7 @@
 #include "flow/MultiSceneController.h"
 #include "flow/SceneTransitionManager.h"
 #include "flow/UltimateSceneManager.h"
+#include "hints/HintManager.h"
 #include "ui/UISceneManager.h"
 
 namespace {
@@ -53,7 +54,7 @@ engine::Camera* AddCamera(Engine& e, Scene& scene, const std::string& name, int 
   return cam;
 }
 
-void BuildBaseScene(Engine& e, Scene& scene) {
+void BuildBaseScene(Engine& e, Scene& scene, const std::vector<LevelHint>& levelHints) {
   engine::SetSortingLayers({"Background", "Default", "Walls", "Circles", "Rope", "UI"});
   SceneObject* camObj = e.CreateObject("Main Camera", &scene);
   camObj->SetPosition({0, 0, -10});
@@ -88,7 +89,8 @@ void BuildBaseScene(Engine& e, Scene& scene) {
   controller->BgGradient = bg;
   controller->TransparentSpriteForBlur = dim;
 
-  CreatePrefabManager(e, &scene);
+  CreatePrefabManager(e, &scene, levelHints);
+  e.CreateObject("HintManager", &scene)->AddComponent<HintManager>();
   e.CreateObject("InputHandler", &scene)->AddComponent<InputHandler>();
   e.CreateObject("UltimateSceneManager", &scene)->AddComponent<UltimateSceneManager>();
   e.CreateObject("SceneTransitionManager", &scene)->AddComponent<SceneTransitionManager>();
@@ -141,6 +143,10 @@ void AddIntroTitle(Engine& e, Scene& scene, const LevelData& level) {
   intro->SetLetteredTitle(lettered);
 }
 
+std::string LevelSceneName(const LevelData& level, int number) {
+  return level.name.empty() ? "Level " + std::to_string(number) : level.name;
+}
+
 void BuildGameLevel(Engine& e, Scene& scene, const LevelData& level, bool first) {
   BuildLevelScene(e, scene, level);
   if (first) AddIntroTitle(e, scene, level);
@@ -152,12 +158,16 @@ void RegisterGameScenes(Engine& e, const std::vector<LevelData>& levels) {
   RegisterBoardTemplates(e);
   auto& list = e.Scenes();
   list.Clear();
-  list.Add(GameSceneNames::kBase, BuildBaseScene);
+  // Each level's hint asset carries its level scene's name.
+  std::vector<LevelHint> levelHints;
+  for (size_t i = 0; i < levels.size(); ++i)
+    levelHints.push_back({LevelSceneName(levels[i], static_cast<int>(i) + 1), levels[i].hints});
+  list.Add(GameSceneNames::kBase, [levelHints](Engine& en, Scene& s) { BuildBaseScene(en, s, levelHints); });
   list.Add(GameSceneNames::kInterface, BuildInterfaceScene);
   list.Add(GameSceneNames::kSupport, [](Engine& en, Scene& s) { BuildPlainScene(en, s, false); });
   for (size_t i = 0; i < levels.size(); ++i) {
     LevelData copy = levels[i];
-    std::string name = copy.name.empty() ? "Level " + std::to_string(i + 1) : copy.name;
+    std::string name = LevelSceneName(copy, static_cast<int>(i) + 1);
     bool first = i == 0;
     list.Add(name, [copy, first](Engine& en, Scene& s) { BuildGameLevel(en, s, copy, first); });
   }

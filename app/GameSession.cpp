@@ -13,7 +13,10 @@
 #include "engine/Log.h"
 #include "engine/RenderBackend.h"
 #include "flow/BaseSceneController.h"
+#include "flow/ShortestDecimal.h"
 #include "flow/MainCamera.h"
+#include "hints/HintManager.h"
+#include "hints/LevelHintLoader.h"
 #include "services/AnalyticsLogger.h"
 
 bool GameState::Flag(const std::string& name) const {
@@ -149,6 +152,13 @@ GameState GameSession::State() const {
     for (Geometry::Circle* c : p->AllCircles)
       if (c) circles.push_back({c->Owner()->Name(), c});
   s.board = ReadBoardState(engine_ ? engine_->FrameCount() : 0, circles);
+  if (LevelHintLoader* loader = LevelHintLoader::Instance.get()) {
+    s.hints.shown = loader->ShownHintCount();
+    s.hints.total = loader->HintLineCount();
+  }
+  s.hints.usedThisLevel = HintManager::HintsUsedThisLevel;
+  s.hints.timeUntilFirstHint = HintManager::TimeUntillFirstHint;
+  s.hints.tutorialActive = B::IsHintTutorialActive;
   return s;
 }
 
@@ -169,6 +179,11 @@ std::string GameSession::StateJson() const {
     else
       doc["keys"][k.key] = k.intValue;
   }
+  doc["hints"] = {{"shown", s.hints.shown},
+                  {"total", s.hints.total},
+                  {"usedThisLevel", s.hints.usedThisLevel},
+                  {"timeUntilFirstHint", ShortestDecimal(s.hints.timeUntilFirstHint)},
+                  {"tutorialActive", s.hints.tutorialActive}};
   return doc.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 

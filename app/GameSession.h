@@ -51,6 +51,14 @@ struct GameState {
   std::vector<PrefValue> keys;
   /// The current level's board.
   BoardState board;
+  /// The current level's hints.
+  struct Hints {
+    /// Hint lines revealed and the level's hint lines in all.
+    int shown = 0, total = 0;
+    int usedThisLevel = 0;
+    float timeUntilFirstHint = 0;
+    bool tutorialActive = false;
+  } hints;
 
   bool Flag(const std::string& name) const;
   /// A key's value as a number (floats as they are); 0 for an unknown key.

@@ -32,15 +32,16 @@ LevelSession::LevelSession(const LevelData& level, LevelSessionOptions options)
   RegisterBoardTemplates(e);
 
   // The support scene stands in for scene 0: main camera, asset registry, input.
-  e.Scenes().AddNamed("Support", [](engine::Engine& en, engine::Scene& scene) {
+  std::string levelName = level_.name.empty() ? "Level" : level_.name;
+  std::vector<LevelHint> hints{{levelName, level_.hints}};
+  e.Scenes().AddNamed("Support", [hints](engine::Engine& en, engine::Scene& scene) {
     engine::SceneObject* cam = en.CreateObject("Main Camera", &scene);
     cam->SetPosition({0, 0, -10});
     cam->AddComponent<engine::Camera>();
     cam->AddComponent<MainCamera>();
-    CreatePrefabManager(en, &scene);
+    CreatePrefabManager(en, &scene, hints);
     en.CreateObject("InputHandler", &scene)->AddComponent<InputHandler>();
   });
-  std::string levelName = level_.name.empty() ? "Level" : level_.name;
   LevelData copy = level_;
   e.Scenes().Add(levelName, [copy](engine::Engine& en, engine::Scene& scene) { BuildLevelScene(en, scene, copy); });
 

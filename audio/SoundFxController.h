@@ -5,4 +5,6 @@ class SoundFxController {
  public:
   /// The jingle of a won level.
   static void WinSfx() {}
+  /// The chime of a spent hint.
+  static void HintButtonSfx() {}
 };

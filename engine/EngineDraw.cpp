@@ -31,6 +31,17 @@ int SortingLayerIndex(const std::string& name) {
   return 0;
 }
 
+float EvaluateAlpha(const std::vector<AlphaKey>& keys, float t) {
+  if (keys.empty()) return 1;
+  if (t <= keys.front().time) return keys.front().alpha;
+  for (size_t i = 1; i < keys.size(); ++i) {
+    const AlphaKey& a = keys[i - 1];
+    const AlphaKey& b = keys[i];
+    if (t <= b.time) return b.time > a.time ? a.alpha + (b.alpha - a.alpha) * (t - a.time) / (b.time - a.time) : b.alpha;
+  }
+  return keys.back().alpha;
+}
+
 void Engine::Draw() {
   if (!renderer_) return;
   auto cameras = ActiveCameras();
@@ -93,6 +104,8 @@ void Engine::Draw() {
         for (auto& p : l->positions) points.push_back(toPx(p.xy()));
         BuildPolylineMesh(points, l->widthMultiplier * pxPerUnit, l->numCornerVertices, l->numCapVertices, l->color,
                           verts, indices);
+        if (!l->alphaKeys.empty())
+          for (Vertex2D& v : verts) v.color.a *= EvaluateAlpha(l->alphaKeys, v.uv.x);
         if (!indices.empty())
           renderer_->DrawTriangles(kNoTexture, verts.data(), static_cast<int>(verts.size()), indices.data(),
                                    static_cast<int>(indices.size()));

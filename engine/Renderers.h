@@ -49,9 +49,22 @@ class SpriteRenderer : public Renderer {
   Sprite sprite;
 };
 
+/// One key of an alpha gradient along a polyline: alpha at time 0 (start) .. 1 (end).
+struct AlphaKey {
+  float alpha = 1;
+  float time = 0;
+  bool operator==(const AlphaKey& o) const { return alpha == o.alpha && time == o.time; }
+};
+
+/// The alpha of a gradient at time t: linear between the keys, the nearest key's
+/// alpha before the first and after the last; 1 with no keys.
+float EvaluateAlpha(const std::vector<AlphaKey>& keys, float t);
+
 class LineRenderer : public Renderer {
  public:
   std::vector<Vec3> positions;
+  /// Alpha along the line's length, multiplied into color; empty keeps color's alpha throughout.
+  std::vector<AlphaKey> alphaKeys;
   float widthMultiplier = 1;
   int numCornerVertices = 0;
   int numCapVertices = 0;

@@ -175,7 +175,8 @@ engine::Routine BaseSceneController::LevelSwap(engine::Ref<MultiSceneController>
     GamePrefs::Flush();
     IsHintTutorialActive = true;
     co_await engine::Wait::Seconds(kHintTutorialDelay);
-    ActivateHintTutorial();
+    // A hint pressed in the meantime has already ended it; showing it now would hold the rope for good.
+    if (IsHintTutorialActive) ActivateHintTutorial();
   }
 }
 

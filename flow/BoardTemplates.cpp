@@ -69,10 +69,11 @@ void RegisterBoardTemplates(engine::Engine& e) {
   });
 }
 
-engine::SceneObject* CreatePrefabManager(engine::Engine& e, engine::Scene* scene) {
+engine::SceneObject* CreatePrefabManager(engine::Engine& e, engine::Scene* scene, std::vector<LevelHint> levelHints) {
   engine::Engine::BuildScope scope(e);
   engine::SceneObject* obj = e.CreateObject("PrefabManager", scene);
   auto* registry = obj->AddComponent<PrefabManager>();
+  registry->LevelHints = std::move(levelHints);
   registry->PointerPrefab = {"Pointer"};
   registry->RopePrefab = {"Rope"};
   registry->BezierRope = {"BezierRope"};

@@ -1,6 +1,9 @@
 // The templates the board copies at run time, and the asset registry object
 // that hands them out.
 #pragma once
+#include <vector>
+
+#include "flow/LevelHint.h"
 
 namespace engine {
 class Engine;
@@ -13,5 +16,6 @@ class SceneObject;
 void RegisterBoardTemplates(engine::Engine& engine);
 
 /// An object "PrefabManager" in scene carrying the registry with those templates
-/// and the hand sprite. Register the templates first.
-engine::SceneObject* CreatePrefabManager(engine::Engine& engine, engine::Scene* scene);
+/// and the hand sprite, and the levels' hint assets. Register the templates first.
+engine::SceneObject* CreatePrefabManager(engine::Engine& engine, engine::Scene* scene,
+                                         std::vector<LevelHint> levelHints = {});

@@ -14,6 +14,7 @@
 #include "engine/PhysicsComponents.h"
 #include "engine/Renderers.h"
 #include "flow/MultiSceneController.h"
+#include "hints/LevelHintLoader.h"
 #include "rope_view/CircleAura.h"
 
 namespace {
@@ -132,4 +133,7 @@ void BuildLevelScene(engine::Engine& e, engine::Scene& scene, const LevelData& l
   engine::SceneObject* wallsObj = e.CreateObject("Walls", &scene);
   wallsObj->AddComponent<WallsParent>();
   for (size_t i = 0; i < level.walls.size(); ++i) BuildWall(e, scene, wallsObj, level.walls[i], static_cast<int>(i));
+
+  // Its hint lines are made in this scene and go with it.
+  e.CreateObject("LevelHintLoader", &scene)->AddComponent<LevelHintLoader>();
 }

@@ -19,6 +19,8 @@ class UISceneManager : public MultiSceneController {
   /// Fades out, runs routine (if valid) to its end, loads the next level (with
   /// kokorec the level the player selected) after the fade and pause, fades back.
   static void StartLevelTransition(engine::Routine routine, bool kokorec);
+  /// The hint count text; comes with the interface.
+  static void SetHintCount(int count) {}
   static void GoHintRestartButton() {}
   static void ResetGameFinished() {}
   static void GameFinished() {}

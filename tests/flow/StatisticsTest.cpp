@@ -102,7 +102,10 @@ TEST(Statistics, HintCountGrowsWithTheCircles) {
 
   GameSession s(Options(FreshDataDir("hint_count"), {Level(1, 8), Level(2)}));
   ASSERT_TRUE(ReachPlay(s));
-  EXPECT_EQ(HintManager::HintCount(), 3);
+  // The level's count is stored; every reader still sees hints that never run out.
+  ASSERT_NE(HintManager::Instance, nullptr);
+  EXPECT_EQ(HintManager::Instance->StoredHintCount(), 3);
+  EXPECT_EQ(HintManager::HintCount(), HintManager::kUnlimitedHints);
 }
 
 TEST(Statistics, NothingInPlayRemovesKeysOrFlushesOutsideItsPoints) {

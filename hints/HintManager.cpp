@@ -1,0 +1,47 @@
+#include "hints/HintManager.h"
+
+#include "audio/SoundFxController.h"
+#include "flow/BaseSceneController.h"
+#include "hints/LevelHintLoader.h"
+#include "services/PlatformServiceManager.h"
+#include "ui/UISceneManager.h"
+
+void HintManager::OnCreate() {
+  Instance = this;
+  WriteHintCount(kStartHintCount);
+  LevelFinished();
+}
+
+void HintManager::WriteHintCount(int count) {
+  if (Instance) Instance->_hintCount = count;
+}
+
+void HintManager::SetHint(int count) {
+  WriteHintCount(count);
+  UISceneManager::SetHintCount(HintCount());
+}
+
+void HintManager::LevelFinished() {
+  HintsUsedThisLevel = 0;
+  AnyHintUsed = false;
+  TimeUntillFirstHint = 0;
+}
+
+void HintManager::GiveHint() {
+  using B = BaseSceneController;
+  if (HintCount() <= 0) return;
+  // Reported only once the analytics logger is known to work; never as a debug line.
+  if (B::AnalyticsReady) PlatformServiceManager::ReportEvent("Hint_Usage", {{"Level", B::CurrentLevelIndex()}});
+  WriteHintCount(HintCount() - 1);
+  ++HintsUsedThisLevel;
+  if (Instance) {
+    if (!AnyHintUsed) {
+      MultiSceneController* level = B::Instance ? B::Instance->CurrentMultiSceneController() : nullptr;
+      TimeUntillFirstHint = level ? level->TimeSpentInLevel : 0;
+      AnyHintUsed = true;
+    }
+    UISceneManager::SetHintCount(HintCount());
+    SoundFxController::HintButtonSfx();
+  }
+  if (LevelHintLoader::Instance) LevelHintLoader::Instance->ShowHint();
+}

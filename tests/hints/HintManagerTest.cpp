@@ -1,0 +1,172 @@
+// Spending hints: the report, the level's statistics, the line revealed, the
+// button's press during loading and during the level-10 hint tutorial.
+#include <gtest/gtest.h>
+
+#include "../flow/FlowFixture.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "flow/GamePrefs.h"
+#include "hints/HintButton.h"
+#include "hints/HintManager.h"
+#include "hints/LevelHintLoader.h"
+
+using namespace flowtest;
+
+namespace {
+using B = BaseSceneController;
+
+LevelData WithHints(int number, int hints) {
+  LevelData l = Level(number);
+  for (int i = 0; i < hints; ++i) l.hints.push_back({{0, 2.0f - i}, {1, 1.0f - i}});
+  return l;
+}
+
+std::vector<LevelData> HintLevels(int count, int hints = 2) {
+  std::vector<LevelData> out;
+  for (int i = 1; i <= count; ++i) out.push_back(WithHints(i, hints));
+  return out;
+}
+
+int HintEvents(int level) {
+  return engine::Log::Count(engine::LogLevel::Debug, "Event Hint_Usage Level=" + std::to_string(level));
+}
+
+void SetTimeInLevel(float seconds) { B::Instance->CurrentMultiSceneController()->TimeSpentInLevel = seconds; }
+
+std::string StartOnLevel(const std::string& name, int level) {
+  std::string dir = FreshDataDir(name);
+  EXPECT_TRUE(GamePrefs::Open(dir));
+  GamePrefs::SetInt(Prefs::LastPlayedLevel, level);
+  GamePrefs::Flush();
+  GamePrefs::Close();
+  return dir;
+}
+}  // namespace
+
+TEST(HintManager, EachHintCountsRevealsALineAndOnlyTheFirstSetsTheTime) {
+  GameSession s(Options(FreshDataDir("give_hint"), HintLevels(2)));
+  ASSERT_TRUE(ReachPlay(s));
+  s.RunFrames(2);
+  ASSERT_TRUE(HintManager::Instance);
+  EXPECT_EQ(HintManager::HintsUsedThisLevel, 0);
+
+  SetTimeInLevel(4.5f);
+  HintManager::GiveHint();
+  EXPECT_EQ(HintManager::HintsUsedThisLevel, 1);
+  EXPECT_FLOAT_EQ(HintManager::TimeUntillFirstHint, 4.5f);
+  EXPECT_EQ(HintEvents(1), 1);
+  EXPECT_EQ(LevelHintLoader::Instance->ShownHintCount(), 1);
+  EXPECT_EQ(HintManager::HintCount(), HintManager::kUnlimitedHints) << "hints never run out";
+
+  SetTimeInLevel(9);
+  HintManager::GiveHint();
+  // A third hint with every line shown still counts and reports.
+  HintManager::GiveHint();
+  EXPECT_EQ(HintManager::HintsUsedThisLevel, 3);
+  EXPECT_FLOAT_EQ(HintManager::TimeUntillFirstHint, 4.5f) << "only the first hint sets the time";
+  EXPECT_EQ(HintEvents(1), 3);
+  EXPECT_EQ(LevelHintLoader::Instance->ShownHintCount(), 2);
+  GameState st = s.State();
+  EXPECT_EQ(st.hints.shown, 2);
+  EXPECT_EQ(st.hints.total, 2);
+  EXPECT_EQ(st.hints.usedThisLevel, 3);
+  EXPECT_FLOAT_EQ(st.hints.timeUntilFirstHint, 4.5f);
+
+  // The win reports them and starts the next level's count from nothing.
+  ASSERT_TRUE(WinWithKey(s));
+  EXPECT_EQ(HintManager::HintsUsedThisLevel, 0);
+  EXPECT_EQ(HintManager::TimeUntillFirstHint, 0);
+  EXPECT_FALSE(HintManager::AnyHintUsed);
+}
+
+TEST(HintManager, ARestartDoesNotResetTheStatistics) {
+  GameSession s(Options(FreshDataDir("hint_restart"), HintLevels(2)));
+  ASSERT_TRUE(ReachPlay(s));
+  SetTimeInLevel(2);
+  HintManager::GiveHint();
+  s.TapKey("D");  // the rope reeled in, as a restart does
+  SetTimeInLevel(7);
+  HintManager::GiveHint();
+  EXPECT_EQ(HintManager::HintsUsedThisLevel, 2);
+  EXPECT_FLOAT_EQ(HintManager::TimeUntillFirstHint, 2);
+}
+
+TEST(HintManager, WithoutAManagerAHintCountsAndRevealsButRecordsNoTime) {
+  GameSession s(Options(FreshDataDir("hint_no_manager"), HintLevels(2)));
+  ASSERT_TRUE(ReachPlay(s));
+  s.RunFrames(2);
+  SetTimeInLevel(3);
+  s.Engine().Destroy(HintManager::Instance->Owner());
+  s.RunFrame();
+  ASSERT_FALSE(HintManager::Instance);
+  HintManager::GiveHint();
+  EXPECT_EQ(HintManager::HintsUsedThisLevel, 1);
+  EXPECT_EQ(HintManager::TimeUntillFirstHint, 0);
+  EXPECT_FALSE(HintManager::AnyHintUsed);
+  EXPECT_EQ(HintEvents(1), 1);
+  EXPECT_EQ(LevelHintLoader::Instance->ShownHintCount(), 1);
+  HintManager::WriteHintCount(3);  // nothing to store it in: no effect, no crash
+}
+
+TEST(HintManager, NoReportBeforeTheAnalyticsCheckPassed) {
+  GameSessionOptions o = Options(FreshDataDir("hint_no_analytics"), HintLevels(2));
+  o.analyticsAvailable = false;
+  GameSession s(o);
+  ASSERT_TRUE(ReachPlay(s));
+  HintManager::GiveHint();
+  EXPECT_EQ(HintManager::HintsUsedThisLevel, 1);
+  EXPECT_EQ(HintEvents(1), 0);
+}
+
+TEST(HintButton, APressWhileALevelLoadsDoesNothing) {
+  GameSession s(Options(FreshDataDir("hint_loading"), HintLevels(2)));
+  ASSERT_TRUE(ReachPlay(s));
+  s.RunFrames(2);
+  HintButton* button = s.Engine().CreateObject("HintButtonForTest")->AddComponent<HintButton>();
+  ASSERT_TRUE(WinWithKey(s));
+  TapBoard(s);
+  ASSERT_TRUE(B::LevelLoading);
+  button->Click();
+  EXPECT_EQ(HintManager::HintsUsedThisLevel, 0);
+  EXPECT_EQ(HintEvents(1), 0);
+  EXPECT_EQ(LevelHintLoader::Instance->ShownHintCount(), 0);
+}
+
+// The level-10 tutorial holds the rope until the hint button is pressed; the
+// press ends it and spends a hint, and the rope can be dragged again.
+TEST(HintButton, ThePressDuringTheTutorialEndsItAndSpendsAHint) {
+  std::string dir = StartOnLevel("hint_tutorial_press", 10);
+  GameSession s(Options(dir, HintLevels(11)));
+  ASSERT_TRUE(s.RunUntil([] { return B::CurrentLevelIndex() == 10; }, 60));
+  s.RunSeconds(0.5f);
+  ASSERT_TRUE(B::IsHintTutorialActive);
+  ASSERT_FALSE(s.GetPointer()->IsGameReady);
+  HintButton* button = s.Engine().CreateObject("HintButtonForTest")->AddComponent<HintButton>();
+
+  button->Click();
+  EXPECT_FALSE(B::IsHintTutorialActive);
+  EXPECT_TRUE(s.GetPointer()->IsGameReady);
+  EXPECT_EQ(HintManager::HintsUsedThisLevel, 1);
+  GameState st = s.State();
+  EXPECT_EQ(st.hints.shown, 1);
+  EXPECT_FALSE(st.hints.tutorialActive);
+
+  engine::Vec2 end{st.board.ropeEndX, st.board.ropeEndY};
+  s.Drag({end, end + engine::Vec2{-1.5f, -0.5f}}, 0.05f);
+  s.RunFrames(2);
+  GameState after = s.State();
+  EXPECT_GT((engine::Vec2{after.board.ropeEndX, after.board.ropeEndY} - end).Length(), 1.0f) << "the rope moves";
+}
+
+TEST(HintButton, APressBeforeTheTutorialShowsKeepsItFromHoldingTheRope) {
+  std::string dir = StartOnLevel("hint_tutorial_early", 10);
+  GameSession s(Options(dir, HintLevels(11)));
+  ASSERT_TRUE(s.RunUntil([] { return B::CurrentLevelIndex() == 10; }, 60));
+  ASSERT_TRUE(B::IsHintTutorialActive) << "marked at once, shown 0.2 s later";
+  HintButton* button = s.Engine().CreateObject("HintButtonForTest")->AddComponent<HintButton>();
+  button->Click();
+  s.RunSeconds(0.5f);
+  EXPECT_FALSE(B::IsHintTutorialActive);
+  EXPECT_TRUE(s.GetPointer()->IsGameReady);
+  EXPECT_EQ(HintManager::HintsUsedThisLevel, 1);
+}
