@@ -102,6 +102,13 @@ void BuildInterfaceScene(Engine& e, Scene& scene) {
   auto* ui = e.CreateObject("UISceneManager", &scene)->AddComponent<UISceneManager>();
   ui->IsNotLevel = true;
   ui->SceneCamera = cam;
+  // The level-change fade, above the dimming of open panels.
+  SceneObject* fade = e.CreateObject("TransitionWhite", &scene);
+  auto* fadeImage = fade->AddComponent<engine::FullScreenImage>();
+  fadeImage->tint = {0, 0, 0, 0};
+  fadeImage->order = 100;
+  fade->SetActive(false);
+  ui->TransitionWhiteGameObject = fade;
 }
 
 template <class Controller = MultiSceneController>

@@ -2,9 +2,14 @@
 // calls: the level-change fade really loads the next level; the buttons,
 // texts and panels it drives come with the interface.
 #pragma once
+#include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
 #include "flow/MultiSceneController.h"
+
+namespace engine {
+class SceneObject;
+}
 
 /// The controller of the interface scene (scene 1).
 class UISceneManager : public MultiSceneController {
@@ -16,8 +21,9 @@ class UISceneManager : public MultiSceneController {
   static inline engine::Ref<UISceneManager> Instance;
 
   static void SetLevelText(int levelIndex);
-  /// Fades out, runs routine (if valid) to its end, loads the next level (with
-  /// kokorec the level the player selected) after the fade and pause, fades back.
+  /// The level-change fade: darkens the screen, closes the menu, runs routine
+  /// (if valid) to its end, loads the next level (with kokorec the level the
+  /// player selected), brightens again.
   static void StartLevelTransition(engine::Routine routine, bool kokorec);
   /// The hint count text; comes with the interface.
   static void SetHintCount(int count) {}
@@ -35,6 +41,18 @@ class UISceneManager : public MultiSceneController {
 
   /// The level number the level text shows.
   int SelectedLevel() const { return _selectedLevel; }
+  /// A load asked for by the level-change fade is under way.
+  bool IsLevelLoading() const { return _levelLoading; }
+
+  /// The full-screen image of the level-change fade (a FullScreenImage), inactive at rest.
+  engine::Ref<engine::SceneObject> TransitionWhiteGameObject;
+
+  /// The level-change fade (see StartLevelTransition); asyncOperation may be empty.
+  engine::Routine WhiteTransition(engine::Routine asyncOperation, bool kokorec);
+  /// Colours the fade image from start to target over duration seconds.
+  engine::Routine ColorTransition(engine::Color startColor, engine::Color targetColor, float duration);
+  /// Asks the level controller for the selected level (kokorec) or the next one.
+  void LoadLevel(bool kokorec);
 
   void OnCreate() override;
   // The interface's own frame behaviour replaces the scene controller's.
@@ -42,6 +60,10 @@ class UISceneManager : public MultiSceneController {
   void OnUpdate() override {}
 
  private:
-  engine::Routine LevelTransition(engine::RoutineHandle inner, bool kokorec);
+  /// The fade's dark moment: the arrow choice counts as finished and an open
+  /// menu closes (silently with kokorec).
+  void OnScreenDark(bool kokorec);
+
   int _selectedLevel = 0;
+  bool _levelLoading = false;
 };

@@ -1,0 +1,58 @@
+// The level-change fade: every level change from the interface passes under a
+// black screen, so the swap of one board for the next is never seen.
+#include "engine/Engine.h"
+#include "engine/FullScreenImage.h"
+#include "engine/SceneObject.h"
+#include "engine/Time.h"
+#include "flow/BaseSceneController.h"
+#include "ui/UISceneManager.h"
+
+void UISceneManager::StartLevelTransition(engine::Routine routine, bool kokorec) {
+  UISceneManager* ui = Instance.get();
+  if (!ui) return;
+  ui->StartRoutine(ui->WhiteTransition(std::move(routine), kokorec));
+}
+
+engine::Routine UISceneManager::WhiteTransition(engine::Routine asyncOperation, bool kokorec) {
+  const engine::Color clear{0, 0, 0, 0}, black{0, 0, 0, 1};
+  if (TransitionWhiteGameObject) TransitionWhiteGameObject->SetActive(true);
+  engine::RoutineHandle darken = StartRoutine(ColorTransition(clear, black, kFadeSeconds));
+  while (IsRoutineRunning(darken)) co_await engine::Wait::NextFrame();
+
+  OnScreenDark(kokorec);
+  co_await engine::Wait::Seconds(kPauseSeconds);
+
+  // The given routine runs under the dark screen; without one, a frame passes.
+  if (asyncOperation.Valid()) {
+    engine::RoutineHandle inner = StartRoutine(std::move(asyncOperation));
+    while (IsRoutineRunning(inner)) co_await engine::Wait::NextFrame();
+  } else {
+    co_await engine::Wait::NextFrame();
+  }
+
+  LoadLevel(kokorec);
+  co_await engine::Wait::Seconds(kPauseSeconds);
+
+  engine::RoutineHandle brighten = StartRoutine(ColorTransition(black, clear, kFadeSeconds));
+  while (IsRoutineRunning(brighten)) co_await engine::Wait::NextFrame();
+  if (TransitionWhiteGameObject) TransitionWhiteGameObject->SetActive(false);
+}
+
+engine::Routine UISceneManager::ColorTransition(engine::Color startColor, engine::Color targetColor, float duration) {
+  auto* image = TransitionWhiteGameObject ? TransitionWhiteGameObject->GetComponent<engine::FullScreenImage>() : nullptr;
+  float timer = duration;
+  if (image) image->tint = startColor;
+  while (timer > 0) {
+    if (image) image->tint = engine::Lerp(startColor, targetColor, (duration - timer) / duration);
+    timer -= engine::Time::DeltaTime();
+    co_await engine::Wait::NextFrame();
+  }
+  if (image) image->tint = targetColor;
+}
+
+void UISceneManager::LoadLevel(bool kokorec) {
+  if (!BaseSceneController::Instance) return;
+  _levelLoading = true;
+  int level = kokorec && _selectedLevel > 0 ? _selectedLevel : BaseSceneController::NextLevelIndex();
+  BaseSceneController::LoadLevel(level);
+}
