@@ -21,6 +21,7 @@
 #include "flow/LevelTransitionSceneController.h"
 #include "flow/MainCamera.h"
 #include "flow/MultiSceneController.h"
+#include "flow/PrefabManager.h"
 #include "flow/SceneTransitionManager.h"
 #include "flow/UltimateSceneManager.h"
 #include "hints/HintManager.h"
@@ -162,6 +163,7 @@ void BuildGameLevel(Engine& e, Scene& scene, const LevelData& level, bool first)
 }  // namespace
 
 void RegisterGameScenes(Engine& e, const std::vector<LevelData>& levels) {
+  PrefabManager::SpriteFolder = AssetsDir() + "/sprites";
   RegisterBoardTemplates(e);
   auto& list = e.Scenes();
   list.Clear();

@@ -11,6 +11,8 @@
 #include "flow/GamePrefs.h"
 #include "flow/LevelBuilder.h"
 #include "flow/MainCamera.h"
+#include "flow/PrefabManager.h"
+#include "app/Paths.h"
 
 namespace {
 std::string NameOf(const Geometry::Circle* c) { return c ? c->Owner()->Name() : std::string(); }
@@ -29,6 +31,7 @@ LevelSession::LevelSession(const LevelData& level, LevelSessionOptions options)
   config.fixedFrameTime = options_.frameTime;
   engine_ = std::make_unique<engine::Engine>(config);
   engine::Engine& e = *engine_;
+  PrefabManager::SpriteFolder = AssetsDir() + "/sprites";
   RegisterBoardTemplates(e);
 
   // The support scene stands in for scene 0: main camera, asset registry, input.

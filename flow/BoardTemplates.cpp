@@ -63,8 +63,8 @@ void RegisterBoardTemplates(engine::Engine& e) {
     d.kind = engine::ShapeKind::Ring;
     d.pixels = 64;
     d.ringThickness = 0.25f;
-    ring->sprite = engine::Sprite::Shape(d, {0.35f, 0.35f});
-    ring->color = {1, 1, 1, 0.8f};
+    ring->sprite = PrefabManager::GameSprite("aura.png", {0.45f, 0.45f}, d);
+    ring->color = {1, 0.95f, 0.85f, 0.8f};
     ring->sortingLayer = "UI";
   });
 }

@@ -14,6 +14,7 @@
 #include "engine/PhysicsComponents.h"
 #include "engine/Renderers.h"
 #include "flow/MultiSceneController.h"
+#include "flow/PrefabManager.h"
 #include "hints/LevelHintLoader.h"
 #include "rope_view/CircleAura.h"
 
@@ -25,6 +26,7 @@ const engine::Color kFirstPeg{0.95f, 0.45f, 0.35f, 1};
 const engine::Color kSolidPeg{0.55f, 0.62f, 0.75f, 1};
 const engine::Color kHighlight{1, 1, 0.85f, 0};
 const engine::Color kWall{0.30f, 0.34f, 0.46f, 1};
+const engine::Color kAura{1, 0.95f, 0.80f, 0.9f};
 
 engine::Sprite Shape(engine::ShapeKind kind, engine::Vec2 size = {1, 1}, float ring = 0.15f) {
   engine::ShapeDesc d;
@@ -52,6 +54,15 @@ void BuildCircle(engine::Engine& e, engine::Scene& scene, engine::SceneObject* p
   obj->AddComponent<engine::CircleCollider2D>()->radius = 0.5f;
 
   engine::SceneObject* aura = Child(e, scene, obj, "Aura");
+  auto* auraSprite = aura->AddComponent<engine::SpriteRenderer>();
+  // The glow's brightest ring sits at 80 % of the image's radius: on the rim at scale 1.
+  engine::ShapeDesc auraRing;
+  auraRing.kind = engine::ShapeKind::Ring;
+  auraRing.ringThickness = 0.12f;
+  auraSprite->sprite = PrefabManager::GameSprite("aura.png", {1.25f, 1.25f}, auraRing);
+  auraSprite->color = kAura;
+  auraSprite->sortingLayer = "Circles";
+  auraSprite->sortingOrder = 2;
   aura->AddComponent<CircleAura>();
 
   // The highlight overlay must stay the last sprite of the circle.

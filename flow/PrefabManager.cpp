@@ -1,6 +1,17 @@
 #include "flow/PrefabManager.h"
 
+#include <filesystem>
+
 #include "engine/Log.h"
+
+engine::Sprite PrefabManager::GameSprite(const std::string& file, engine::Vec2 size, engine::ShapeDesc fallback) {
+  if (!SpriteFolder.empty()) {
+    std::string path = SpriteFolder + "/" + file;
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(path, ec)) return engine::Sprite::Image(path, size);
+  }
+  return engine::Sprite::Shape(fallback, size);
+}
 
 void PrefabManager::OnCreate() {
   // The first registry stays the one every accessor reads; a later one still builds its own table.

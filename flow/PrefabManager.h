@@ -22,6 +22,13 @@ class PrefabManager : public engine::Component {
   /// Every level's hint asset, named after its level scene.
   std::vector<LevelHint> LevelHints;
 
+  /// Folder of the game's sprite images (assets/sprites); set by the app at start.
+  /// Empty (as in tests that build boards by hand): sprites fall back to shapes.
+  static inline std::string SpriteFolder;
+  /// The sprite image `file` of SpriteFolder at the given world size, or the
+  /// fallback shape when the folder is not set or the file is missing.
+  static engine::Sprite GameSprite(const std::string& file, engine::Vec2 size, engine::ShapeDesc fallback);
+
   static engine::Sprite GetPivotHand();
   static engine::Template GetPointerPrefab();
   static engine::Template GetBezierRopePrefab();
