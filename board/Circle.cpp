@@ -276,18 +276,17 @@ void Circle::Highlight(bool highlight) {
 engine::Routine Circle::HighlightCoroutine(bool highlight) {
   engine::SpriteRenderer* overlay = _opaqueSpriteRenderer;
   if (!overlay) co_return;
+  // At 5 per second from wherever the overlay stands: a fifth of a second, then the target.
+  const float duration = 0.2f;
   float target = highlight ? 1.f : 0.f;
   engine::Color remembered = overlay->color;
-  while (true) {
-    if (Float::RelativelyEqual(overlay->color.a, target)) {
-      overlay->color.a = target;
-      co_await engine::Wait::NextFrame();
-      co_return;
-    }
-    float alpha = engine::Lerp(remembered.a, target, 5 * engine::Time::DeltaTime());
-    overlay->color = remembered.WithAlpha(alpha);
+  float remaining = duration;
+  while (remaining > 0 && !Float::RelativelyEqual(overlay->color.a, target)) {
+    overlay->color = remembered.WithAlpha(engine::Lerp(remembered.a, target, (duration - remaining) / duration));
+    remaining -= engine::Time::DeltaTime();
     co_await engine::Wait::NextFrame();
   }
+  overlay->color = remembered.WithAlpha(target);
 }
 
 engine::Routine Circle::FadeIn() {

@@ -119,8 +119,9 @@ class Circle : public engine::Component, public CircleShape {
   /// Spin to apply again every frame, decaying; angles in degrees.
   void SetRotation(engine::Vec3 rotation);
   engine::Quat PendingRotation() const { return _rotationQuaternion; }
-  /// Fades the highlight overlay in or out.
+  /// Fades the highlight overlay in or out over a fifth of a second.
   void Highlight(bool highlight);
+  bool IsHighlightFading() const { return IsRoutineRunning(_highlightCoroutine); }
   void ChangeRadius(float newRadius);
   void ChangeCoordinates(float newX, float newY);
 

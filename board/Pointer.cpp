@@ -19,7 +19,6 @@
 #include "flow/BaseSceneController.h"
 #include "flow/MainCamera.h"
 #include "flow/PrefabManager.h"
-#include "geometry/Float.h"
 #include "geometry/Geometry.h"
 #include "rope_view/CircleAura.h"
 #include "rope_view/FXController.h"
@@ -52,6 +51,8 @@ void Pointer::OnEnable() {
   _pointerLine.SetLine(0, 0, 0, 0);
   _justDetachedCircles.clear();
   _justDetachedCircles.reserve(AllCircles.size());
+  _attachCandidates.clear();
+  _attachCandidates.reserve(AllCircles.size());
   _firstRopeReelTimer = 0;
   IsGameReady = false;
 
@@ -283,14 +284,13 @@ bool Pointer::AttachPreCondition(Circle* c) const {
 
 bool Pointer::IsAttachable() {
   if (_collidedInArc) return false;
-  float bestProj = 10000, bestDist = 10000;
-  int index = -1;
-  bool w = false;
+  _attachCandidates.clear();
   const Point& from = *_attachDifference.P1;
   for (size_t i = 0; i < AllCircles.size(); ++i) {
     Circle* c = AllCircles[i];
     if (!AttachPreCondition(c)) continue;
     const Line* tangent = nullptr;
+    bool w = false;
     if (!G::Intersection(c->OuterTangentToInfinity, _attachDifference).IsNull &&
         G::ProjectDistance(c->InnerTangentToInfinity, from) > G::ProjectDistance(c->OuterTangentToInfinity, from) &&
         !ImaginaryCollisions(c->ChosenOuterTangent, c)) {
@@ -304,22 +304,23 @@ bool Pointer::IsAttachable() {
       w = !CurrentCircle->IsClockwise;
     }
     if (!tangent) continue;
-    float proj = G::ProjectDistance(*tangent, from);
-    float dist = G::Distance(*_pointerLine.P1, *tangent->P1);
-    // The added tenths are compared in double precision.
-    if (Geometry::Float::Approximately(bestProj, proj) && static_cast<double>(bestDist) + 0.1 > dist) {
-      bestDist = dist;
-    } else if (static_cast<double>(bestProj) + 0.1 > proj) {
-      bestProj = proj;
-      bestDist = dist;
-    } else {
-      continue;
-    }
-    index = static_cast<int>(i);
-    _attachTangentIsClockwise = w;
+    _attachCandidates.push_back(
+        {i, G::ProjectDistance(*tangent, from), G::Distance(*_pointerLine.P1, *tangent->P1), w});
   }
-  if (index < 0) return false;
-  NextCircle = AllCircles[static_cast<size_t>(index)];
+  if (_attachCandidates.empty()) return false;
+
+  // Tie-break: the ray nearest the end's previous position wins; rays within a tenth of
+  // it count as near, and among those the tangent point nearest the current one wins, an
+  // exact tie going to the later circle. File order decides nothing else.
+  float bestProj = _attachCandidates.front().proj;
+  for (const AttachCandidate& a : _attachCandidates) bestProj = std::min(bestProj, a.proj);
+  const AttachCandidate* chosen = nullptr;
+  for (const AttachCandidate& a : _attachCandidates) {
+    if (static_cast<double>(a.proj) > static_cast<double>(bestProj) + 0.1) continue;
+    if (!chosen || a.dist <= chosen->dist) chosen = &a;
+  }
+  NextCircle = AllCircles[chosen->index];
+  _attachTangentIsClockwise = chosen->clockwise;
   return true;
 }
 

@@ -160,6 +160,14 @@ class Pointer : public engine::Component {
   engine::Vec2 _pointerDelta;
   Geometry::Line _lastFrameRopeLine;
   bool _ropeTouchActivated = false;
+  /// A circle whose tangent ray the stroke crossed, as the attach test weighs it.
+  struct AttachCandidate {
+    size_t index;      // in AllCircles
+    float proj;        // the ray's distance from the end's previous position
+    float dist;        // its tangent point's distance from the rope's current tangent point
+    bool clockwise;    // the winding it takes if attached
+  };
+  std::vector<AttachCandidate> _attachCandidates;  // reserved once, so the frame step does not allocate
   // Scratch copy for the imaginary collisions, so the frame step does not allocate.
   Geometry::Line _imaginaryLine;
 };

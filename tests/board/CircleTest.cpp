@@ -1,9 +1,10 @@
-// Circle geometry on a fresh board (no frame run, so nothing else has moved the lines).
+// Circle geometry on a fresh board (no frame run, so nothing else has moved the lines), and the highlight fade.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "BoardFixture.h"
+#include "engine/Renderers.h"
 #include "geometry/Geometry.h"
 
 using namespace board_test;
@@ -148,4 +149,61 @@ TEST_F(TwoPegs, SiblingsAreLookedUpByIdentity) {
   EXPECT_FALSE(c->IsSibling(withSiblings.FindCircle("A")));
   EXPECT_TRUE(c->HasSiblings());
   EXPECT_FALSE(withSiblings.FindCircle("B")->HasSiblings());
+}
+
+namespace {
+/// Runs frames until the circle's highlight fade towards `target` ends (at most `limit`),
+/// checking that the overlay only moves towards it; returns how many frames ran.
+int FramesUntilTheHighlightEnds(LevelSession& s, Circle* c, float target, int limit = 120) {
+  int frames = 0;
+  float last = c->OverlaySprite()->color.a;
+  bool rising = target > last;
+  while (c->IsHighlightFading() && frames < limit) {
+    s.RunFrame();
+    ++frames;
+    float a = c->OverlaySprite()->color.a;
+    EXPECT_TRUE(rising ? a >= last : a <= last) << "frame " << frames << ": " << last << " then " << a;
+    last = a;
+  }
+  return frames;
+}
+}  // namespace
+
+TEST(Highlight, AnAttachFadesTheOverlayInWithinAFifthOfASecondAndADetachFadesItOut) {
+  LevelSession s(Column());
+  s.RunFrames(kSettle);
+  Circle* b = s.FindCircle("B");
+  ASSERT_NE(b->OverlaySprite(), nullptr);
+  EXPECT_EQ(b->OverlaySprite()->color.a, 0);
+  WrapB(s);
+  ASSERT_EQ(s.State().current, "B");
+  // 0.2 s at 60 frames a second, and a frame for rounding.
+  EXPECT_LE(FramesUntilTheHighlightEnds(s, b, 1), 13);
+  EXPECT_FALSE(b->IsHighlightFading());
+  EXPECT_EQ(b->OverlaySprite()->color.a, 1);
+  DragRopeAndHold(s, {{2, -4}});
+  ASSERT_EQ(s.State().current, "A");
+  EXPECT_LE(FramesUntilTheHighlightEnds(s, b, 0), 13);
+  EXPECT_FALSE(b->IsHighlightFading());
+  EXPECT_EQ(b->OverlaySprite()->color.a, 0);
+}
+
+TEST(Highlight, AFadeTurnedBackHalfwayStartsFromWhereTheOverlayStands) {
+  LevelSession s(Column());
+  s.RunFrames(kSettle);
+  Circle* b = s.FindCircle("B");
+  b->Highlight(true);
+  s.RunFrames(6);
+  float halfway = b->OverlaySprite()->color.a;
+  EXPECT_GT(halfway, 0.3f);
+  EXPECT_LT(halfway, 0.7f);
+  b->Highlight(false);
+  s.RunFrame();
+  EXPECT_LE(b->OverlaySprite()->color.a, halfway) << "no jump back to full";
+  EXPECT_LE(FramesUntilTheHighlightEnds(s, b, 0), 13);
+  EXPECT_EQ(b->OverlaySprite()->color.a, 0);
+  // A fade to where the overlay already stands ends at once.
+  b->Highlight(false);
+  EXPECT_FALSE(b->IsHighlightFading());
+  EXPECT_EQ(b->OverlaySprite()->color.a, 0);
 }

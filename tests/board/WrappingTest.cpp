@@ -87,27 +87,45 @@ TEST(Wrapping, TheRayNearestTheEndsLastPositionWins) {
   }
 }
 
-TEST(Wrapping, RaysWithinATenthGoToTheLaterCircle) {
-  // B and C sit on one line below A, so their outer rays lie on the same line x = 1:
-  // equal distances, and the later circle in the list wins the tie (even though B's
-  // tangent point is the nearer one).
+TEST(Wrapping, RaysWithinATenthAreDecidedByTheNearerTangentPoint) {
+  // Pegs of radius 1 stacked below A have outer rays near x = 1; one stroke along y = -11
+  // crosses them all. A ray more than a tenth nearer the end's previous position (2, -11)
+  // wins; rays within a tenth of the nearest are decided by the tangent point nearest A's,
+  // and an exact tie (two sibling pegs on one spot) by the later peg in the file. Each level
+  // is played in both file orders.
   struct Case {
-    std::vector<CircleData> pegs;
-    const char* winner;
+    const char* what;
+    std::vector<CircleData> pegs;  // below A, in file order
+    const char* winner;            // the peg wrapped straight from A
+  };
+  auto stacked = [](const char* name, const char* sibling) {
+    CircleData c = Peg(name, 0, -3);
+    c.siblings = {sibling};
+    return c;
   };
   const Case cases[] = {
-      {{FirstPeg("A", 0, 4), Peg("B", 0, -2), Peg("C", 0, -5)}, "C"},
-      {{FirstPeg("A", 0, 4), Peg("C", 0, -5), Peg("B", 0, -2)}, "B"},
+      {"one ray, the nearer tangent point", {Peg("B", 0, -2), Peg("C", 0, -5)}, "B"},
+      {"C's ray 0.05 nearer, B's point nearer", {Peg("B", 0, -2), Peg("C", 0.03f, -5)}, "B"},
+      {"C's ray 0.3 nearer", {Peg("B", 0, -2), Peg("C", 0.35f, -5)}, "C"},
+      {"D nearest, C within a tenth of D, B within a tenth of C only",
+       {Peg("B", 0, -2), Peg("C", 0.045f, -5), Peg("D", 0.13f, -8)}, "C"},
+      {"an exact tie", {stacked("B", "C"), stacked("C", "B")}, "later"},
   };
   for (const Case& c : cases) {
-    LevelSession s(Level(c.pegs));
-    s.RunFrames(kSettle);
-    DragRopeAndHold(s, {{2, -7}});
-    DragRopeAndHold(s, {{0, -7}}, 100);
-    // The winner is wrapped straight from A; with B chosen, the same stroke then wraps C too.
-    EXPECT_EQ(CircleOf(s.State(), "A").next, c.winner);
-    EXPECT_EQ(s.State().current, "C");
-    EXPECT_EQ(s.State().attachCount, c.winner == std::string("B") ? 2 : 1);
+    for (bool reversed : {false, true}) {
+      std::vector<CircleData> pegs{FirstPeg("A", 0, 4)};
+      if (reversed)
+        pegs.insert(pegs.end(), c.pegs.rbegin(), c.pegs.rend());
+      else
+        pegs.insert(pegs.end(), c.pegs.begin(), c.pegs.end());
+      std::string winner = c.winner == std::string("later") ? pegs.back().name : c.winner;
+      LevelSession s(Level(pegs, {}, 12));
+      s.RunFrames(kSettle);
+      DragRopeAndHold(s, {{2, -11}});
+      ASSERT_EQ(s.State().attachCount, 0) << c.what;
+      DragRopeAndHold(s, {{0, -11}}, 100);  // one frame
+      EXPECT_EQ(CircleOf(s.State(), "A").next, winner) << c.what << (reversed ? ", reversed" : "");
+    }
   }
 }
 
