@@ -43,7 +43,8 @@ GameSession::GameSession(GameSessionOptions options) : options_(std::move(option
 
   levels_ = options_.levels;
   if (levels_.empty() && !LoadGameLevels(levels_, error_)) return;
-  bool opened = options_.dataDir.empty() ? GamePrefs::OpenInMemory() : GamePrefs::Open(options_.dataDir);
+  // A data folder that cannot be written still plays, on an in-memory store.
+  bool opened = options_.dataDir.empty() ? GamePrefs::OpenInMemory() : GamePrefs::OpenOrInMemory(options_.dataDir);
   if (!opened) {
     error_ = options_.dataDir + ": the save store cannot be opened";
     return;

@@ -1,5 +1,6 @@
 #include "board/Rope.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdio>
 
@@ -107,4 +108,10 @@ bool Rope::EndIsHit() const {
   return false;
 }
 
-int Rope::GetLength() const { return static_cast<int>(Geometry::Geometry::Distance(P1(), P2())); }
+int Rope::GetLength() const {
+  // Whole units, held to 0 .. INT_MAX: a NaN or huge length must not reach the statistics as garbage.
+  float d = Geometry::Geometry::Distance(P1(), P2());
+  if (!(d > 0)) return 0;
+  if (d >= static_cast<float>(INT_MAX)) return INT_MAX;
+  return static_cast<int>(d);
+}

@@ -48,7 +48,7 @@ class Rope : public engine::Component {
   void Disable();
   /// The touch lies on this rope's grab area (layer "RopeEnd").
   bool EndIsHit() const;
-  /// P1 to P2, truncated towards zero.
+  /// P1 to P2, truncated towards zero; 0 for NaN, at most INT_MAX.
   int GetLength() const;
 
   Geometry::Circle* GetCircle() const { return _circle; }

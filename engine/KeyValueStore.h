@@ -9,7 +9,9 @@
 //       ...) WITHOUT ROWID;
 //   Ints are stored as INTEGER (int range), floats as REAL, text as UTF-8 TEXT.
 //   journal_mode=WAL and synchronous=FULL: once Flush() returned true the values
-//   survive a crash or a power loss. A flush is one BEGIN IMMEDIATE ... COMMIT.
+//   survive a crash or a power loss. A flush is one BEGIN IMMEDIATE ... COMMIT,
+//   then a checkpoint that empties the -wal, so the main file alone holds every
+//   committed value.
 //   Backup: after a successful flush, at most once a minute, the whole database
 //   is copied with SQLite's online backup into "<db>.backup.tmp", then renamed
 //   to "<db>.backup", so a crash mid-backup never spoils the last good one.
@@ -19,6 +21,13 @@
 //   the same name plus "-wal" ...; kept, never deleted). Then "<db>.backup" is
 //   copied back if there is one, else the store starts empty. Either way a
 //   warning naming what happened is logged.
+//   No values: a file that is missing, empty, or holds no values (its journal
+//   lost) while "<db>.backup" exists is not a new install: it is moved aside
+//   (a missing one just skipped) and the backup restored, with a warning. A run
+//   that starts on defaults never replaces a backup it could not use. A flush
+//   after DeleteAll() removes the backup, so a reset stays a reset.
+//   Read-only: a file or folder that cannot be written makes Open() fail (the
+//   file is left alone) rather than fail at every flush.
 #pragma once
 #include <functional>
 #include <memory>

@@ -29,9 +29,10 @@ void BaseSceneController::HandleAchievementLeaderboard(int level, const std::vec
   float seconds = static_cast<float>(static_cast<int>(m ? m->TimeSpentInLevel : 0.0f));
   int won = scores.size() > 0 ? scores[0] : 0;
   int rope = scores.size() > 1 ? scores[1] : 0;
-  circles += won;
-  levels += 1;
-  meters += rope;
+  // Counters saturate: a total at INT_MAX stays there instead of wrapping.
+  circles = SaturatedSum(circles, won);
+  levels = SaturatedSum(levels, 1);
+  meters = SaturatedSum(meters, rope);
   totalTime += seconds;
   GamePrefs::SetInt(Prefs::CirclesConnected, circles);
   GamePrefs::SetInt(Prefs::LevelsCompleted, levels);

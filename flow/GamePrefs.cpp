@@ -1,6 +1,7 @@
 #include "flow/GamePrefs.h"
 
 #include "engine/KeyValueStore.h"
+#include "engine/Log.h"
 
 namespace {
 int g_flushes = 0;
@@ -22,10 +23,23 @@ bool GamePrefs::OpenInMemory() {
   return Store().OpenInMemory();
 }
 
+bool GamePrefs::OpenOrInMemory(const std::string& dataDir) {
+  if (Open(dataDir)) return true;
+  if (!OpenInMemory()) return false;
+  engine::Log::Warning("Save data in " + (dataDir.empty() ? std::string(".") : dataDir) +
+                       " cannot be used: this run plays on, but progress will not be saved");
+  return true;
+}
+
 void GamePrefs::Close() { Store().Close(); }
 
 int GamePrefs::GetInt(const IntPref& k) { return Store().GetInt(k.key, k.def); }
 void GamePrefs::SetInt(const IntPref& k, int value) { Store().SetInt(k.key, value); }
+int GamePrefs::AddToCounter(const IntPref& k, long long amount) {
+  int value = SaturatedSum(GetInt(k), amount);
+  SetInt(k, value);
+  return value;
+}
 float GamePrefs::GetFloat(const FloatPref& k) { return Store().GetFloat(k.key, k.def); }
 void GamePrefs::SetFloat(const FloatPref& k, float value) { Store().SetFloat(k.key, value); }
 

@@ -13,11 +13,14 @@
 //   Total_Play_Time      float 0  whole seconds spent in won levels
 //   Total_Ads_Shown      int   0  interstitial adverts shown
 //
+// The counters only grow and saturate at INT_MAX (AddToCounter).
+//
 // The store is flushed only at the game's fixed points: after a win's progress
 // step raises LastPlayedLevel, at the end of the statistics step, and right
 // after any of the one-time flags or Total_Ads_Shown is written. Nothing in
 // ordinary play removes keys.
 #pragma once
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -25,6 +28,12 @@
 
 namespace engine {
 class KeyValueStore;
+}
+
+/// a + b held within 0 .. INT_MAX.
+inline int SaturatedSum(long long a, long long b) {
+  long long sum = a + b;
+  return sum < 0 ? 0 : sum > INT_MAX ? INT_MAX : static_cast<int>(sum);
 }
 
 /// An integer key and its default.
@@ -73,8 +82,16 @@ class GamePrefs {
   static void Close();
   static engine::KeyValueStore& Store();
 
+  /// Open(), or when the data folder cannot be used (read-only, unwritable
+  /// file, dangling link) an in-memory store: the game plays on, with one
+  /// warning that progress will not be saved. False only if neither opens.
+  static bool OpenOrInMemory(const std::string& dataDir);
+
   static int GetInt(const IntPref& k);
   static void SetInt(const IntPref& k, int value);
+  /// Adds to a stored counter and returns the new value; the sum stays within
+  /// 0 .. INT_MAX (a counter at its top stays there, never wraps).
+  static int AddToCounter(const IntPref& k, long long amount);
   static float GetFloat(const FloatPref& k);
   static void SetFloat(const FloatPref& k, float value);
   /// Writes the changes since the last flush in one transaction.

@@ -11,6 +11,7 @@
 #include "engine/Engine.h"
 #include "engine/Time.h"
 #include "flow/BaseSceneController.h"
+#include "flow/GamePrefs.h"
 #include "flow/IntroTitle.h"
 #include "flow/MainCamera.h"
 #include "hints/HintManager.h"
@@ -35,7 +36,7 @@ void SceneTransitionManager::GameWin() {
   if (Pointer* p = Pointer::Instance.get()) {
     circles = static_cast<int>(p->AllCircles.size());
     for (auto* c : p->AllCircles)
-      if (c && c->Rope) rope += c->Rope->GetLength();
+      if (c && c->Rope) rope = SaturatedSum(rope, c->Rope->GetLength());
   }
   B::HandleAchievementLeaderboard(B::CurrentLevelIndex(), {circles, rope});
   B::IsGameWin = true;

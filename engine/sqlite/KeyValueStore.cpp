@@ -58,7 +58,9 @@ std::string ColumnText(sqlite3_stmt* s, int column) {
   return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(s, column))) : std::string();
 }
 
-enum class OpenResult { Ok, Damaged, Failed };
+// Empty: the file holds no values (new, 0 bytes, or its journal lost) while
+// the caller asked to hear of that before anything is written.
+enum class OpenResult { Ok, Damaged, Failed, Empty };
 
 // Not-a-database and corruption mean the file is bad; busy, full disk or I/O
 // trouble may pass, so the file is left alone.
@@ -126,6 +128,9 @@ struct KeyValueStore::Impl {
   std::function<double()> clock = SteadySeconds;
   std::optional<double> lastBackup;
   int failAfterWrites = -1;
+  // Started on defaults beside a backup it could not use: that backup may be
+  // the only copy of the progress, so this run never replaces it.
+  bool keepBackup = false;
 
   std::string Error() const { return db ? sqlite3_errmsg(db) : "out of memory"; }
   int Exec(const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
@@ -135,12 +140,16 @@ struct KeyValueStore::Impl {
     db = nullptr;
   }
 
-  OpenResult OpenDb(const std::string& file, bool memory, std::string& reason) {
+  OpenResult OpenDb(const std::string& file, bool memory, std::string& reason, bool refuseEmpty = false) {
     bool existed = !memory && Exists(file);
     int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     OpenResult result;
-    if (rc == SQLITE_OK) {
-      result = Check(memory, reason);
+    if (rc == SQLITE_OK && !memory && sqlite3_db_readonly(db, "main") == 1) {
+      // SQLite falls back to reading a file it may not write; saving would then fail at every flush.
+      reason = "the file cannot be written";
+      result = OpenResult::Failed;
+    } else if (rc == SQLITE_OK) {
+      result = Check(memory, reason, refuseEmpty);
     } else {
       reason = Error();
       result = Classify(rc, existed);
@@ -154,7 +163,7 @@ struct KeyValueStore::Impl {
 
   // Integrity, schema and every value are checked before anything is written,
   // so a damaged file is moved aside exactly as it was found.
-  OpenResult Check(bool memory, std::string& reason) {
+  OpenResult Check(bool memory, std::string& reason, bool refuseEmpty) {
     sqlite3_busy_timeout(db, 2000);
     // Closing must not checkpoint a rejected file's journal into it.
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
@@ -179,6 +188,10 @@ struct KeyValueStore::Impl {
     if (OpenResult r = CheckSchema(fresh, reason); r != OpenResult::Ok) return r;
     if (!fresh)
       if (OpenResult r = Load(reason); r != OpenResult::Ok) return r;
+    if (refuseEmpty && values.empty()) {
+      reason = fresh ? "it holds no saved values" : "its table is empty";
+      return OpenResult::Empty;
+    }
     if (!memory) {
       Statement wal(db, "PRAGMA journal_mode=WAL");
       if (!wal.Ok() || sqlite3_step(*wal) != SQLITE_ROW) return fail(sqlite3_errcode(db), "journal mode");
@@ -310,9 +323,17 @@ struct KeyValueStore::Impl {
     return ok;
   }
 
+  // Copies the journal into the main file and empties it, so the main file
+  // alone holds every committed value: losing the -wal then loses nothing.
+  void Checkpoint() {
+    if (inMemory) return;
+    int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    if (rc != SQLITE_OK) Log::Warning("Save data: checkpoint failed (" + Error() + "); the values stay in the journal");
+  }
+
   // Online backup into a temp file, renamed over the last good one.
   void MaybeBackup() {
-    if (inMemory) return;
+    if (inMemory || keepBackup) return;
     double now = clock();
     if (lastBackup && now - *lastBackup < kBackupIntervalSeconds) return;
     lastBackup = now;
@@ -377,24 +398,39 @@ bool KeyValueStore::Open(const std::string& dbPath) {
   }
   Impl& m = *impl_;
   m.lastBackup.reset();
+  m.keepBackup = false;
+  const std::string backup = dbPath + ".backup";
+  const bool hadBackup = Exists(backup);
+  const bool existed = Exists(dbPath);
   std::string reason;
-  OpenResult result = m.OpenDb(dbPath, false, reason);
-  if (result == OpenResult::Damaged) {
-    const std::string what = "Save data at " + dbPath + " was damaged (" + reason + ")";
-    const std::string aside = MoveAside(dbPath);
-    if (aside.empty()) {
-      Log::Error(what + " and could not be moved aside; progress will not be saved");
-      return false;
+  // With a backup beside it, a file with no values is not taken as a new
+  // install: the backup holds the progress (a 0-byte file, a lost journal).
+  OpenResult result = m.OpenDb(dbPath, false, reason, hadBackup);
+  if (result == OpenResult::Damaged || result == OpenResult::Empty) {
+    std::string what = "Save data at " + dbPath;
+    if (result == OpenResult::Damaged) what += " was damaged (" + reason + ")";
+    else if (existed) what += " held no saved values (" + reason + ")";
+    else what += " was missing";
+    std::string aside;
+    if (existed || result == OpenResult::Damaged) {
+      aside = MoveAside(dbPath);
+      if (aside.empty()) {
+        Log::Error(what + " and could not be moved aside; progress will not be saved");
+        return false;
+      }
+    } else {
+      std::error_code removeError;
+      fs::remove(dbPath, removeError);  // the empty file the open just made
     }
-    const std::string backup = dbPath + ".backup";
+    const std::string asideNote = aside.empty() ? "" : "; moved it aside to " + aside;
     std::string note = "; no backup to restore, starting with defaults";
-    if (Exists(backup)) {
+    if (hadBackup) {
       const std::string restoring = dbPath + ".restore.tmp";
       fs::copy_file(backup, restoring, fs::copy_options::overwrite_existing, ec);
       if (!ec) fs::rename(restoring, dbPath, ec);
       std::string backupReason = ec ? ec.message() : "";
       if (!ec && m.OpenDb(dbPath, false, backupReason) == OpenResult::Ok) {
-        Log::Warning(what + "; moved it aside to " + aside + " and restored the last backup " + backup);
+        Log::Warning(what + asideNote + " and restored the last backup " + backup);
         m.path = dbPath;
         return true;
       }
@@ -404,8 +440,10 @@ bool KeyValueStore::Open(const std::string& dbPath) {
       note = "; the backup was unusable too (" + backupReason +
              (backupAside.empty() ? "" : ", moved aside to " + backupAside) + "), starting with defaults";
     }
-    Log::Warning(what + "; moved it aside to " + aside + note);
+    Log::Warning(what + asideNote + note);
     result = m.OpenDb(dbPath, false, reason);
+    // A backup that could be neither restored nor moved aside is never overwritten by this run.
+    m.keepBackup = Exists(backup);
   }
   if (result != OpenResult::Ok) {
     Log::Error("Save data at " + dbPath + " could not be opened (" + reason + "); progress will not be saved");
@@ -479,6 +517,14 @@ bool KeyValueStore::Flush() {
     return false;
   }
   m.dirty.clear();
+  m.Checkpoint();
+  if (m.clearAll && !m.inMemory) {
+    // A deliberate reset: the old backup must not bring the progress back at the next start.
+    m.clearAll = false;
+    std::error_code ec;
+    fs::remove(m.path + ".backup", ec);
+    return true;
+  }
   m.clearAll = false;
   m.MaybeBackup();
   return true;

@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "TempPath.h"
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -173,4 +177,55 @@ TEST(Runner, WholeGameRunSolvesTwoLevelsAndTheNextRunResumes) {
   Json again = Json::parse(Slurp(state));
   EXPECT_EQ(again["level"], 3);
   EXPECT_EQ(again["flags"]["IsFirstOpening"], false);
+}
+
+// A data folder the player may read but not write: the game plays on an
+// in-memory store, says once that progress will not be saved, and leaves the
+// folder as it was. Root writes everywhere, so a root run plays as "nobody".
+TEST(Runner, ReadOnlyDataFolderPlaysAndWarns) {
+  namespace fs = std::filesystem;
+  std::string data = Temp("readonly_data");
+  std::string out = Temp("readonly_out");
+  std::string script = Temp("readonly_script.json");
+  fs::remove_all(data);
+  fs::remove_all(out);
+  fs::create_directories(out);
+  Write(script, R"({"events": [{"frame": 10, "key": "S", "action": "down"}, {"frame": 11, "key": "S", "action": "up"}]})");
+  std::string seed = std::string(KAVELI_BINARY) + " --headless --data-dir " + Quote(data) + " --frames 2 >/dev/null 2>&1";
+  ASSERT_EQ(std::system(seed.c_str()), 0);
+  ASSERT_TRUE(fs::exists(data + "/kaveli.db"));
+  const bool root = geteuid() == 0;
+  if (root) {
+    for (const auto& e : fs::recursive_directory_iterator(data)) ASSERT_EQ(lchown(e.path().c_str(), 65534, 65534), 0);
+    ASSERT_EQ(chown(data.c_str(), 65534, 65534), 0);
+  }
+  ASSERT_EQ(chmod(out.c_str(), 0777), 0);
+  ASSERT_EQ(chmod(data.c_str(), 0555), 0);
+  const std::string dbBefore = Slurp(data + "/kaveli.db");
+  const std::string state = out + "/state.json", err = out + "/stderr.txt";
+
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    int fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    if (fd < 0 || dup2(fd, 2) < 0) _exit(101);
+    if (root && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(100);
+    execl(KAVELI_BINARY, KAVELI_BINARY, "--headless", "--data-dir", data.c_str(), "--input", script.c_str(),
+          "--state-out", state.c_str(), static_cast<char*>(nullptr));
+    _exit(102);
+  }
+  int raw = 0;
+  ASSERT_EQ(waitpid(pid, &raw, 0), pid);
+  chmod(data.c_str(), 0755);
+  std::string stderrText = Slurp(err);
+  ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << raw << "\n" << stderrText;
+  size_t first = stderrText.find("this run plays on, but progress will not be saved");
+  EXPECT_NE(first, std::string::npos) << stderrText;
+  EXPECT_EQ(stderrText.find("this run plays on", first + 1), std::string::npos) << "warned once";
+  Json s = Json::parse(Slurp(state));
+  EXPECT_EQ(s["won"], true);
+  EXPECT_EQ(s["keys"]["Levels_Completed"], 1);
+  EXPECT_TRUE(Slurp(data + "/kaveli.db") == dbBefore);
+  for (const auto& e : fs::directory_iterator(data))
+    EXPECT_EQ(e.path().filename().string().find("damaged"), std::string::npos) << e.path();
 }

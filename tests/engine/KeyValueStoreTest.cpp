@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 
 #ifdef __linux__
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -34,6 +36,10 @@ std::string ReadBytes(const std::string& path) {
 
 void WriteBytes(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+void RemoveWithSideFilesForTest(const std::string& db) {
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) fs::remove(db + suffix);
 }
 
 // Patches bytes in place, as a flipped sector or a hand edit would.
@@ -57,6 +63,31 @@ const LogLine* FindLog(LogLevel level, const std::string& part) {
     if (line.level == level && line.text.find(part) != std::string::npos) return &line;
   return nullptr;
 }
+
+
+#ifdef __linux__
+// Runs work in a forked child as an ordinary user (root reads and writes
+// everything, so a root test run drops to "nobody"); returns its exit code.
+int RunAsUser(const std::function<int()>& work) {
+  pid_t pid = fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(100);
+    _exit(work());
+  }
+  int waitStatus = 0;
+  waitpid(pid, &waitStatus, 0);
+  return WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : -1;
+}
+
+// Hands a folder and what is in it to the user RunAsUser runs as.
+void GiveToUser(const std::string& dir) {
+  if (geteuid() != 0) return;
+  if (lchown(dir.c_str(), 65534, 65534) != 0) return;
+  for (const auto& entry : fs::recursive_directory_iterator(dir))
+    if (lchown(entry.path().c_str(), 65534, 65534) != 0) return;
+}
+#endif
 
 class KeyValueStoreTest : public testing::Test {
  protected:
@@ -82,6 +113,16 @@ class KeyValueStoreTest : public testing::Test {
       if (name.rfind(prefix, 0) == 0) found.push_back(entry.path().string());
     }
     return found;
+  }
+
+  // A closed database holding LastPlayedLevel = 5 and its backup.
+  void MakeSavedFileWithBackup() {
+    KeyValueStore store;
+    ASSERT_TRUE(store.Open(db_));
+    store.SetInt("LastPlayedLevel", 5);
+    ASSERT_TRUE(store.Flush());  // the first flush backs up
+    store.Close();
+    ASSERT_TRUE(fs::exists(db_ + ".backup"));
   }
 
   // A closed database holding LastPlayedLevel = 5, with no backup beside it.
@@ -418,6 +459,143 @@ TEST_F(KeyValueStoreTest, BackupIsMadeAfterAFlushAtMostOnceAMinute) {
   EXPECT_EQ(backedUpLevel(), 6);
 }
 
+
+TEST_F(KeyValueStoreTest, TheMainFileAloneHoldsEveryFlush) {
+  KeyValueStore store;
+  ASSERT_TRUE(store.Open(db_));
+  store.SetInt("LastPlayedLevel", 6);
+  store.SetFloat("Total_Play_Time", 12.0f);
+  ASSERT_TRUE(store.Flush());
+  store.SetInt("Levels_Completed", 3);
+  ASSERT_TRUE(store.Flush());
+  // The file as a copy or a lost journal would leave it: without its -wal.
+  const std::string copy = dir_ + "/copy.db";
+  fs::copy_file(db_, copy);
+  KeyValueStore reader;
+  ASSERT_TRUE(reader.Open(copy));
+  EXPECT_EQ(reader.GetInt("LastPlayedLevel"), 6);
+  EXPECT_EQ(reader.GetFloat("Total_Play_Time"), 12.0f);
+  EXPECT_EQ(reader.GetInt("Levels_Completed"), 3);
+}
+
+// A main file with its table and no values, as one whose journal held every
+// value and was lost looks.
+void MakeEmptyTableFile(const std::string& db) {
+  const std::string saved = db + ".saved-backup";
+  fs::rename(db + ".backup", saved);
+  RemoveWithSideFilesForTest(db);
+  {
+    KeyValueStore store;
+    ASSERT_TRUE(store.Open(db));
+    store.SetInt("x", 1);
+    ASSERT_TRUE(store.Flush());
+    store.DeleteKey("x");
+    ASSERT_TRUE(store.Flush());
+  }
+  fs::remove(db + ".backup");
+  fs::rename(saved, db + ".backup");
+}
+
+TEST_F(KeyValueStoreTest, NoValuesBesideABackupRestoresTheBackup) {
+  const struct {
+    const char* name;
+    std::function<void(const std::string&)> apply;
+    bool movedAside;
+  } cases[] = {
+      {"0-byte file", [](const std::string& db) { WriteBytes(db, ""); }, true},
+      {"missing file", [](const std::string& db) { RemoveWithSideFilesForTest(db); }, false},
+      {"journal lost", [](const std::string& db) { MakeEmptyTableFile(db); }, true},
+      {"journal damaged",
+       [](const std::string& db) {
+         MakeEmptyTableFile(db);
+         WriteBytes(db + "-wal", std::string(4000, '\x7f'));
+       },
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MakeSavedFileWithBackup();
+    const std::string backupBytes = ReadBytes(db_ + ".backup");
+    c.apply(db_);
+    Log::Clear();
+
+    KeyValueStore store;
+    ASSERT_TRUE(store.Open(db_));
+    EXPECT_EQ(store.GetInt("LastPlayedLevel"), 5);
+    const LogLine* warning = FindLog(LogLevel::Warning, "restored the last backup");
+    ASSERT_NE(warning, nullptr);
+    EXPECT_EQ(FilesStartingWith("save.db.damaged-").empty(), !c.movedAside) << warning->text;
+    EXPECT_TRUE(ReadBytes(db_ + ".backup") == backupBytes);
+    store.SetInt("Levels_Completed", 1);  // the restored store saves again
+    ASSERT_TRUE(store.Flush());
+    store.Close();
+    ASSERT_TRUE(store.Open(db_));
+    EXPECT_EQ(store.GetInt("LastPlayedLevel"), 5);
+    EXPECT_EQ(store.GetInt("Levels_Completed"), 1);
+    store.Close();
+    for (const auto& path : FilesStartingWith("save.db")) fs::remove(path);
+  }
+}
+
+TEST_F(KeyValueStoreTest, AResetStaysAResetAtTheNextStart) {
+  MakeSavedFileWithBackup();
+  {
+    KeyValueStore store;
+    ASSERT_TRUE(store.Open(db_));
+    store.DeleteAll();
+    ASSERT_TRUE(store.Flush());
+  }
+  EXPECT_FALSE(fs::exists(db_ + ".backup"));
+  Log::Clear();
+  KeyValueStore store;
+  ASSERT_TRUE(store.Open(db_));
+  EXPECT_FALSE(store.HasKey("LastPlayedLevel"));
+  EXPECT_TRUE(Log::Lines().empty());
+}
+
+#ifdef __linux__
+TEST_F(KeyValueStoreTest, AStoreThatCannotBeWrittenIsNotOpenedAndLeftAlone) {
+  const struct {
+    const char* name;
+    void (*apply)(const std::string& folder, const std::string& db);
+  } cases[] = {
+      {"read-only folder", [](const std::string& folder, const std::string&) { chmod(folder.c_str(), 0555); }},
+      {"read-only file", [](const std::string&, const std::string& db) { chmod(db.c_str(), 0444); }},
+      {"dangling link",
+       [](const std::string& folder, const std::string& db) {
+         RemoveWithSideFilesForTest(db);
+         fs::create_symlink(folder + "/gone/save.db", db);
+       }},
+  };
+  ASSERT_EQ(chmod(dir_.c_str(), 0755), 0);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string folder = dir_ + "/" + c.name;
+    fs::create_directories(folder);
+    db_ = folder + "/save.db";
+    MakeSavedFileWithBackup();
+    c.apply(folder, db_);
+    GiveToUser(folder);
+    const std::string before = ReadBytes(db_);
+    const std::string db = db_;
+    int code = RunAsUser([&] {
+      Log::SetEcho(false);
+      KeyValueStore store;
+      if (store.Open(db)) return 1;
+      if (store.IsOpen()) return 2;
+      if (!FindLog(LogLevel::Error, "could not be opened") && !FindLog(LogLevel::Error, "could not be moved aside"))
+        return 3;
+      return 0;
+    });
+    EXPECT_EQ(code, 0);
+    chmod(folder.c_str(), 0755);
+    EXPECT_TRUE(ReadBytes(db_) == before);
+    for (const auto& entry : fs::directory_iterator(folder))
+      EXPECT_EQ(entry.path().filename().string().find("damaged"), std::string::npos) << entry.path();
+  }
+}
+#endif
+
 #ifdef __linux__
 TEST_F(KeyValueStoreTest, KilledProcessKeepsEverythingUpToTheLastFlush) {
   int pipeFds[2];
@@ -451,7 +629,6 @@ TEST_F(KeyValueStoreTest, KilledProcessKeepsEverythingUpToTheLastFlush) {
   ASSERT_TRUE(WIFSIGNALED(waitStatus));
   EXPECT_EQ(WTERMSIG(waitStatus), SIGKILL);
   ASSERT_EQ(status, 'K');
-  EXPECT_TRUE(fs::exists(db_ + "-wal"));  // the flush lives in the journal, not yet checkpointed
 
   KeyValueStore store;
   ASSERT_TRUE(store.Open(db_));

@@ -9,6 +9,7 @@
 
 #include "FlowFixture.h"
 #include "engine/Camera.h"
+#include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "flow/GamePrefs.h"
 #include "flow/MainCamera.h"
@@ -17,6 +18,12 @@
 using namespace flowtest;
 
 namespace {
+bool Logged(engine::LogLevel level, const std::string& part) {
+  for (auto& l : engine::Log::Lines())
+    if (l.level == level && l.text.find(part) != std::string::npos) return true;
+  return false;
+}
+
 // Writes keys into a data folder's store the way an earlier run would have.
 void Seed(const std::string& dir, std::initializer_list<std::pair<IntPref, int>> values) {
   ASSERT_TRUE(GamePrefs::Open(dir));
@@ -124,6 +131,64 @@ TEST(StartUp, DamagedSaveFileIsKeptAsideWithAWarning) {
     ASSERT_TRUE(ReachPlay(s));
     EXPECT_EQ(s.State().level, c.expectedLevel) << c.keepBackup;
   }
+}
+
+TEST(StartUp, SaveWithNoValuesBesideABackupResumesFromTheBackup) {
+  // A 0-byte file or one whose journal was lost is not a new install while a
+  // backup exists: the game resumes where the backup says and keeps the backup.
+  for (bool zeroBytes : {true, false}) {
+    SCOPED_TRACE(zeroBytes ? "0-byte file" : "journal lost");
+    std::string dir = FreshDataDir(zeroBytes ? "empty_save" : "lost_journal");
+    Seed(dir, {{Prefs::LastPlayedLevel, 3}});
+    const std::string db = dir + "/kaveli.db";
+    if (zeroBytes) {
+      std::ofstream(db, std::ios::binary | std::ios::trunc);
+    } else {
+      // What an older main file holds once its journal is gone: the table, no values.
+      std::filesystem::remove(db);
+      engine::KeyValueStore old;
+      ASSERT_TRUE(old.Open(dir + "/old.db"));
+      old.SetInt("x", 1);
+      ASSERT_TRUE(old.Flush());
+      old.DeleteKey("x");
+      ASSERT_TRUE(old.Flush());
+      old.Close();
+      std::filesystem::rename(dir + "/old.db", db);
+    }
+    engine::Log::Clear();
+    {
+      GameSession s(Options(dir, Levels(4)));
+      ASSERT_TRUE(s.Ok()) << s.Error();
+      EXPECT_TRUE(Logged(engine::LogLevel::Warning, "restored the last backup"));
+      ASSERT_TRUE(ReachPlay(s));
+      EXPECT_EQ(s.State().level, 3);
+      ASSERT_TRUE(WinWithKey(s));  // the first flush of the run
+    }
+    GamePrefs::Close();
+    engine::KeyValueStore backup;
+    ASSERT_TRUE(backup.Open(dir + "/kaveli.db.backup"));
+    EXPECT_GE(backup.GetInt("LastPlayedLevel"), 3) << "the backup still holds the progress";
+  }
+}
+
+TEST(StartUp, UnusableDataFolderPlaysOnAnInMemoryStoreWithOneWarning) {
+  // A dangling link where the save file should be (its target's folder is gone).
+  std::string dir = FreshDataDir("dangling");
+  std::filesystem::create_symlink(dir + "/gone/kaveli.db", dir + "/kaveli.db");
+  engine::Log::Clear();
+  GameSession s(Options(dir, Levels(2)));
+  ASSERT_TRUE(s.Ok()) << s.Error();
+  EXPECT_TRUE(GamePrefs::Store().IsInMemory());
+  ASSERT_TRUE(ReachPlay(s));
+  ASSERT_TRUE(WinWithKey(s));
+  TapBoard(s);
+  ASSERT_TRUE(ReachLevel(s, 2));
+  EXPECT_EQ(s.State().Key("LastPlayedLevel"), 2) << "progress lives on for this run";
+  int notSaved = 0;
+  for (auto& l : engine::Log::Lines()) notSaved += l.text.find("progress will not be saved") != std::string::npos;
+  EXPECT_EQ(notSaved, 2) << "the store's reason once, the warning once";
+  EXPECT_TRUE(Logged(engine::LogLevel::Warning, "this run plays on, but progress will not be saved"));
+  EXPECT_FALSE(std::filesystem::exists(dir + "/gone"));
 }
 
 TEST(StartUp, StateJsonCarriesLevelScenesFlagsKeysAndBoard) {

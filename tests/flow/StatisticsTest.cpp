@@ -1,6 +1,8 @@
 // The statistics step of each win and the store's flush points.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "FlowFixture.h"
 #include "engine/Log.h"
 #include "flow/GamePrefs.h"
@@ -116,4 +118,34 @@ TEST(Statistics, NothingInPlayRemovesKeysOrFlushesOutsideItsPoints) {
   for (const char* key : {"R", "Escape", "P", "O"}) s.TapKey(key);
   EXPECT_EQ(GamePrefs::FlushCount(), flushes) << "start-up and play do not flush";
   EXPECT_FALSE(GamePrefs::HasUnflushedChanges());
+}
+
+TEST(Statistics, CountersAtTheirTopStayThere) {
+  std::string dir = FreshDataDir("saturated");
+  ASSERT_TRUE(GamePrefs::Open(dir));
+  for (const IntPref& k : {Prefs::LevelsCompleted, Prefs::CirclesConnected, Prefs::MetersOfRope})
+    GamePrefs::SetInt(k, INT_MAX);
+  ASSERT_TRUE(GamePrefs::Flush());
+  GamePrefs::Close();
+  GameSession s(Options(dir, {TwoPegs(1), TwoPegs(2)}));
+  ASSERT_TRUE(ReachPlay(s));
+  ASSERT_TRUE(WinWithKey(s));
+  GameState st = s.State();
+  EXPECT_EQ(st.Key("Levels_Completed"), INT_MAX);
+  EXPECT_EQ(st.Key("Circles_Connected"), INT_MAX);
+  EXPECT_EQ(st.Key("Meters_Of_Rope"), INT_MAX);
+  EXPECT_TRUE(Logged("Leaderboard MetersOfRope 2147483647"));
+}
+
+TEST(Statistics, CounterSumsStayWithinTheIntRange) {
+  const struct {
+    long long a, b;
+    int sum;
+  } cases[] = {{1, 2, 3}, {INT_MAX, 1, INT_MAX}, {INT_MAX - 1, 1, INT_MAX}, {INT_MAX, INT_MAX, INT_MAX}, {5, -9, 0}};
+  for (const auto& c : cases) EXPECT_EQ(SaturatedSum(c.a, c.b), c.sum) << c.a << " + " << c.b;
+  ASSERT_TRUE(GamePrefs::OpenInMemory());
+  GamePrefs::SetInt(Prefs::TotalAdsShown, INT_MAX - 1);
+  EXPECT_EQ(GamePrefs::AddToCounter(Prefs::TotalAdsShown, 1), INT_MAX);
+  EXPECT_EQ(GamePrefs::AddToCounter(Prefs::TotalAdsShown, 1), INT_MAX);
+  EXPECT_EQ(GamePrefs::GetInt(Prefs::TotalAdsShown), INT_MAX);
 }
