@@ -4,6 +4,7 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/AudioSystem.h"
 #include "engine/Camera.h"
 #include "engine/Log.h"
 #include "engine/Physics2D.h"
@@ -23,9 +24,10 @@ double NowSeconds() {
 double RoutineClockTime() { return g_current ? g_current->Time() : 0.0; }
 long long RoutineClockFrame() { return g_current ? g_current->FrameCount() : 0; }
 
-Engine::Engine(EngineConfig config) : config_(std::move(config)) {
+Engine::Engine(EngineConfig config) : config_(std::move(config)), rng_(config_.seed) {
   g_current = this;
   physics_ = std::make_unique<PhysicsWorld>();
+  audio_ = std::make_unique<AudioSystem>(*this, config_.audioDevice);
   switch (config_.backend) {
     case EngineConfig::Backend::Window:
       renderer_ = CreateWindowBackend(config_.width, config_.height, config_.title);
@@ -52,6 +54,7 @@ Engine::~Engine() {
   routines_.Clear();
   renderer_.reset();
   physics_.reset();
+  audio_.reset();
   g_current = previous;
 }
 
@@ -151,6 +154,7 @@ void Engine::RunFrame(float dt) {
     if (c->started_) c->OnPostRender();
   });
   routines_.RunEndOfFramePhase();
+  audio_->EndFrame();
   RunDeferred();
 }
 
@@ -218,6 +222,7 @@ void Engine::PollPlatform() {
 void Engine::SetPaused(bool paused) {
   if (paused_ == paused) return;
   paused_ = paused;
+  audio_->Pause(paused);
   ForEachComponent([paused](Component* c) { c->OnPause(paused); });
 }
 

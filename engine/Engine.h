@@ -11,7 +11,8 @@
 //   7. draw (when a renderer exists): cameras, then full-screen images
 //   8. OnPostRender
 //   9. end-of-frame routines
-//  10. deferred destroys, then scene unloads, then scene loads
+//  10. audio: volumes reach the mixer, finished sounds are retired
+//  11. deferred destroys, then scene unloads, then scene loads
 // Components are called in creation order within each step.
 #pragma once
 #include <memory>
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/Random.h"
 #include "engine/Event.h"
 #include "engine/Input.h"
 #include "engine/RoutineScheduler.h"
@@ -31,6 +33,7 @@
 
 namespace engine {
 
+class AudioSystem;
 class RenderBackend;
 class PhysicsWorld;
 class Camera;
@@ -43,6 +46,11 @@ struct EngineConfig {
   std::string title = "Kaveli";
   /// Frame time of Tick() for reproducible runs; 0 takes real time.
   float fixedFrameTime = 1.0f / 60.0f;
+  /// Sound through the audio device (falling back to silence when none opens);
+  /// false keeps the null audio backend of headless runs.
+  bool audioDevice = false;
+  /// Seed of the engine's random generator (engine/Random.h).
+  std::uint64_t seed = 1;
 };
 
 class Engine {
@@ -144,6 +152,8 @@ class Engine {
   RenderBackend* Renderer() const { return renderer_.get(); }
   PhysicsWorld& Physics() { return *physics_; }
   RoutineScheduler& Routines() { return routines_; }
+  AudioSystem& Sounds() { return *audio_; }
+  Random::Generator& Rng() { return rng_; }
   /// Screen size in pixels: the renderer's drawable size, or the configured one.
   Vec2 ScreenSize() const;
   void SetScreenSize(int width, int height);
@@ -231,6 +241,8 @@ class Engine {
   std::unique_ptr<EventSystem> eventSystem_;
   std::unique_ptr<RenderBackend> renderer_;
   std::unique_ptr<PhysicsWorld> physics_;
+  std::unique_ptr<AudioSystem> audio_;
+  Random::Generator rng_;
   float deltaTime_ = 0;
   float fixedDeltaTime_ = 0.02f;
   float physicsAccumulator_ = 0;

@@ -1,0 +1,65 @@
+// The engine's side of audio (private to engine/): the clip cache, the voices
+// with their start times, the record of sounds started, and the backend.
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Audio.h"
+#include "engine/AudioBackend.h"
+#include "engine/Object.h"
+
+namespace engine {
+
+class AudioSource;
+class Engine;
+
+class AudioSystem {
+ public:
+  /// A device backend falls back to the null one, with one warning, when no device opens.
+  AudioSystem(Engine& engine, bool device);
+  ~AudioSystem();
+
+  ClipHandle LoadClip(const std::string& path);
+  /// A new voice for source (whose clip is set); 0 when nothing could start.
+  int Play(AudioSource& source);
+  void Stop(int voice);
+  bool IsPlaying(int voice) const;
+  double PlayTime(int voice) const;
+
+  void SetListenerVolume(float v) { listener_ = v < 0 ? 0 : v > 1 ? 1 : v; }
+  float ListenerVolume() const { return listener_; }
+  std::vector<PlayedSound> Played() const;
+  bool HasDevice() const { return !backend_->IsNull(); }
+  void Pause(bool paused) { backend_->Pause(paused); }
+
+  /// End of each frame: volumes reach the mixer, finished voices are retired.
+  void EndFrame();
+
+ private:
+  struct Voice {
+    ClipHandle clip;
+    Ref<AudioSource> source;
+    double start = 0;
+    float pitch = 1;
+    bool loop = false;
+    int backendVoice = 0;
+    size_t record = 0;
+  };
+  /// Seconds of frame time the voice's clip takes to play once.
+  static double Span(const Voice& v) { return v.clip->length / v.pitch; }
+  bool Finished(const Voice& v) const;
+  void Retire(int voice, bool stopBackend);
+
+  Engine& engine_;
+  std::unique_ptr<AudioBackend> backend_;
+  std::map<std::string, ClipHandle> clips_;
+  std::map<int, Voice> voices_;
+  std::vector<PlayedSound> played_;
+  int nextVoice_ = 0;
+  int nextClip_ = 0;
+  float listener_ = 1;
+};
+
+}  // namespace engine

@@ -1,0 +1,269 @@
+// Engine audio with the null backend: clip lengths from the files, play
+// positions from the frame time, many sources at once, the record of sounds
+// started, and the fallback when no device opens.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "EngineFixture.h"
+#include "TempPath.h"
+#include "engine/Audio.h"
+#include "engine/AudioBackend.h"
+#include "engine/AudioSource.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Time.h"
+
+using namespace enginetest;
+
+namespace {
+
+void Put32(std::string& s, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) s += static_cast<char>((v >> (8 * i)) & 0xff);
+}
+void Put16(std::string& s, std::uint16_t v) {
+  s += static_cast<char>(v & 0xff);
+  s += static_cast<char>(v >> 8);
+}
+
+/// A silent 16-bit PCM WAV of `frames` frames; `extra` adds a chunk before the data.
+std::string WriteWav(const std::string& name, int rate, int channels, int frames, bool extra = false) {
+  std::string fmt, data(static_cast<size_t>(frames * channels * 2), '\0');
+  Put16(fmt, 1);
+  Put16(fmt, static_cast<std::uint16_t>(channels));
+  Put32(fmt, static_cast<std::uint32_t>(rate));
+  Put32(fmt, static_cast<std::uint32_t>(rate * channels * 2));
+  Put16(fmt, static_cast<std::uint16_t>(channels * 2));
+  Put16(fmt, 16);
+  std::string body = "WAVEfmt ";
+  Put32(body, static_cast<std::uint32_t>(fmt.size()));
+  body += fmt;
+  if (extra) {
+    body += "LIST";
+    Put32(body, 3);
+    body += "abc";
+    body += '\0';  // odd chunks are padded
+  }
+  body += "data";
+  Put32(body, static_cast<std::uint32_t>(data.size()));
+  body += data;
+  std::string file = "RIFF";
+  Put32(file, static_cast<std::uint32_t>(body.size()));
+  file += body;
+  std::string path = UniqueTempPath(name);
+  std::ofstream(path, std::ios::binary) << file;
+  return path;
+}
+
+/// An Ogg stream's bare bones: a first page with the Vorbis identification
+/// header and a last page whose sample position ends the stream.
+std::string WriteOgg(const std::string& name, int rate, std::uint64_t samples) {
+  auto page = [](std::uint64_t granule, const std::string& payload) {
+    std::string p = "OggS";
+    p += '\0';
+    p += '\0';
+    Put32(p, static_cast<std::uint32_t>(granule));
+    Put32(p, static_cast<std::uint32_t>(granule >> 32));
+    p += std::string(12, '\0');
+    p += '\1';
+    p += static_cast<char>(payload.size());
+    return p + payload;
+  };
+  std::string ident = "\x01vorbis";
+  Put32(ident, 0);
+  ident += '\1';
+  Put32(ident, static_cast<std::uint32_t>(rate));
+  ident += std::string(13, '\0');
+  std::string path = UniqueTempPath(name);
+  std::ofstream(path, std::ios::binary) << page(0, ident) << page(~std::uint64_t(0) - 0, "x") << std::string(500, 'z')
+                                        << page(samples, "end") << page(~std::uint64_t(0), "open");
+  return path;
+}
+
+struct AudioTest : EngineTest {
+  engine::AudioSource* Source(const std::string& object, engine::ClipHandle clip) {
+    auto* s = engine.CreateObject(object)->AddComponent<engine::AudioSource>();
+    s->clip = std::move(clip);
+    return s;
+  }
+};
+
+}  // namespace
+
+TEST(AudioFile, LengthsComeFromTheHeaders) {
+  struct Case {
+    std::string path;
+    double seconds;
+  } cases[] = {
+      {WriteWav("mono.wav", 8000, 1, 2000), 0.25},
+      {WriteWav("stereo.wav", 22050, 2, 22050 * 3, true), 3.0},
+      {WriteOgg("clip.ogg", 44100, 44100 * 2 + 22050), 2.5},
+  };
+  for (const Case& c : cases) {
+    double got = -1;
+    std::string error;
+    EXPECT_TRUE(engine::ReadClipLength(c.path, got, error)) << c.path << ": " << error;
+    EXPECT_DOUBLE_EQ(got, c.seconds) << c.path;
+  }
+}
+
+TEST(AudioFile, RefusesWhatIsNotASoundFile) {
+  std::string text = UniqueTempPath("notes.txt");
+  std::ofstream(text) << "just words";
+  std::string riff = UniqueTempPath("avi.wav");
+  std::ofstream(riff, std::ios::binary) << "RIFF\x04\0\0\0AVI ";
+  for (const std::string& path : {UniqueTempPath("missing.wav"), text, riff}) {
+    double got = 0;
+    std::string error;
+    EXPECT_FALSE(engine::ReadClipLength(path, got, error)) << path;
+    EXPECT_FALSE(error.empty()) << path;
+  }
+}
+
+TEST_F(AudioTest, AClipPlaysForItsLengthInFrameTime) {
+  auto clip = engine::Audio::LoadClip(WriteWav("quarter.wav", 8000, 1, 2000));
+  ASSERT_TRUE(clip);
+  EXPECT_EQ(clip->name, "quarter.wav");
+  EXPECT_EQ(engine::Audio::LoadClip(clip->path), clip) << "cached by path";
+  auto* s = Source("Speaker", clip);
+  s->volume = 0.5f;
+  Frames(3);
+  s->Play();
+  long long started = engine.FrameCount();
+  // 0.25 s is exactly 15 frames of 1/60 s: playing through the 14th, over in the 15th.
+  Frames(14);
+  EXPECT_TRUE(s->IsPlaying());
+  EXPECT_NEAR(s->PlayTime(), 14.0 / 60.0, 1e-6);
+  auto played = engine::Audio::Played();
+  ASSERT_EQ(played.size(), 1u);
+  EXPECT_EQ(played[0].frame, started);
+  EXPECT_EQ(played[0].endFrame, started + 15) << "predicted while it plays";
+  Frames(1);
+  EXPECT_FALSE(s->IsPlaying());
+  played = engine::Audio::Played();
+  EXPECT_EQ(played[0].endFrame, started + 15) << "recorded when it ended";
+  EXPECT_EQ(played[0].clip, "quarter.wav");
+  EXPECT_EQ(played[0].source, "Speaker");
+  EXPECT_FLOAT_EQ(played[0].volume, 0.5f);
+}
+
+TEST_F(AudioTest, PitchLoopStopAndDestroyEndSoundsAsTheySay) {
+  auto clip = engine::Audio::LoadClip(WriteWav("half.wav", 8000, 1, 4000));
+  auto* fast = Source("Fast", clip);
+  fast->pitch = 2;
+  auto* looped = Source("Loop", clip);
+  looped->loop = true;
+  auto* stopped = Source("Stopped", clip);
+  auto* doomed = Source("Doomed", clip);
+  Frames(1);
+  long long f0 = engine.FrameCount();
+  for (auto* s : {fast, looped, stopped, doomed}) s->Play();
+  Frames(5);
+  stopped->Stop();
+  engine.Destroy(doomed->Owner());
+  Frames(40);
+  EXPECT_FALSE(fast->IsPlaying());
+  EXPECT_TRUE(looped->IsPlaying()) << "a loop plays until stopped";
+  EXPECT_NEAR(looped->PlayTime(), std::fmod(45.0 / 60.0, 0.5), 1e-6);
+  EXPECT_FALSE(stopped->IsPlaying());
+  auto played = engine::Audio::Played();
+  ASSERT_EQ(played.size(), 4u);
+  EXPECT_EQ(played[0].endFrame, f0 + 15) << "twice the speed, half the length";
+  EXPECT_EQ(played[1].endFrame, -1);
+  EXPECT_EQ(played[2].endFrame, f0 + 5);
+  EXPECT_EQ(played[3].endFrame, f0 + 6) << "destroyed at the end of the next frame";
+}
+
+TEST_F(AudioTest, PlayingAgainRestartsAndARoutineCanWaitForTheEnd) {
+  auto clip = engine::Audio::LoadClip(WriteWav("tenth.wav", 6000, 1, 600));
+  auto* s = Source("Speaker", clip);
+  long long endedAt = -1;
+  auto* host = engine.CreateObject("Host")->AddComponent<Recorder>(&calls, "host");
+  Frames(1);
+  s->Play();
+  Frames(3);
+  s->Play();
+  long long restart = engine.FrameCount();
+  host->StartRoutine([](engine::AudioSource* src, long long* out) -> engine::Routine {
+    co_await engine::Wait::Until([src] { return !src->IsPlaying(); });
+    *out = engine::Time::FrameCount();
+  }(s, &endedAt));
+  Frames(20);
+  EXPECT_EQ(endedAt, restart + 6) << "0.1 s is 6 frames from the restart";
+  auto played = engine::Audio::Played();
+  ASSERT_EQ(played.size(), 2u);
+  EXPECT_EQ(played[0].endFrame, restart) << "the first play was cut by the second";
+  EXPECT_EQ(played[1].endFrame, restart + 6);
+}
+
+TEST_F(AudioTest, AnUnreadableClipWarnsOnceAndPlaysNothing) {
+  engine::Log::Clear();
+  std::string path = UniqueTempPath("nothing.ogg");
+  EXPECT_FALSE(engine::Audio::LoadClip(path));
+  EXPECT_FALSE(engine::Audio::LoadClip(path));
+  EXPECT_EQ(engine::Log::Lines().size(), 1u);
+  auto* s = Source("Speaker", nullptr);
+  s->Play();
+  Frames(1);
+  EXPECT_FALSE(s->IsPlaying());
+  EXPECT_TRUE(engine::Audio::Played().empty());
+}
+
+TEST(AudioDevice, NoDeviceFallsBackToSilenceWithOneWarning) {
+  const char* old = std::getenv("SDL_AUDIODRIVER");
+  std::string saved = old ? old : "";
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  engine::Log::Clear();
+  {
+    engine::EngineConfig config;
+    config.audioDevice = true;
+    engine::Engine e(config);
+    EXPECT_FALSE(engine::Audio::HasDevice());
+    auto* s = e.CreateObject("Speaker")->AddComponent<engine::AudioSource>();
+    s->clip = engine::Audio::LoadClip(WriteWav("fallback.wav", 8000, 1, 800));
+    s->Play();
+    e.RunFrame(kFrame);
+    EXPECT_TRUE(s->IsPlaying()) << "positions are kept without a device";
+  }
+  if (old) setenv("SDL_AUDIODRIVER", saved.c_str(), 1); else unsetenv("SDL_AUDIODRIVER");
+  ASSERT_EQ(engine::Log::Lines().size(), 1u);
+  EXPECT_EQ(engine::Log::Lines()[0].level, engine::LogLevel::Warning);
+  EXPECT_NE(engine::Log::Lines()[0].text.find("No audio device"), std::string::npos);
+}
+
+TEST(Random, TheSameSeedGivesTheSamePicksWithinTheirRange) {
+  engine::Random::Generator a(42), b(42), c(43);
+  std::vector<int> fromA, fromB, fromC;
+  for (int i = 0; i < 200; ++i) {
+    fromA.push_back(a.Range(0, 3));
+    fromB.push_back(b.Range(0, 3));
+    fromC.push_back(c.Range(0, 3));
+  }
+  EXPECT_EQ(fromA, fromB);
+  EXPECT_NE(fromA, fromC);
+  for (int v : fromA) EXPECT_TRUE(v >= 0 && v < 3);
+  for (int k = 0; k < 3; ++k) EXPECT_GT(std::count(fromA.begin(), fromA.end(), k), 40) << k;
+  EXPECT_EQ(a.Range(5, 5), 5);
+  EXPECT_EQ(a.Range(-2, -1), -2);
+  float v = a.Value();
+  EXPECT_TRUE(v >= 0 && v < 1);
+}
+
+TEST(Random, EachEngineStartsFromItsSeed) {
+  auto picks = [](std::uint64_t seed) {
+    engine::EngineConfig config;
+    config.seed = seed;
+    engine::Engine e(config);
+    std::vector<int> out;
+    for (int i = 0; i < 20; ++i) out.push_back(engine::Random::Range(0, 1000));
+    return out;
+  };
+  EXPECT_EQ(picks(7), picks(7));
+  EXPECT_NE(picks(7), picks(8));
+}
