@@ -54,6 +54,9 @@ std::vector<std::string> AssetsCandidates() {
   std::vector<std::string> out;
   std::string over = Env("KAVELI_ASSETS");
   if (!over.empty()) out.push_back(over);
+#ifdef __EMSCRIPTEN__
+  out.push_back("/assets");  // packed into the browser build
+#endif
   std::string exe = ExecutablePath();
   if (!exe.empty()) out.push_back((fs::path(exe).parent_path().parent_path() / "share" / "kaveli").string());
   // An installed copy never reaches back into the sources it was built from.

@@ -1,3 +1,10 @@
 #include "app/App.h"
+#include "app/WebMain.h"
 
-int main(int argc, char** argv) { return RunApp(argc, argv); }
+int main(int argc, char** argv) {
+#ifdef __EMSCRIPTEN__
+  return RunWebApp();
+#else
+  return RunApp(argc, argv);
+#endif
+}

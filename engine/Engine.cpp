@@ -185,11 +185,14 @@ bool Engine::Tick() {
   }
   lastTickSeconds_ = now;
   if (!paused_) RunFrame(dt);
+#ifndef __EMSCRIPTEN__
+  // The browser paces frames itself; sleeping there would only block its thread.
   if (config_.backend == EngineConfig::Backend::Window && targetFrameRate_ > 0) {
     double frame = 1.0 / targetFrameRate_;
     double spent = NowSeconds() - now;
     if (spent < frame) std::this_thread::sleep_for(std::chrono::duration<double>(frame - spent));
   }
+#endif
   return !quit_;
 }
 

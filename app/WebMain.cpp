@@ -1,0 +1,180 @@
+#include "app/WebMain.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "app/AppLoop.h"
+#include "app/GameSession.h"
+#include "engine/Camera.h"
+#include "engine/Log.h"
+#include "flow/MainCamera.h"
+
+namespace {
+
+// The save folder, kept in the browser's IndexedDB between visits.
+constexpr const char* kSaveDir = "/save";
+
+struct WebGame {
+  std::unique_ptr<GameSession> session;
+  std::unique_ptr<AppLoop> loop;
+  /// Size and change time of every file of the save folder at the last sync.
+  std::map<std::string, std::pair<long long, long long>> seen;
+  /// Milliseconds the last frames took inside the game, for the page's measurements.
+  double frameMsSum = 0;
+  int frames = 0;
+};
+
+WebGame& Game() {
+  static WebGame game;
+  return game;
+}
+
+// True when a file of the save folder was written since the last look: the store
+// flushed, so the browser's copy must follow before the page can go away.
+bool SaveFolderChanged(WebGame& g) {
+  std::map<std::string, std::pair<long long, long long>> now;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(kSaveDir, ec)) {
+    struct stat st {};
+    if (stat(entry.path().c_str(), &st) == 0)
+      now[entry.path().string()] = {static_cast<long long>(st.st_size), static_cast<long long>(st.st_mtime) * 1000000000LL + st.st_mtim.tv_nsec};
+  }
+  bool changed = now != g.seen;
+  g.seen = std::move(now);
+  return changed;
+}
+
+void Frame() {
+  WebGame& g = Game();
+  if (!g.loop) return;
+  double start = emscripten_get_now();
+  g.loop->Step();
+  g.frameMsSum += emscripten_get_now() - start;
+  ++g.frames;
+  // While a sync runs the folder is not looked at, so a write during it is
+  // caught on the first frame after it.
+  if (EM_ASM_INT({ return Module.kaveliSyncing ? 1 : 0; })) return;
+  if (SaveFolderChanged(g))
+    EM_ASM({
+      Module.kaveliSyncing = true;
+      FS.syncfs(false, function(err) {
+        Module.kaveliSyncing = false;
+        if (err) console.warn('kaveli: the save could not be stored in the browser', err);
+      });
+    });
+}
+
+int PageWidth() { return EM_ASM_INT({ return Math.max(1, Math.floor(window.innerWidth)); }); }
+int PageHeight() { return EM_ASM_INT({ return Math.max(1, Math.floor(window.innerHeight)); }); }
+
+}  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE void KaveliStart() {
+  WebGame& g = Game();
+  GameSessionOptions so;
+  so.dataDir = kSaveDir;
+  so.backend = engine::EngineConfig::Backend::Window;
+  so.width = PageWidth();
+  so.height = PageHeight();
+  so.frameTime = 0;  // real time
+  so.clearLog = false;
+  g.session = std::make_unique<GameSession>(so);
+  if (!g.session->Ok()) {
+    std::fprintf(stderr, "kaveli: %s\n", g.session->Error().c_str());
+    EM_ASM({ if (Module.kaveliFailed) Module.kaveliFailed(); });
+    return;
+  }
+  g.loop = std::make_unique<AppLoop>(g.session->Engine());
+  SaveFolderChanged(g);
+  EM_ASM({ if (Module.kaveliStarted) Module.kaveliStarted(); });
+  emscripten_set_main_loop(Frame, 0, 0);
+}
+
+// The game's state as the headless state file has it, for the page's own tests.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* KaveliStateJson() {
+  static std::string json;
+  WebGame& g = Game();
+  json = g.session ? g.session->StateJson() : std::string("null");
+  return json.c_str();
+}
+
+// The mean time of the frames since the last call, in milliseconds.
+extern "C" EMSCRIPTEN_KEEPALIVE double KaveliMeanFrameMs() {
+  WebGame& g = Game();
+  double mean = g.frames ? g.frameMsSum / g.frames : 0;
+  g.frameMsSum = 0;
+  g.frames = 0;
+  return mean;
+}
+
+// A board point in CSS pixels from the page's top-left, so a test can touch it.
+extern "C" EMSCRIPTEN_KEEPALIVE double KaveliWorldToPageX(double x, double y) {
+  engine::Camera* cam = MainCamera::Instance();
+  if (!cam) return -1;
+  return cam->WorldToScreenPoint({static_cast<float>(x), static_cast<float>(y), 0}).x * PageWidth() /
+         Game().session->Engine().ScreenSize().x;
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE double KaveliWorldToPageY(double x, double y) {
+  engine::Camera* cam = MainCamera::Instance();
+  if (!cam) return -1;
+  float h = Game().session->Engine().ScreenSize().y;
+  return (h - cam->WorldToScreenPoint({static_cast<float>(x), static_cast<float>(y), 0}).y) * PageHeight() / h;
+}
+
+int RunWebApp() {
+  // The saved progress comes back from IndexedDB before the game reads it.
+  EM_ASM({
+    FS.mkdir('/save');
+    FS.mount(IDBFS, {}, '/save');
+    FS.syncfs(true, function(err) {
+      if (err) console.warn('kaveli: no saved progress could be read from the browser', err);
+      Module.ccall('KaveliStart', null, [], []);
+    });
+  });
+  emscripten_exit_with_live_runtime();
+  return 0;
+}
+
+#else
+// The game's state as the headless state file has it, for the page's own tests.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* KaveliStateJson() {
+  static std::string json;
+  WebGame& g = Game();
+  json = g.session ? g.session->StateJson() : std::string("null");
+  return json.c_str();
+}
+
+// The mean time of the frames since the last call, in milliseconds.
+extern "C" EMSCRIPTEN_KEEPALIVE double KaveliMeanFrameMs() {
+  WebGame& g = Game();
+  double mean = g.frames ? g.frameMsSum / g.frames : 0;
+  g.frameMsSum = 0;
+  g.frames = 0;
+  return mean;
+}
+
+// A board point in CSS pixels from the page's top-left, so a test can touch it.
+extern "C" EMSCRIPTEN_KEEPALIVE double KaveliWorldToPageX(double x, double y) {
+  engine::Camera* cam = MainCamera::Instance();
+  if (!cam) return -1;
+  return cam->WorldToScreenPoint({static_cast<float>(x), static_cast<float>(y), 0}).x * PageWidth() /
+         Game().session->Engine().ScreenSize().x;
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE double KaveliWorldToPageY(double x, double y) {
+  engine::Camera* cam = MainCamera::Instance();
+  if (!cam) return -1;
+  float h = Game().session->Engine().ScreenSize().y;
+  return (h - cam->WorldToScreenPoint({static_cast<float>(x), static_cast<float>(y), 0}).y) * PageHeight() / h;
+}
+
+int RunWebApp() { return 1; }
+#endif
