@@ -144,37 +144,5 @@ int RunWebApp() {
 }
 
 #else
-// The game's state as the headless state file has it, for the page's own tests.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* KaveliStateJson() {
-  static std::string json;
-  WebGame& g = Game();
-  json = g.session ? g.session->StateJson() : std::string("null");
-  return json.c_str();
-}
-
-// The mean time of the frames since the last call, in milliseconds.
-extern "C" EMSCRIPTEN_KEEPALIVE double KaveliMeanFrameMs() {
-  WebGame& g = Game();
-  double mean = g.frames ? g.frameMsSum / g.frames : 0;
-  g.frameMsSum = 0;
-  g.frames = 0;
-  return mean;
-}
-
-// A board point in CSS pixels from the page's top-left, so a test can touch it.
-extern "C" EMSCRIPTEN_KEEPALIVE double KaveliWorldToPageX(double x, double y) {
-  engine::Camera* cam = MainCamera::Instance();
-  if (!cam) return -1;
-  return cam->WorldToScreenPoint({static_cast<float>(x), static_cast<float>(y), 0}).x * PageWidth() /
-         Game().session->Engine().ScreenSize().x;
-}
-
-extern "C" EMSCRIPTEN_KEEPALIVE double KaveliWorldToPageY(double x, double y) {
-  engine::Camera* cam = MainCamera::Instance();
-  if (!cam) return -1;
-  float h = Game().session->Engine().ScreenSize().y;
-  return (h - cam->WorldToScreenPoint({static_cast<float>(x), static_cast<float>(y), 0}).y) * PageHeight() / h;
-}
-
 int RunWebApp() { return 1; }
 #endif
