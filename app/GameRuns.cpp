@@ -1,5 +1,7 @@
 #include "app/GameRuns.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 
@@ -10,6 +12,7 @@
 #include "app/LevelRuns.h"
 #include "app/Paths.h"
 #include "engine/RenderBackend.h"
+#include "flow/BaseSceneController.h"
 
 namespace {
 
@@ -35,6 +38,12 @@ int RunGameWindow(const Options& o) {
   return 0;
 }
 
+// Seconds of a first opening's frame-rate measurement, in frames, and a few to spare.
+long long FramesToDecideBloom(float dt) {
+  float seconds = BaseSceneController::kFrameRateWait + BaseSceneController::kFrameRateSample;
+  return dt > 0 ? static_cast<long long>(std::ceil(seconds / dt)) + 3 : 0;
+}
+
 int RunGameHeadless(const Options& o) {
   InputScript script;
   std::string error;
@@ -50,6 +59,9 @@ int RunGameHeadless(const Options& o) {
   if (!session.Ok()) return Fail(session.Error());
 
   long long frames = o.frames >= 0 ? o.frames : script.FramesNeeded() + kExtraFrames;
+  // Unless told otherwise, a run lasts until a first opening's frame-rate
+  // measurement has decided about bloom.
+  if (o.frames < 0) frames = std::max(frames, FramesToDecideBloom(o.dt));
   size_t next = 0;
   for (long long f = 0; f < frames; ++f) {
     while (next < script.events.size() && script.events[next].frame == f) DeliverScriptEvent(session, script.events[next++]);

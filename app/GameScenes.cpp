@@ -22,6 +22,7 @@
 #include "flow/MainCamera.h"
 #include "flow/MultiSceneController.h"
 #include "flow/PrefabManager.h"
+#include "flow/VignetteOverlay.h"
 #include "flow/SceneTransitionManager.h"
 #include "flow/UltimateSceneManager.h"
 #include "hints/HintManager.h"
@@ -89,6 +90,17 @@ void BuildBaseScene(Engine& e, Scene& scene, const std::vector<LevelHint>& level
   auto* controller = e.CreateObject("LevelController", &scene)->AddComponent<BaseSceneController>();
   controller->BgGradient = bg;
   controller->TransparentSpriteForBlur = dim;
+  controller->SparklesPrefab = {"Sparkles"};
+
+  // The win's vignette pulse, under the dimming and the level-change fade.
+  SceneObject* vignette = Child(e, scene, camObj, "Vignette");
+  auto* vignetteImage = vignette->AddComponent<engine::FullScreenImage>();
+  engine::ShapeDesc soft;
+  soft.kind = engine::ShapeKind::Rectangle;
+  vignetteImage->image = PrefabManager::GameSprite("vignette.png", {1, 1}, soft);
+  vignetteImage->tint = {0, 0, 0, 0};
+  vignetteImage->order = -10;
+  vignette->AddComponent<VignetteOverlay>();
 
   CreatePrefabManager(e, &scene, levelHints);
   e.CreateObject("HintManager", &scene)->AddComponent<HintManager>();

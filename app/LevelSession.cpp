@@ -120,6 +120,7 @@ BoardState ReadBoardState(long long frame, const std::vector<std::pair<std::stri
     s.circles.push_back(cs);
   }
   s.log = engine::Log::Lines();
+  s.effects = ReadEffectsState();
   return s;
 }
 

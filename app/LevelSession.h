@@ -4,6 +4,7 @@
 // tests drive the board through this, with input that takes the engine's whole
 // input path (mouse events in screen pixels).
 #pragma once
+#include "app/EffectsState.h"
 #include "app/SessionInput.h"
 #include <memory>
 #include <string>
@@ -55,6 +56,8 @@ struct BoardState {
   /// In file order.
   std::vector<CircleState> circles;
   std::vector<engine::LogLine> log;
+  /// What the effects show (the running engine's).
+  EffectsState effects;
 };
 
 namespace Geometry {

@@ -31,6 +31,7 @@ std::string BoardStateToJson(const BoardState& s) {
   doc["log"] = Json::array();
   for (const engine::LogLine& l : s.log)
     doc["log"].push_back({{"level", engine::LogLevelName(l.level)}, {"text", l.text}});
+  doc["effects"] = EffectsToJson(s.effects);
   // Replace keeps a stray invalid byte in a log line from aborting the dump.
   return doc.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }

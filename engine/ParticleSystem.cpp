@@ -48,6 +48,7 @@ void ParticleSystem::Emit(int n) {
     p.velocity = {std::cos(a) * speed, std::sin(a) * speed};
     float ra = RandomRange(0, 6.2831853f), rr = s.radius * std::sqrt(Random01());
     p.position = origin + Vec2{std::cos(ra) * rr, std::sin(ra) * rr};
+    if (s.box.x > 0 || s.box.y > 0) p.position = origin + Vec2{RandomRange(-s.box.x, s.box.x), RandomRange(-s.box.y, s.box.y)};
     p.lifetime = std::fmax(1e-3f, RandomRange(s.lifetimeMin, s.lifetimeMax));
     p.sizeFactor = RandomRange(s.sizeJitterMin, 1);
     particles_.push_back(p);

@@ -26,8 +26,10 @@ struct ParticleSettings {
   float speedMin = 1, speedMax = 1;
   /// Direction of the cone (degrees counter-clockwise from +x) and its full width.
   float directionDeg = 90, spreadDeg = 360;
-  /// Birth position: a random point within this radius of the emitter.
+  /// Birth position: a random point within this radius of the emitter, or,
+  /// when box is not zero, within a rectangle of these half extents around it.
   float radius = 0;
+  Vec2 box{0, 0};
   /// Size in world units at birth and at death, multiplied by a per-particle factor in [sizeJitterMin, 1].
   float startSize = 0.1f, endSize = 0;
   float sizeJitterMin = 1;

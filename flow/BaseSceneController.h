@@ -63,7 +63,7 @@ class BaseSceneController : public MultiSceneController {
   // Scene data.
   float ZoomOutTime = 0.2f;
   float ZoomOutAmount = 2.5f;
-  engine::Color GameWinVignetteColor{1, 0.85f, 0.4f, 0.6f};
+  engine::Color GameWinVignetteColor{1, 0.66f, 0.42f, 0.55f};
   float GameWinVignetteAnimationDuration = 1.5f;
   engine::Ref<engine::SceneObject> TransparentSpriteForBlur;
   engine::Ref<engine::SceneObject> BgGradient;
@@ -104,6 +104,21 @@ class BaseSceneController : public MultiSceneController {
   static void DeActivateBlur();
   static void AddSparkles();
   static void PlayGameWinVignetteAnimation();
+  /// Seconds of every dimming fade.
+  static constexpr float kDimSeconds = 0.3f;
+  /// Seconds the sparkles of a win live.
+  static constexpr float kSparklesSeconds = 7;
+  /// The frame-rate measurement: wait, then sample, and the average that keeps bloom.
+  static constexpr float kFrameRateWait = 1;
+  static constexpr float kFrameRateSample = 2;
+  static constexpr int kBloomMinFps = 30;
+  /// Frames per second of one frame time: its whole part, read with a hair of
+  /// tolerance so 1/30 s in floats counts as 30; 0 for a frame time that is not positive.
+  static int FramesPerSecond(float frameTime);
+  /// The average of the samples, as a float; 0 with no samples.
+  static float AverageFps(const std::vector<int>& samples);
+  /// Opacity of the dimming sprite now (0 when it is off or missing).
+  static float DimAlpha();
 
   /// The statistics step of a win: scores[0] circles, scores[1] rope length.
   static void HandleAchievementLeaderboard(int level, const std::vector<int>& scores);
@@ -133,6 +148,14 @@ class BaseSceneController : public MultiSceneController {
   static void ProgressStep();
   engine::Routine MuteFade();
   void StartFrameRateMeasurement();
+  engine::Routine DimFade(engine::Color target, bool switchOff);
+  engine::Routine VignettePulse();
+  engine::Routine FrameRateMeasurement();
+  engine::RoutineHandle _dimRoutine;
+  engine::RoutineHandle _vignetteRoutine;
+  engine::RoutineHandle _frameRateRoutine;
+  bool _vignetteRunning = false;
+  engine::Color _vignetteBefore{0, 0, 0, 0};
   bool AlreadyAnnounced(MultiSceneController* m);
 
   engine::Ref<engine::AudioSource> _bgMusicSource;

@@ -40,6 +40,35 @@ void BuildRopeCutParticle(engine::SceneObject& root) {
   ps->sortingLayer = "Rope";
   ps->sortingOrder = 8;
 }
+// Golden stars popping up all over the board and drifting upwards as they shrink.
+void BuildSparkles(engine::SceneObject& root) {
+  auto* ps = root.AddComponent<engine::ParticleSystem>();
+  engine::ParticleSettings& s = ps->settings;
+  s.burst = 28;
+  s.rate = 22;
+  s.duration = 2.5f;
+  s.lifetimeMin = 0.7f;
+  s.lifetimeMax = 1.5f;
+  s.speedMin = 0.15f;
+  s.speedMax = 0.6f;
+  s.directionDeg = 90;
+  s.spreadDeg = 140;
+  s.box = {2.5f, 4.4f};
+  s.startSize = 0.85f;
+  s.endSize = 0.1f;
+  s.sizeJitterMin = 0.4f;
+  s.startColor = {1, 0.88f, 0.50f, 1};
+  s.endColor = {1, 0.97f, 0.85f, 0};
+  s.maxParticles = 160;
+  s.seed = 11;
+  engine::ShapeDesc dot;
+  dot.kind = engine::ShapeKind::Disc;
+  dot.pixels = 32;
+  ps->sprite = PrefabManager::GameSprite("sparkle.png", {1, 1}, dot);
+  ps->sortingLayer = "UI";
+  ps->sortingOrder = 20;
+  ps->playOnCreate = true;
+}
 }  // namespace
 
 void RegisterBoardTemplates(engine::Engine& e) {
@@ -55,6 +84,7 @@ void RegisterBoardTemplates(engine::Engine& e) {
     end->AddComponent<engine::CircleCollider2D>()->isTrigger = true;
   });
   t.Register("BezierRope", [](engine::SceneObject& root) { BuildBezierRopeTemplate(root); });
+  t.Register("Sparkles", [](engine::SceneObject& root) { BuildSparkles(root); });
   t.Register("RopeCutParticle", [](engine::SceneObject& root) { BuildRopeCutParticle(root); });
   t.Register("Indicator", [](engine::SceneObject& root) {
     root.AddComponent<Indicator>();
