@@ -23,7 +23,8 @@ TEST(StateFile, WritesTheDocumentedKeysInOrderWithNullsForMissingNames) {
   auto j = nlohmann::ordered_json::parse(BoardStateToJson(s));
   std::string keys;
   for (auto it = j.begin(); it != j.end(); ++it) keys += it.key() + " ";
-  EXPECT_EQ(keys, "frame won attachCount detachCount first current ropeEnd circles log ");
+  EXPECT_EQ(keys, "frame won attachCount detachCount first current ropeEnd circles log effects ");
+  EXPECT_TRUE(j["effects"]["auraPulses"].is_array());
   EXPECT_EQ(j["frame"], 42);
   EXPECT_EQ(j["ropeEnd"][0].get<double>(), 0.6);  // written as 0.6, not 0.6000000238
   EXPECT_EQ(j["ropeEnd"][1].get<double>(), -1.3);

@@ -112,6 +112,13 @@ TEST(CameraFit, MainCameraIsTheLevelControllersCamera) {
   EXPECT_EQ(MainCamera::Instance()->GetScene()->BuildIndex(), 0);
 }
 
+// The second image among the screen's full-screen images (the vignette and the dimming are others).
+engine::FullScreenImage* DualImage(GameSession& s) {
+  for (auto* img : s.Engine().FindObjectsOfType<engine::FullScreenImage>())
+    if (img->Owner()->Name() == "DualSceneImage") return img;
+  return nullptr;
+}
+
 TEST(CameraFit, SecondImageBlendsOnlyBetweenInitAndStop) {
   GameSession s(Options(FreshDataDir("dual"), Levels(2)));
   ASSERT_TRUE(ReachPlay(s));
@@ -119,10 +126,10 @@ TEST(CameraFit, SecondImageBlendsOnlyBetweenInitAndStop) {
   dual->Duality = 0.4f;
   s.RunFrame();
   EXPECT_FALSE(dual->IsBlending());
-  EXPECT_EQ(s.Engine().FindObjectOfType<engine::FullScreenImage>(), nullptr) << "off until Init";
+  EXPECT_EQ(DualImage(s), nullptr) << "off until Init";
   dual->Init();
   s.RunFrame();
-  auto* image = s.Engine().FindObjectOfType<engine::FullScreenImage>();
+  auto* image = DualImage(s);
   ASSERT_NE(image, nullptr);
   EXPECT_FLOAT_EQ(image->tint.a, 0.4f);
   dual->Duality = 0.9f;
@@ -130,6 +137,6 @@ TEST(CameraFit, SecondImageBlendsOnlyBetweenInitAndStop) {
   EXPECT_FLOAT_EQ(image->tint.a, 0.9f);
   dual->Stop();
   s.RunFrame();
-  EXPECT_EQ(s.Engine().FindObjectOfType<engine::FullScreenImage>(), nullptr);
+  EXPECT_EQ(DualImage(s), nullptr);
   EXPECT_EQ(DualSceneRender::Instance.get(), dual);
 }
