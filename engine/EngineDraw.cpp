@@ -14,6 +14,10 @@
 namespace engine {
 
 namespace {
+// Soft edge of polylines, and how far their round parts may stray from true arcs (pixels).
+constexpr float kFeatherPx = 1.2f;
+constexpr float kCurveTolerancePx = 0.2f;
+
 std::vector<std::string>& Layers() {
   static std::vector<std::string> layers{"Default"};
   return layers;
@@ -102,8 +106,15 @@ void Engine::Draw() {
         if (l->positions.size() < 2 || l->color.a <= 0) continue;
         points.clear();
         for (auto& p : l->positions) points.push_back(toPx(p.xy()));
-        BuildPolylineMesh(points, l->widthMultiplier * pxPerUnit, l->numCornerVertices, l->numCapVertices, l->color,
-                          verts, indices);
+        PolylineStyle style;
+        style.cornerVertices = l->numCornerVertices;
+        style.capVertices = l->numCapVertices;
+        style.loop = l->loop;
+        if (l->antialiased) {
+          style.feather = kFeatherPx;
+          style.tolerance = kCurveTolerancePx;
+        }
+        BuildPolylineMesh(points, l->widthMultiplier * pxPerUnit, style, l->color, verts, indices);
         if (!l->alphaKeys.empty())
           for (Vertex2D& v : verts) v.color.a *= EvaluateAlpha(l->alphaKeys, v.uv.x);
         if (!indices.empty())

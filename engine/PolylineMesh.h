@@ -23,4 +23,29 @@ namespace engine {
 void BuildPolylineMesh(const std::vector<Vec2>& points, float width, int cornerVertices, int capVertices, Color color,
                        std::vector<Vertex2D>& verts, std::vector<int>& indices);
 
+/// How a polyline is stroked beyond its width.
+struct PolylineStyle {
+  /// Extra vertices on the outer side of each bend (see above).
+  int cornerVertices = 0;
+  /// Vertices of each round end (see above).
+  int capVertices = 0;
+  /// Width of a soft edge on both sides, fading from the colour to transparent
+  /// (anti-aliasing: about one pixel when the points are in pixels). The soft
+  /// edge straddles the nominal border, so the line looks `width` wide. 0 = hard edge.
+  float feather = 0;
+  /// Above 0: bends whose corner a sharp join would overshoot by at most this much
+  /// are joined sharply on both sides (no round vertices), and round bends and
+  /// caps use only as many vertices as keep their arcs this close (at most the
+  /// counts above). Dense curves then cost two vertices per point. 0 = fixed counts.
+  float tolerance = 0;
+  /// The last point joins the first with a bend instead of two ends; no caps.
+  bool loop = false;
+};
+
+/// The same with a style; BuildPolylineMesh above is the style with only the two counts.
+/// With a feather the soft edge adds a ring of transparent vertices round the
+/// outline and two triangles per outline edge.
+void BuildPolylineMesh(const std::vector<Vec2>& points, float width, const PolylineStyle& style, Color color,
+                       std::vector<Vertex2D>& verts, std::vector<int>& indices);
+
 }  // namespace engine

@@ -3,8 +3,10 @@
 // Backends: an SDL window, an SDL offscreen software surface (no display needed)
 // and a null backend that draws nothing. No SDL type leaks out of this header.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Math.h"
 
@@ -110,5 +112,7 @@ std::unique_ptr<RenderBackend> CreateNullBackend(int width, int height);
 /// Reads one pixel of a PNG file (for tests and tools). False if the file cannot
 /// be read or (x, y) lies outside the image.
 bool ReadPNGPixel(const std::string& path, int x, int y, Color& out);
+/// Reads a whole PNG file as RGBA bytes, rows top to bottom. False if it cannot be read.
+bool ReadPNG(const std::string& path, int& width, int& height, std::vector<std::uint8_t>& rgba);
 
 }  // namespace engine

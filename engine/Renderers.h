@@ -68,6 +68,10 @@ class LineRenderer : public Renderer {
   float widthMultiplier = 1;
   int numCornerVertices = 0;
   int numCapVertices = 0;
+  /// The last position joins the first: a closed line with no ends.
+  bool loop = false;
+  /// Soft edges about one pixel wide (anti-aliasing); off draws hard edges.
+  bool antialiased = true;
   void SetPositions(const std::vector<Vec3>& p) { positions = p; }
   int PositionCount() const { return static_cast<int>(positions.size()); }
 };

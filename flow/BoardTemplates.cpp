@@ -11,6 +11,7 @@
 #include "rope_view/BezierRopeTemplate.h"
 #include "rope_view/FXController.h"
 #include "rope_view/Indicator.h"
+#include "rope_view/RopeCord.h"
 #include "rope_view/RopeEnd.h"
 
 namespace {
@@ -73,7 +74,10 @@ void BuildSparkles(engine::SceneObject& root) {
 
 void RegisterBoardTemplates(engine::Engine& e) {
   auto& t = e.GetTemplates();
-  t.Register("Pointer", [](engine::SceneObject& root) { root.AddComponent<Pointer>(); });
+  t.Register("Pointer", [](engine::SceneObject& root) {
+    root.AddComponent<Pointer>();
+    AddRopeCord(root);
+  });
   t.Register("Rope", [](engine::SceneObject& root) {
     root.AddComponent<Rope>();
     engine::SceneObject* end = root.GetEngine().CreateObject("RopeEnd", root.GetScene());

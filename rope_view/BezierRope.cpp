@@ -35,14 +35,32 @@ void BezierRope::UpdateAttachedRope(engine::Vec3 p0, engine::Vec3 p1) { InitRope
 
 void BezierRope::EnableRope() {
   if (IsActive) return;
-  if (_lineRenderer) _lineRenderer->SetEnabled(true);
   IsActive = true;
+  ShowOwnLine();
+}
+
+void BezierRope::ShowOwnLine() {
+  if (!_lineRenderer) return;
+  bool show = IsActive && !_inCord;
+  // Drawn at once, so the piece is not missing in the frame it appears (a
+  // curve made during a frame has its first late update only in the next one).
+  if (show && !_lineRenderer->Enabled()) {
+    SamplePoints(_positions);
+    _lineRenderer->SetPositions(_positions);
+  }
+  _lineRenderer->SetEnabled(show);
+}
+
+void BezierRope::SetInCord(bool inCord) {
+  if (_inCord == inCord) return;
+  _inCord = inCord;
+  ShowOwnLine();
 }
 
 void BezierRope::DisableRope() {
   if (!IsActive) return;
-  if (_lineRenderer) _lineRenderer->SetEnabled(false);
   IsActive = false;
+  ShowOwnLine();
   if (Handle) Handle->StopHandle();
 }
 
@@ -79,17 +97,23 @@ float BezierRope::EndDistance() const {
   return (ControlPoints[1]->Position() - ControlPoints[0]->Position()).Length();
 }
 
-void BezierRope::OnLateUpdate() {
-  if (!IsActive) return;
-  float d = EndDistance();
-  if (Handle) Handle->UpdateSpringDistances(d);
+void BezierRope::SamplePoints(std::vector<engine::Vec3>& out) const {
+  out.resize(BEZIER_ITERATION + 1);
   // Short pieces would only show the handle's jitter, so they stay straight.
-  bool straight = d < kStraightBelow;
+  bool straight = EndDistance() < kStraightBelow;
   for (int i = 0; i <= BEZIER_ITERATION; ++i) {
     float t = static_cast<float>(i) / BEZIER_ITERATION;
-    _positions[i] = straight ? GetPointStraight(t) : GetPoint(t);
+    out[i] = straight ? GetPointStraight(t) : GetPoint(t);
   }
-  if (_lineRenderer) _lineRenderer->SetPositions(_positions);
+}
+
+void BezierRope::OnLateUpdate() {
+  if (!IsActive) return;
+  if (Handle) Handle->UpdateSpringDistances(EndDistance());
+  if (!_inCord) {
+    SamplePoints(_positions);
+    if (_lineRenderer) _lineRenderer->SetPositions(_positions);
+  }
 
   // Developer keys: let the far end drop, or put it back under the board's control.
   if (engine::Input::GetKeyDown("P")) SwitchToPhysics();

@@ -46,6 +46,14 @@ class BezierRope : public engine::Component {
   /// End [1] becomes kinematic again.
   void SwitchToSimulated();
 
+  /// The piece is drawn as part of the whole rope's cord (RopeCord): its own
+  /// polyline stays hidden while it is shown, showing and hiding still count.
+  void SetInCord(bool inCord);
+  bool InCord() const { return _inCord; }
+  /// The points the piece is drawn with now: BEZIER_ITERATION + 1 of them, straight
+  /// below kStraightBelow, else the curve (as OnLateUpdate draws them).
+  void SamplePoints(std::vector<engine::Vec3>& out) const;
+
   /// A point of the curve through end 0, the handle and end 1.
   engine::Vec3 GetPoint(float t) const;
   /// A point of the straight line between the ends.
@@ -62,6 +70,9 @@ class BezierRope : public engine::Component {
   void SetEnds(engine::Vec3 p0, engine::Vec3 p1);
   void SetEndDynamic(int index, bool dynamic);
 
+  void ShowOwnLine();
+
   engine::LineRenderer* _lineRenderer = nullptr;
   std::vector<engine::Vec3> _positions;
+  bool _inCord = false;
 };

@@ -8,6 +8,7 @@
 #include "engine/PolylineMesh.h"
 
 using engine::BuildPolylineMesh;
+using engine::PolylineStyle;
 using engine::Color;
 using engine::Vec2;
 using engine::Vertex2D;
@@ -200,4 +201,102 @@ TEST(PolylineMesh, TextureCoordinatesRunAlongTheLine) {
     EXPECT_NEAR(v.uv.x, v.pos.x / 10, 1e-5f);
     EXPECT_EQ(v.uv.y, v.pos.y > 0 ? 0.f : 1.f);  // left of the direction is v = 0
   }
+}
+
+namespace {
+
+// The alpha the mesh gives at p: the barycentric blend of the covering triangle's
+// vertex alphas (0 where nothing covers p), and how many triangles cover it.
+float AlphaAt(const Mesh& m, Vec2 p, int& cover) {
+  cover = 0;
+  float alpha = 0;
+  for (size_t t = 0; t < m.indices.size(); t += 3) {
+    const Vertex2D &a = m.verts[m.indices[t]], &b = m.verts[m.indices[t + 1]], &c = m.verts[m.indices[t + 2]];
+    auto cross = [](Vec2 u, Vec2 v, Vec2 w) { return (v.x - u.x) * (w.y - u.y) - (v.y - u.y) * (w.x - u.x); };
+    float area = cross(a.pos, b.pos, c.pos);
+    if (std::fabs(area) < 1e-9f) continue;
+    float wa = cross(b.pos, c.pos, p) / area, wb = cross(c.pos, a.pos, p) / area, wc = 1 - wa - wb;
+    if (wa > 0 && wb > 0 && wc > 0) {
+      ++cover;
+      alpha = wa * a.color.a + wb * b.color.a + wc * c.color.a;
+    }
+  }
+  return alpha;
+}
+
+float DistToLoop(Vec2 p, const std::vector<Vec2>& pts) {
+  std::vector<Vec2> closed = pts;
+  closed.push_back(pts.front());
+  return DistToPolyline(p, closed);
+}
+
+}  // namespace
+
+TEST(PolylineMesh, SoftEdgeFadesOverTheFeatherAcrossTheNominalBorder) {
+  // Open and closed lines, with fixed and with tolerance-chosen round vertices:
+  // every point is covered once up to the outer edge of the feather and not at all
+  // beyond, and the alpha falls linearly from 1 to 0 across the feather, centred on
+  // the nominal border (so the line still looks `width` wide).
+  struct Case {
+    const char* name;
+    std::vector<Vec2> pts;
+    bool loop;
+    float tolerance;
+  };
+  std::vector<Vec2> dense = Arc(41, 6, 250);
+  const std::vector<Case> cases = {
+      {"straight", {{0, 0}, {10, 0}}, false, 0},
+      {"right angle", {{0, 0}, {10, 0}, {10, 10}}, false, 0},
+      {"zigzag, tolerant", {{0, 0}, {6, 0}, {9, 5}, {3, 9}}, false, 0.05f},
+      {"dense arc, tolerant", dense, false, 0.05f},
+      {"square loop", {{0, 0}, {8, 0}, {8, 8}, {0, 8}}, true, 0},
+      {"loop given closed", {{0, 0}, {8, 0}, {4, 7}, {0, 0}}, true, 0.05f},
+  };
+  const float width = 3, feather = 1, h = width / 2;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PolylineStyle style;
+    style.cornerVertices = 16;
+    style.capVertices = 16;
+    style.feather = feather;
+    style.tolerance = c.tolerance;
+    style.loop = c.loop;
+    Mesh m;
+    BuildPolylineMesh(c.pts, width, style, kWhite, m.verts, m.indices);
+    ASSERT_EQ(m.indices.size() % 3, 0u);
+    for (const Vertex2D& v : m.verts) EXPECT_TRUE(v.color.a == 0 || v.color.a == 1);
+    const float tol = 0.06f + c.tolerance;
+    for (float y = -8.0123f; y < 12; y += 0.231f) {
+      for (float x = -8.0371f; x < 12; x += 0.229f) {
+        float d = c.loop ? DistToLoop({x, y}, c.pts) : DistToPolyline({x, y}, c.pts);
+        int cover = 0;
+        float alpha = AlphaAt(m, {x, y}, cover);
+        if (d < h + feather / 2 - tol) {
+          ASSERT_EQ(cover, 1) << x << "," << y << " at " << d;
+          float want = std::clamp((h + feather / 2 - d) / feather, 0.f, 1.f);
+          ASSERT_NEAR(alpha, want, 2 * tol) << x << "," << y << " at " << d;
+        } else if (d > h + feather / 2 + tol) {
+          ASSERT_EQ(cover, 0) << x << "," << y << " at " << d;
+        }
+      }
+    }
+  }
+}
+
+TEST(PolylineMesh, ToleranceSparesVerticesOnGentleCurves) {
+  // A dense gentle arc needs no round vertices: a sharp join at each point is
+  // within the tolerance, so it costs two vertices a point.
+  std::vector<Vec2> arc = Arc(61, 200, 60);
+  PolylineStyle fixed;
+  fixed.cornerVertices = 10;
+  PolylineStyle tolerant = fixed;
+  tolerant.tolerance = 0.2f;
+  Mesh a, b;
+  BuildPolylineMesh(arc, 18, fixed, kWhite, a.verts, a.indices);
+  BuildPolylineMesh(arc, 18, tolerant, kWhite, b.verts, b.indices);
+  EXPECT_EQ(static_cast<int>(b.verts.size()), 2 * 61);
+  EXPECT_GT(a.verts.size(), 5 * b.verts.size());
+  // A sharp bend still gets its round outer side.
+  BuildPolylineMesh({{0, 0}, {100, 0}, {100, 100}}, 18, tolerant, kWhite, b.verts, b.indices);
+  EXPECT_GT(static_cast<int>(b.verts.size()), 4 + 3);
 }

@@ -2,8 +2,10 @@
 
 #include "TempPath.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <functional>
 #include <string>
 #include <vector>
@@ -47,6 +49,7 @@ class Frame {
     path_ = TempPng(name);
     ASSERT_TRUE(backend_->SavePNG(path_));
   }
+  const std::string& Path() const { return path_; }
   Color At(int x, int y) const {
     Color c{-1, -1, -1, -1};
     EXPECT_TRUE(ReadPNGPixel(path_, x, y, c)) << x << "," << y;
@@ -297,4 +300,74 @@ TEST(RenderBackends, MissingFontIsAWarning) {
     EXPECT_EQ(b->MakeText("/no/such/font.ttf", 12, "again", {1, 1, 1, 1}), kNoTexture);
   }
   EXPECT_EQ(CountLines(LogLevel::Warning, "Could not open font /no/such/font.ttf"), 2);  // once per backend
+}
+
+TEST(OffscreenBackend, SoftEdgedRopeHasNoSeamsAtAnySlope) {
+  // Rope-like lines (many short segments, soft edges) from vertical to diagonal:
+  // inside the solid part every pixel is the rope's colour, with no dark seam
+  // where the triangles meet, and the edge steps through partial coverage.
+  const int w = 400, h = 300;
+  const Color rope{0.96f, 0.91f, 0.80f, 1};
+  const Color board{0.09f, 0.10f, 0.16f, 1};
+  const float width = 18, slopes[] = {0.f, 0.004f, 0.02f, 0.09f, 0.35f, 1.0f};
+  PolylineStyle style;
+  style.cornerVertices = 10;
+  style.capVertices = 10;
+  style.feather = 1.2f;
+  style.tolerance = 0.2f;
+  std::vector<std::vector<Vec2>> lines;
+  for (size_t i = 0; i < std::size(slopes); ++i) {
+    std::vector<Vec2> pts;
+    for (int k = 0; k <= 20; ++k) {
+      float y = 20 + 260.f * k / 20;
+      // A slight sag as the rope curve has, so the joints are not all straight.
+      float sag = 3 * std::sin(3.14159f * k / 20);
+      pts.push_back({30 + 60.f * i + slopes[i] * (y - 20) * 0.2f + sag, y});
+    }
+    lines.push_back(pts);
+  }
+  Frame f(w, h);
+  ASSERT_TRUE(f.Ok());
+  f.Draw(board,
+         [&](RenderBackend& b) {
+           std::vector<Vertex2D> verts;
+           std::vector<int> indices;
+           for (const auto& pts : lines) {
+             BuildPolylineMesh(pts, width, style, rope, verts, indices);
+             b.DrawTriangles(kNoTexture, verts.data(), static_cast<int>(verts.size()), indices.data(),
+                             static_cast<int>(indices.size()));
+           }
+         },
+         "seams");
+  int iw = 0, ih = 0;
+  std::vector<std::uint8_t> px;
+  ASSERT_TRUE(ReadPNG(f.Path(), iw, ih, px));
+  ASSERT_EQ(iw, w);
+  int solid = 0, border = 0, partial = 0;
+  for (const auto& pts : lines) {
+    for (int y = 25; y < 275; ++y) {
+      for (int x = 0; x < w; ++x) {
+        Vec2 c{x + 0.5f, y + 0.5f};
+        float d = 1e9f;
+        for (size_t k = 0; k + 1 < pts.size(); ++k) {
+          Vec2 ab = pts[k + 1] - pts[k], ap = c - pts[k];
+          float t = std::clamp((ap.x * ab.x + ap.y * ab.y) / (ab.x * ab.x + ab.y * ab.y), 0.f, 1.f);
+          d = std::min(d, (c - (pts[k] + ab * t)).Length());
+        }
+        const std::uint8_t* p = &px[(static_cast<size_t>(y) * w + x) * 4];
+        // The software rasteriser places vertices to half a pixel, so the solid part
+        // is taken a little inside the feather.
+        if (d < width / 2 - 1.8f) {
+          ++solid;
+          ASSERT_NEAR(p[0] / 255.f, rope.r, 0.01f) << x << "," << y;
+          ASSERT_NEAR(p[2] / 255.f, rope.b, 0.01f) << x << "," << y;
+        } else if (d > width / 2 - 0.25f && d < width / 2 + 0.25f) {
+          ++border;
+          partial += p[2] / 255.f > board.b + 0.1f && p[2] / 255.f < rope.b - 0.1f;
+        }
+      }
+    }
+  }
+  EXPECT_GT(solid, 6 * 250 * 10);
+  EXPECT_GT(partial, border / 2) << "the border pixels blend the rope into the board";
 }
