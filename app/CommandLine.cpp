@@ -24,7 +24,8 @@ bool ParseSeconds(const std::string& s, float& out) {
   errno = 0;
   char* end = nullptr;
   double v = std::strtod(s.c_str(), &end);
-  if (errno != 0 || *end != '\0' || !std::isfinite(v) || v <= 0 || v > 1) return false;
+  // Below a ten-thousandth of a second the frame time is noise (and 1e-46 is 0 as a float).
+  if (errno != 0 || *end != '\0' || !std::isfinite(v) || v < 1e-4 || v > 1) return false;
   out = static_cast<float>(v);
   return true;
 }
@@ -87,7 +88,7 @@ const std::vector<Flag>& Flags() {
        "a whole number of frames, 0 or more"},
       {"--dt", "S", "headless: frame time in seconds (default 0.0166667)",
        [](Options& o, const std::string& v) { return ParseSeconds(v, o.dt); },
-       "a number of seconds above 0 and at most 1"},
+       "a number of seconds from 0.0001 to 1"},
       {"--size", "WxH", "screen size in pixels (default 540x960)",
        [](Options& o, const std::string& v) { return ParseSize(v, o.width, o.height); },
        "WIDTHxHEIGHT in pixels, each from 1 to 8192"},

@@ -1,6 +1,8 @@
 #include "app/InputScript.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 
 #include "flow/JsonFieldReader.h"
 
@@ -9,6 +11,13 @@ namespace {
 using Json = nlohmann::json;
 
 constexpr long long kMaxFrame = 10000000;
+// Every event is held in memory before the run: about 64 bytes each.
+constexpr size_t kMaxEvents = 250000;
+constexpr size_t kMaxScriptBytes = 1 << 20;
+// Touch points further out than this are off any screen and any level.
+constexpr double kMaxPoint = 1e6;
+constexpr double kMinDragStep = 1e-4;
+constexpr double kMaxDragStep = 1e5;
 
 bool Belongs(JsonFieldReader& r, const Json& v, const std::string& path, const char* what,
              std::initializer_list<const char*> keys) {
@@ -37,7 +46,7 @@ bool ReadTouch(JsonFieldReader& r, const Json& v, const std::string& path, long 
   bool world = v.contains("world"), screen = v.contains("screen");
   if (world == screen) return r.Fail(path, "a touch needs exactly one of \"world\" or \"screen\"");
   e.world = world;
-  if (!r.Point(v[world ? "world" : "screen"], path + (world ? ".world" : ".screen"), e.position)) return false;
+  if (!r.Point(v[world ? "world" : "screen"], path + (world ? ".world" : ".screen"), e.position, kMaxPoint)) return false;
   out.events.push_back(e);
   return true;
 }
@@ -46,14 +55,20 @@ bool ReadDrag(JsonFieldReader& r, const Json& v, const std::string& path, long l
   if (!Belongs(r, v, path, "drag", {"frame", "drag", "step"})) return false;
   const Json& pts = v["drag"];
   if (!pts.is_array() || pts.empty()) return r.Fail(path + ".drag", "must be an array of 1 or more [x, y] points");
+  if (!r.AtMost(pts, path + ".drag", kMaxEvents, "points")) return false;
   std::vector<engine::Vec2> points(pts.size());
   for (size_t i = 0; i < pts.size(); ++i)
-    if (!r.Point(pts[i], JsonFieldReader::Index(path + ".drag", i), points[i])) return false;
+    if (!r.Point(pts[i], JsonFieldReader::Index(path + ".drag", i), points[i], kMaxPoint)) return false;
   float step = kDefaultDragStep;
-  if (!r.Positive(v, path, "step", step, false)) return false;
-  std::vector<ScriptEvent> touches = ExpandDrag(frame, points, step);
-  if (touches.back().frame > kMaxFrame) return r.Fail(path + ".drag", "takes too many frames");
-  out.events.insert(out.events.end(), touches.begin(), touches.end());
+  if (!r.InRange(v, path, "step", kMinDragStep, kMaxDragStep, step, false)) return false;
+  // Counted before any touch is built: a long drag with a tiny step is refused, not held.
+  long long touches = DragTouchCount(points, step, kMaxFrame + 2);
+  if (frame + touches - 1 > kMaxFrame)
+    return r.Fail(path + ".drag", "takes too many frames (the last frame may be " + std::to_string(kMaxFrame) + ")");
+  if (out.events.size() + static_cast<size_t>(touches) > kMaxEvents)
+    return r.Fail(path + ".drag", "makes the script longer than " + std::to_string(kMaxEvents) + " events");
+  std::vector<ScriptEvent> expanded = ExpandDrag(frame, points, step);
+  out.events.insert(out.events.end(), expanded.begin(), expanded.end());
   return true;
 }
 
@@ -63,7 +78,7 @@ bool ReadTap(JsonFieldReader& r, const Json& v, const std::string& path, long lo
   ScriptEvent e;
   e.frame = frame;
   e.world = true;
-  if (!r.Point(v["tap"], path + ".tap", e.position)) return false;
+  if (!r.Point(v["tap"], path + ".tap", e.position, kMaxPoint)) return false;
   e.kind = ScriptEvent::Kind::TouchDown;
   out.events.push_back(e);
   e.kind = ScriptEvent::Kind::TouchUp;
@@ -93,6 +108,8 @@ bool ReadEvent(JsonFieldReader& r, const Json& v, const std::string& path, Input
   if (frame > kMaxFrame) return r.Fail(path + ".frame", "must be at most " + std::to_string(kMaxFrame));
   int kinds = v.contains("touch") + v.contains("drag") + v.contains("key") + v.contains("tap");
   if (kinds != 1) return r.Fail(path, "needs exactly one of \"touch\", \"drag\", \"tap\" or \"key\"");
+  if (out.events.size() + 2 > kMaxEvents)
+    return r.Fail(path, "makes the script longer than " + std::to_string(kMaxEvents) + " events");
   if (v.contains("touch")) return ReadTouch(r, v, path, frame, out);
   if (v.contains("tap")) return ReadTap(r, v, path, frame, out);
   if (v.contains("drag")) return ReadDrag(r, v, path, frame, out);
@@ -105,6 +122,27 @@ long long InputScript::FramesNeeded() const {
   long long n = 0;
   for (const ScriptEvent& e : events) n = std::max(n, e.frame + 1);
   return n;
+}
+
+namespace {
+// Moves along one piece of a drag: ceil(length / step), 0 for a piece shorter than a millionth.
+long long PieceMoves(engine::Vec2 from, engine::Vec2 to, float step) {
+  double len = std::hypot(static_cast<double>(to.x) - from.x, static_cast<double>(to.y) - from.y);
+  if (!(len > 1e-6)) return 0;
+  double moves = std::ceil(len / step - 1e-9);
+  return moves < 9e18 ? std::max(1LL, static_cast<long long>(moves)) : LLONG_MAX;
+}
+}  // namespace
+
+long long DragTouchCount(const std::vector<engine::Vec2>& points, float step, long long limit) {
+  if (points.empty()) return 0;
+  if (!(step > 0)) return limit;
+  long long n = 2;  // down and up
+  for (size_t i = 1; i < points.size() && n < limit; ++i) {
+    long long moves = PieceMoves(points[i - 1], points[i], step);
+    n = moves >= limit - n ? limit : n + moves;
+  }
+  return std::min(n, limit);
 }
 
 std::vector<ScriptEvent> ExpandDrag(long long frame, const std::vector<engine::Vec2>& points, float step) {
@@ -120,15 +158,19 @@ std::vector<ScriptEvent> ExpandDrag(long long frame, const std::vector<engine::V
   if (points.empty()) return out;
   long long f = frame;
   touch(ScriptEvent::Kind::TouchDown, f, points.front());
-  engine::Vec2 at = points.front();
+  // Each move is placed from its piece's start in double, so it always
+  // advances (a float sum would stall where a step is below the float's
+  // spacing) and the count is the one DragTouchCount gave.
   for (size_t i = 1; i < points.size(); ++i) {
-    engine::Vec2 target = points[i];
-    for (;;) {
-      engine::Vec2 d = target - at;
-      float len = d.Length();
-      if (len <= 1e-6f) break;
-      at = len <= step ? target : at + d * (step / len);
-      touch(ScriptEvent::Kind::TouchMove, ++f, at);
+    engine::Vec2 a = points[i - 1], b = points[i];
+    long long moves = PieceMoves(a, b, step);
+    double len = std::hypot(static_cast<double>(b.x) - a.x, static_cast<double>(b.y) - a.y);
+    for (long long k = 1; k <= moves; ++k) {
+      double t = k == moves ? 1.0 : static_cast<double>(k) * step / len;
+      touch(ScriptEvent::Kind::TouchMove, ++f,
+            k == moves ? b
+                       : engine::Vec2{static_cast<float>(a.x + (static_cast<double>(b.x) - a.x) * t),
+                                      static_cast<float>(a.y + (static_cast<double>(b.y) - a.y) * t)});
     }
   }
   touch(ScriptEvent::Kind::TouchUp, ++f, points.back());
@@ -160,7 +202,7 @@ bool ParseInputScript(const std::string& text, const std::string& fileName, Inpu
 bool LoadInputScript(const std::string& path, InputScript& out, std::string& error) {
   JsonFieldReader r(JsonFieldReader::FileName(path));
   std::string text;
-  if (!r.ReadFile(path, text)) {
+  if (!r.ReadFile(path, text, kMaxScriptBytes)) {
     error = r.Error();
     return false;
   }

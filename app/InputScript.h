@@ -38,3 +38,6 @@ bool ParseInputScript(const std::string& text, const std::string& fileName, Inpu
 /// first point, then one move per frame of at most step along the path (each
 /// corner is visited), then up at the last point on the frame after.
 std::vector<ScriptEvent> ExpandDrag(long long frame, const std::vector<engine::Vec2>& points, float step);
+/// The touches ExpandDrag would make (down, moves, up), counted without
+/// building them; limit when there would be limit or more.
+long long DragTouchCount(const std::vector<engine::Vec2>& points, float step, long long limit);

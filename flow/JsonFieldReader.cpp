@@ -1,6 +1,9 @@
 #include "flow/JsonFieldReader.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -9,17 +12,54 @@ bool JsonFieldReader::Fail(const std::string& path, const std::string& problem) 
   return false;
 }
 
-bool JsonFieldReader::ReadFile(const std::string& path, std::string& text) {
+bool JsonFieldReader::ReadFile(const std::string& path, std::string& text, size_t maxBytes) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) return Fail("", "is a folder, not a file");
   std::ifstream in(path, std::ios::binary);
   if (!in) return Fail("", "cannot be opened");
-  std::ostringstream ss;
-  ss << in.rdbuf();
+  // Read at most one byte past the limit: a huge file is refused without being held.
+  std::string data(std::min<size_t>(maxBytes + 1, 1 << 16), '\0');
+  size_t used = 0;
+  while (in && used <= maxBytes) {
+    if (used == data.size()) data.resize(std::min(maxBytes + 1, data.size() * 2));
+    in.read(&data[used], static_cast<std::streamsize>(data.size() - used));
+    used += static_cast<size_t>(in.gcount());
+  }
   if (in.bad()) return Fail("", "cannot be read");
-  text = ss.str();
+  if (used > maxBytes) return Fail("", "is larger than " + std::to_string(maxBytes) + " bytes");
+  data.resize(used);
+  text = std::move(data);
   return true;
 }
 
+std::string JsonFieldReader::Bound(double v) {
+  char text[32];
+  if (v == std::floor(v) && std::fabs(v) < 1e15)
+    std::snprintf(text, sizeof text, "%.0f", v);
+  else
+    std::snprintf(text, sizeof text, "%g", v);
+  return text;
+}
+
 bool JsonFieldReader::Parse(const std::string& text, Json& out) {
+  // The parser would stop at a NUL and take what came before it; deep nesting costs memory for nothing.
+  size_t nul = text.find('\0');
+  if (nul != std::string::npos) return Fail("", "has a NUL byte at offset " + std::to_string(nul) + "; not valid JSON");
+  int depth = 0;
+  bool inString = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (inString) {
+      if (c == '\\') ++i;
+      else if (c == '"') inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kMaxDepth) return Fail("", "nests arrays and objects more than " + std::to_string(kMaxDepth) + " deep");
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
   try {
     out = Json::parse(text);
     return true;
@@ -96,9 +136,22 @@ bool JsonFieldReader::Positive(const Json& obj, const std::string& path, const c
   if (!Locate(obj, path, key, required, found)) return false;
   if (!found) return true;
   const Json& v = *found;
-  if (!v.is_number() || !std::isfinite(static_cast<float>(v.get<double>())) || !(v.get<double>() > 0))
+  // A value too small for a float would round to 0: not positive either.
+  if (!v.is_number() || !std::isfinite(static_cast<float>(v.get<double>())) || !(static_cast<float>(v.get<double>()) > 0))
     return Fail(Join(path, key), "must be a positive number");
   out = static_cast<float>(v.get<double>());
+  return true;
+}
+
+bool JsonFieldReader::InRange(const Json& obj, const std::string& path, const char* key, double lo, double hi,
+                              float& out, bool required) {
+  const Json* found = nullptr;
+  if (!Locate(obj, path, key, required, found)) return false;
+  if (!found) return true;
+  const Json& v = *found;
+  double d = v.is_number() ? v.get<double>() : std::nan("");
+  if (!(d >= lo && d <= hi)) return Fail(Join(path, key), "must be a number from " + Bound(lo) + " to " + Bound(hi));
+  out = static_cast<float>(d);
   return true;
 }
 
@@ -131,4 +184,20 @@ bool JsonFieldReader::Point(const Json& v, const std::string& path, engine::Vec2
   if (!ok) return Fail(path, "must be an [x, y] pair of finite numbers");
   out = {static_cast<float>(v[0].get<double>()), static_cast<float>(v[1].get<double>())};
   return true;
+}
+
+bool JsonFieldReader::Point(const Json& v, const std::string& path, engine::Vec2& out, double limit) {
+  auto within = [limit](const Json& n) {
+    double d = n.is_number() ? n.get<double>() : std::nan("");
+    return d >= -limit && d <= limit;
+  };
+  if (!(v.is_array() && v.size() == 2 && within(v[0]) && within(v[1])))
+    return Fail(path, "must be an [x, y] pair of numbers from " + Bound(-limit) + " to " + Bound(limit));
+  out = {static_cast<float>(v[0].get<double>()), static_cast<float>(v[1].get<double>())};
+  return true;
+}
+
+bool JsonFieldReader::AtMost(const Json& v, const std::string& path, size_t max, const char* what) {
+  if (v.size() <= max) return true;
+  return Fail(path, "has " + std::to_string(v.size()) + " " + what + ", at most " + std::to_string(max) + " are allowed");
 }

@@ -1,5 +1,7 @@
 #include "flow/LevelFile.h"
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <map>
 
@@ -14,20 +16,23 @@ bool ReadCamera(JsonFieldReader& r, const Json& doc, LevelData& level) {
   auto it = doc.find("camera");
   if (it == doc.end()) return true;
   return r.IsObject(*it, "camera") && r.OnlyKeys(*it, "camera", {"x", "y", "halfHeight"}) &&
-         r.Finite(*it, "camera", "x", level.cameraX, false) && r.Finite(*it, "camera", "y", level.cameraY, false) &&
-         r.Positive(*it, "camera", "halfHeight", level.cameraHalfHeight, false);
+         r.InRange(*it, "camera", "x", -kMaxCoordinate, kMaxCoordinate, level.cameraX, false) &&
+         r.InRange(*it, "camera", "y", -kMaxCoordinate, kMaxCoordinate, level.cameraY, false) &&
+         r.InRange(*it, "camera", "halfHeight", kMinSize, kMaxSize, level.cameraHalfHeight, false);
 }
 
 bool ReadCircle(JsonFieldReader& r, const Json& v, const std::string& path, CircleData& c) {
   if (!r.IsObject(v, path) || !r.OnlyKeys(v, path, {"name", "x", "y", "radius", "first", "solid", "siblings"}) ||
-      !r.String(v, path, "name", c.name, true) || !r.Finite(v, path, "x", c.x, true) ||
-      !r.Finite(v, path, "y", c.y, true) || !r.Positive(v, path, "radius", c.radius, true) ||
+      !r.String(v, path, "name", c.name, true) ||
+      !r.InRange(v, path, "x", -kMaxCoordinate, kMaxCoordinate, c.x, true) ||
+      !r.InRange(v, path, "y", -kMaxCoordinate, kMaxCoordinate, c.y, true) ||
+      !r.InRange(v, path, "radius", kMinSize, kMaxSize, c.radius, true) ||
       !r.Bool(v, path, "first", c.first, false) || !r.Bool(v, path, "solid", c.solid, false))
     return false;
   auto it = v.find("siblings");
   if (it == v.end()) return true;
   std::string spath = JsonFieldReader::Join(path, "siblings");
-  if (!r.IsArray(*it, spath, "circle names")) return false;
+  if (!r.IsArray(*it, spath, "circle names") || !r.AtMost(*it, spath, kMaxCircles, "siblings")) return false;
   for (size_t j = 0; j < it->size(); ++j) {
     const Json& s = (*it)[j];
     if (!s.is_string() || s.get<std::string>().empty())
@@ -37,10 +42,39 @@ bool ReadCircle(JsonFieldReader& r, const Json& v, const std::string& path, Circ
   return true;
 }
 
+bool AreSiblings(const CircleData& a, const CircleData& b) {
+  auto lists = [](const CircleData& c, const std::string& name) {
+    for (const auto& s : c.siblings)
+      if (s == name) return true;
+    return false;
+  };
+  return lists(a, b.name) || lists(b, a.name);
+}
+
+// Pegs may overlap only as siblings, and never one inside the other (or on
+// the same centre): there is no tangent between those, only NaN lengths.
+bool CheckOverlaps(JsonFieldReader& r, const LevelData& level) {
+  for (size_t j = 1; j < level.circles.size(); ++j) {
+    const CircleData& b = level.circles[j];
+    for (size_t i = 0; i < j; ++i) {
+      const CircleData& a = level.circles[i];
+      double d = std::hypot(static_cast<double>(a.x) - b.x, static_cast<double>(a.y) - b.y);
+      std::string other = JsonFieldReader::Index("circles", i) + " (\"" + a.name + "\")";
+      if (d + std::min(a.radius, b.radius) <= std::max(a.radius, b.radius))
+        return r.Fail(JsonFieldReader::Index("circles", j),
+                      d == 0 ? "has the same centre as " + other : "lies inside " + other + " or holds it");
+      if (d < static_cast<double>(a.radius) + b.radius && !AreSiblings(a, b))
+        return r.Fail(JsonFieldReader::Index("circles", j),
+                      "overlaps " + other + "; only siblings may overlap");
+    }
+  }
+  return true;
+}
+
 bool ReadCircles(JsonFieldReader& r, const Json& doc, LevelData& level) {
   auto it = doc.find("circles");
   if (it == doc.end()) return r.Fail("circles", "missing");
-  if (!r.IsArray(*it, "circles", "circles")) return false;
+  if (!r.IsArray(*it, "circles", "circles") || !r.AtMost(*it, "circles", kMaxCircles, "circles")) return false;
   for (size_t i = 0; i < it->size(); ++i) {
     CircleData c;
     if (!ReadCircle(r, (*it)[i], JsonFieldReader::Index("circles", i), c)) return false;
@@ -72,13 +106,13 @@ bool ReadCircles(JsonFieldReader& r, const Json& doc, LevelData& level) {
       if (!byName.count(c.siblings[j])) return r.Fail(path, "no circle is named \"" + c.siblings[j] + "\"");
     }
   }
-  return true;
+  return CheckOverlaps(r, level);
 }
 
 bool ReadWalls(JsonFieldReader& r, const Json& doc, LevelData& level) {
   auto it = doc.find("walls");
   if (it == doc.end()) return true;
-  if (!r.IsArray(*it, "walls", "walls")) return false;
+  if (!r.IsArray(*it, "walls", "walls") || !r.AtMost(*it, "walls", kMaxWalls, "walls")) return false;
   for (size_t i = 0; i < it->size(); ++i) {
     const Json& v = (*it)[i];
     std::string path = JsonFieldReader::Index("walls", i);
@@ -91,7 +125,7 @@ bool ReadWalls(JsonFieldReader& r, const Json& doc, LevelData& level) {
     if (!corners->is_array() || corners->size() != 4)
       return r.Fail(cpath, "must hold 4 corners: upper left, upper right, lower left, lower right");
     for (size_t j = 0; j < 4; ++j)
-      if (!r.Point((*corners)[j], JsonFieldReader::Index(cpath, j), w.corners[j])) return false;
+      if (!r.Point((*corners)[j], JsonFieldReader::Index(cpath, j), w.corners[j], kMaxCoordinate)) return false;
     level.walls.push_back(w);
   }
   return true;
@@ -100,14 +134,15 @@ bool ReadWalls(JsonFieldReader& r, const Json& doc, LevelData& level) {
 bool ReadHints(JsonFieldReader& r, const Json& doc, LevelData& level) {
   auto it = doc.find("hints");
   if (it == doc.end()) return true;
-  if (!r.IsArray(*it, "hints", "hint lines")) return false;
+  if (!r.IsArray(*it, "hints", "hint lines") || !r.AtMost(*it, "hints", kMaxHints, "hint lines")) return false;
   for (size_t i = 0; i < it->size(); ++i) {
     const Json& v = (*it)[i];
     std::string path = JsonFieldReader::Index("hints", i);
     if (!v.is_array() || v.size() < 2) return r.Fail(path, "must be an array of 2 or more [x, y] points");
+    if (!r.AtMost(v, path, kMaxHintPoints, "points")) return false;
     std::vector<engine::Vec2> line(v.size());
     for (size_t j = 0; j < v.size(); ++j)
-      if (!r.Point(v[j], JsonFieldReader::Index(path, j), line[j])) return false;
+      if (!r.Point(v[j], JsonFieldReader::Index(path, j), line[j], kMaxCoordinate)) return false;
     level.hints.push_back(line);
   }
   return true;
@@ -116,7 +151,9 @@ bool ReadHints(JsonFieldReader& r, const Json& doc, LevelData& level) {
 bool ReadAchievements(JsonFieldReader& r, const Json& doc, LevelData& level) {
   auto it = doc.find("achievements");
   if (it == doc.end()) return true;
-  if (!r.IsArray(*it, "achievements", "achievement names")) return false;
+  if (!r.IsArray(*it, "achievements", "achievement names") ||
+      !r.AtMost(*it, "achievements", kMaxAchievements, "achievements"))
+    return false;
   for (size_t i = 0; i < it->size(); ++i) {
     const Json& v = (*it)[i];
     if (!v.is_string() || v.get<std::string>().empty())
@@ -147,7 +184,7 @@ bool ParseLevelText(const std::string& text, const std::string& fileName, LevelD
 bool LoadLevelFile(const std::string& path, LevelData& out, std::string& error) {
   JsonFieldReader r(JsonFieldReader::FileName(path));
   std::string text;
-  if (!r.ReadFile(path, text)) {
+  if (!r.ReadFile(path, text, kMaxLevelFileBytes)) {
     error = r.Error();
     return false;
   }

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "TempPath.h"
 #include "app/InputScript.h"
 
 namespace {
@@ -79,7 +82,7 @@ TEST(InputScript, TapIsADownAndAnUpOnTheNextFrame) {
   EXPECT_TRUE(s.events[1].world);
   EXPECT_FLOAT_EQ(s.events[1].position.y, -1.0f);
   EXPECT_FALSE(ParseInputScript(R"({"events": [{"frame": 0, "tap": [0]}]})", "s.json", s, error));
-  EXPECT_EQ(error, "s.json: events[0].tap: must be an [x, y] pair of finite numbers");
+  EXPECT_EQ(error, "s.json: events[0].tap: must be an [x, y] pair of numbers from -1000000 to 1000000");
 }
 
 TEST(InputScript, RefusesBadScriptsWithOneMessage) {
@@ -107,15 +110,15 @@ TEST(InputScript, RefusesBadScriptsWithOneMessage) {
       {R"({"events": [{"frame": 0, "touch": "down"}]})",
        "s.json: events[0]: a touch needs exactly one of \"world\" or \"screen\""},
       {R"({"events": [{"frame": 0, "touch": "down", "world": [0]}]})",
-       "s.json: events[0].world: must be an [x, y] pair of finite numbers"},
+       "s.json: events[0].world: must be an [x, y] pair of numbers from -1000000 to 1000000"},
       {R"({"events": [{"frame": 0, "touch": "down", "world": [0, 0], "step": 1}]})",
        "s.json: events[0].step: does not belong to a touch event"},
       {R"({"events": [{"frame": 0, "touch": "down", "world": [0, 0], "wrld": 1}]})",
        "s.json: events[0].wrld: unknown field"},
       {R"({"events": [{"frame": 0, "drag": []}]})", "s.json: events[0].drag: must be an array of 1 or more [x, y] points"},
       {R"({"events": [{"frame": 0, "drag": [[0, 0], [1, "x"]]}]})",
-       "s.json: events[0].drag[1]: must be an [x, y] pair of finite numbers"},
-      {R"({"events": [{"frame": 0, "drag": [[0, 0]], "step": 0}]})", "s.json: events[0].step: must be a positive number"},
+       "s.json: events[0].drag[1]: must be an [x, y] pair of numbers from -1000000 to 1000000"},
+      {R"({"events": [{"frame": 0, "drag": [[0, 0]], "step": 0}]})", "s.json: events[0].step: must be a number from 0.0001 to 100000"},
       {R"({"events": [{"frame": 0, "key": "S"}]})", "s.json: events[0].action: missing"},
       {R"({"events": [{"frame": 0, "key": "S", "action": "press"}]})",
        "s.json: events[0].action: must be \"down\" or \"up\""},
@@ -126,6 +129,78 @@ TEST(InputScript, RefusesBadScriptsWithOneMessage) {
     std::string error;
     EXPECT_FALSE(ParseInputScript(c.text, "s.json", s, error)) << c.text;
     EXPECT_EQ(error, c.message) << c.text;
+  }
+}
+
+
+TEST(InputScript, DragAdvancesEveryFrameWhereAFloatStepWouldStall) {
+  // At x = 10000 a float's spacing is about 0.001: adding 0.0001 to it changes nothing.
+  const float step = 1.0f / 8192;  // exact in a float, and below that spacing
+  auto e = ExpandDrag(0, {{10000, 0}, {10001, 0}}, step);
+  ASSERT_EQ(e.size(), 8194u);
+  EXPECT_EQ(DragTouchCount({{10000, 0}, {10001, 0}}, step, 1LL << 40), 8194);
+  for (size_t i = 1; i < e.size(); ++i) EXPECT_GE(e[i].position.x, e[i - 1].position.x) << i;
+  EXPECT_EQ(e[e.size() - 2].position, (engine::Vec2{10001, 0}));
+  EXPECT_EQ(DragTouchCount({{0, 0}, {1e6f, 0}}, 1e-4f, 1000), 1000) << "counting stops at the limit";
+}
+
+// Each of these would take gigabytes or never end if it were built before being checked.
+TEST(InputScript, RefusesOversizedInputBeforeBuildingIt) {
+  struct Case {
+    std::string text;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {R"({"events": [{"frame": 0, "drag": [[0, 0], [1, 0]], "step": 1e-9}]})",
+       "s.json: events[0].step: must be a number from 0.0001 to 100000"},
+      {R"({"events": [{"frame": 0, "drag": [[-3e38, 0], [3e38, 0]]}]})",
+       "s.json: events[0].drag[0]: must be an [x, y] pair of numbers from -1000000 to 1000000"},
+      {R"({"events": [{"frame": 0, "drag": [[0, 0], [1e9, 0]]}]})",
+       "s.json: events[0].drag[1]: must be an [x, y] pair of numbers from -1000000 to 1000000"},
+      {R"({"events": [{"frame": 0, "drag": [[-1e6, 0], [1e6, 0]], "step": 1e-4}]})",
+       "s.json: events[0].drag: takes too many frames (the last frame may be 10000000)"},
+      {R"({"events": [{"frame": 9999990, "drag": [[0, 0], [1, 0]]}]})",
+       "s.json: events[0].drag: takes too many frames (the last frame may be 10000000)"},
+      {R"({"events": [{"frame": 0, "drag": [[0, 0], [10000, 0]]}, {"frame": 0, "drag": [[0, 0], [5000, 0]]}]})",
+       "s.json: events[1].drag: makes the script longer than 250000 events"},
+      {R"({"events": [{"frame": 0, "touch": "down", "world": [1e300, 0]}]})",
+       "s.json: events[0].world: must be an [x, y] pair of numbers from -1000000 to 1000000"},
+      {std::string(R"({"events": []})") + '\0' + "garbage", "s.json: has a NUL byte at offset 14; not valid JSON"},
+      {R"({"events": [)" + std::string(100, '[') + std::string(100, ']') + "]}",
+       "s.json: nests arrays and objects more than 64 deep"},
+  };
+  for (const Case& c : cases) {
+    InputScript s;
+    std::string error;
+    EXPECT_FALSE(ParseInputScript(c.text, "s.json", s, error)) << c.text.substr(0, 80);
+    EXPECT_EQ(error, c.message) << c.text.substr(0, 80);
+    EXPECT_TRUE(s.events.empty());
+  }
+}
+
+TEST(InputScript, FilesThatAreNotScriptsAreNamedInTheMessage) {
+  namespace fs = std::filesystem;
+  std::string folder = UniqueTempPath("scripts_folder");
+  fs::create_directories(folder);
+  std::string big = UniqueTempPath("big_script.json");
+  {
+    std::ofstream out(big, std::ios::binary);
+    out << R"({"events": [)" << std::string((1 << 20) + 16, ' ') << "]}";
+  }
+  const struct {
+    std::string path;
+    std::string message;
+  } cases[] = {
+      {folder, "scripts_folder: is a folder, not a file"},
+      {folder + "/", "scripts_folder: is a folder, not a file"},
+      {folder + "/missing.json", "missing.json: cannot be opened"},
+      {big, "big_script.json: is larger than 1048576 bytes"},
+  };
+  for (const auto& c : cases) {
+    InputScript s;
+    std::string error;
+    EXPECT_FALSE(LoadInputScript(c.path, s, error)) << c.path;
+    EXPECT_EQ(error, c.message) << c.path;
   }
 }
 

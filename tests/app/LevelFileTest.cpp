@@ -3,6 +3,7 @@
 #include "TempPath.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -113,7 +114,7 @@ TEST(LevelFile, MessagesNameTheFileNotItsFolder) {
   std::string error;
   std::string path = Write("level_003.json", R"({"name": "x", "circles": [{"name": "A", "x": 0, "y": 0, "radius": -1}]})");
   EXPECT_FALSE(LoadLevelFile(path, level, error));
-  EXPECT_EQ(error, "level_003.json: circles[0].radius: must be a positive number");
+  EXPECT_EQ(error, "level_003.json: circles[0].radius: must be a number from 0.001 to 1000");
   EXPECT_FALSE(LoadLevelFile(::testing::TempDir() + "no_such_level.json", level, error));
   EXPECT_EQ(error, "no_such_level.json: cannot be opened");
 }
@@ -142,15 +143,15 @@ TEST(LevelFile, RefusesBadFilesWithOneMessage) {
       {level(R"({"x": 0, "y": 2, "radius": 0.5})"), "level_003.json: circles[0].name: missing"},
       {level(A + R"(, {"name": "B", "y": 1, "radius": 0.5})"), "level_003.json: circles[1].x: missing"},
       {level(A + R"(, {"name": "B", "x": "1", "y": 1, "radius": 0.5})"),
-       "level_003.json: circles[1].x: must be a finite number"},
+       "level_003.json: circles[1].x: must be a number from -10000 to 10000"},
       {level(A + R"(, {"name": "B", "x": 1, "y": 1e999, "radius": 0.5})"),
        "level_003.json: not valid JSON: number overflow parsing '1e999'"},
       {level(A + R"(, {"name": "B", "x": 1, "y": 1e39, "radius": 0.5})"),
-       "level_003.json: circles[1].y: must be a finite number"},
+       "level_003.json: circles[1].y: must be a number from -10000 to 10000"},
       {level(A + R"(, {"name": "B", "x": 1, "y": 1, "radius": 0})"),
-       "level_003.json: circles[1].radius: must be a positive number"},
+       "level_003.json: circles[1].radius: must be a number from 0.001 to 1000"},
       {level(A + R"(, {"name": "B", "x": 1, "y": 1, "radius": -0.5})"),
-       "level_003.json: circles[1].radius: must be a positive number"},
+       "level_003.json: circles[1].radius: must be a number from 0.001 to 1000"},
       {level(A + R"(, {"name": "B", "x": 1, "y": 1, "radius": 0.5, "solid": 1})"),
        "level_003.json: circles[1].solid: must be true or false"},
       {level(A + R"(, {"name": "B", "x": 1, "y": 1, "radius": 0.5, "frist": true})"),
@@ -166,17 +167,17 @@ TEST(LevelFile, RefusesBadFilesWithOneMessage) {
       {level(A + R"(, {"name": "B", "x": 1, "y": 1, "radius": 0.5, "siblings": ["B"]})"),
        "level_003.json: circles[1].siblings[0]: a circle cannot be its own sibling"},
       {level(A, R"(, "camera": {"x": 0, "y": 0, "halfHeight": 0})"),
-       "level_003.json: camera.halfHeight: must be a positive number"},
+       "level_003.json: camera.halfHeight: must be a number from 0.001 to 1000"},
       {level(A, R"(, "camera": [0, 0, 5])"), "level_003.json: camera: must be an object"},
       {level(A, R"(, "walls": [{"corners": [[0,1],[1,1],[0,0],[1,0]]}])"), "level_003.json: walls[0].name: missing"},
       {level(A, R"(, "walls": [{"name": "W", "corners": [[0,1],[1,1],[0,0]]}])"),
        "level_003.json: walls[0].corners: must hold 4 corners: upper left, upper right, lower left, lower right"},
       {level(A, R"(, "walls": [{"name": "W", "corners": [[0,1],[1,1],[0,0],[1]]}])"),
-       "level_003.json: walls[0].corners[3]: must be an [x, y] pair of finite numbers"},
+       "level_003.json: walls[0].corners[3]: must be an [x, y] pair of numbers from -10000 to 10000"},
       {level(A, R"(, "walls": [{"name": "W"}])"), "level_003.json: walls[0].corners: missing"},
       {level(A, R"(, "hints": [[[0, 1]]])"), "level_003.json: hints[0]: must be an array of 2 or more [x, y] points"},
       {level(A, R"(, "hints": [[[0, 1], [0, "2"]]])"),
-       "level_003.json: hints[0][1]: must be an [x, y] pair of finite numbers"},
+       "level_003.json: hints[0][1]: must be an [x, y] pair of numbers from -10000 to 10000"},
       {level(A, R"(, "achievements": [""])"), "level_003.json: achievements[0]: must be a non-empty string"},
   };
   for (const Case& c : cases) {
@@ -186,6 +187,102 @@ TEST(LevelFile, RefusesBadFilesWithOneMessage) {
     EXPECT_FALSE(ParseLevelText(c.text, "level_003.json", out, error)) << c.text;
     EXPECT_EQ(error, c.message) << c.text;
     EXPECT_EQ(out.name, "untouched");
+  }
+}
+
+
+// Numbers the board cannot work with, pegs it cannot wrap, and levels too big
+// to set up quickly: each refused with the field and the reason.
+TEST(LevelFile, RefusesOutOfRangeNumbersOverlapsAndOversizedLevels) {
+  auto peg = [](const std::string& name, double x, double y, double r, const std::string& more = "") {
+    return R"({"name": ")" + name + R"(", "x": )" + std::to_string(x) + R"(, "y": )" + std::to_string(y) +
+           R"(, "radius": )" + std::to_string(r) + more + "}";
+  };
+  const std::string A = peg("A", 0, 2, 0.5, R"(, "first": true)");
+  auto level = [](const std::string& circles, const std::string& extra = "") {
+    return R"({"name": "L", "circles": [)" + circles + "]" + extra + "}";
+  };
+  auto many = [](const std::string& one, int n) {
+    std::string list;
+    for (int i = 0; i < n; ++i) list += (i ? ", " : "") + one;
+    return list;
+  };
+  std::string pegs257;
+  for (int i = 0; i < 257; ++i) pegs257 += (i ? ", " : "") + std::string(R"({"name": "P)") + std::to_string(i) +
+                                           R"(", "x": )" + std::to_string(i * 2) + R"(, "y": 0, "radius": 0.5})";
+  const std::string wall = R"({"name": "W", "corners": [[0,1],[1,1],[0,0],[1,0]]})";
+  struct Case {
+    std::string text;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {level(A + ", " + R"({"name": "B", "x": 1e19, "y": 0, "radius": 0.5})"),
+       "level_003.json: circles[1].x: must be a number from -10000 to 10000"},
+      {level(A + ", " + R"({"name": "B", "x": 0, "y": -10000.5, "radius": 0.5})"),
+       "level_003.json: circles[1].y: must be a number from -10000 to 10000"},
+      {level(A + ", " + R"({"name": "B", "x": 3, "y": 0, "radius": 1e-50})"),
+       "level_003.json: circles[1].radius: must be a number from 0.001 to 1000"},
+      {level(A + ", " + R"({"name": "B", "x": 3, "y": 0, "radius": 1001})"),
+       "level_003.json: circles[1].radius: must be a number from 0.001 to 1000"},
+      {level(A, R"(, "camera": {"halfHeight": 1e-4})"),
+       "level_003.json: camera.halfHeight: must be a number from 0.001 to 1000"},
+      {level(A, R"(, "camera": {"x": 20000})"), "level_003.json: camera.x: must be a number from -10000 to 10000"},
+      {level(A, R"(, "walls": [{"name": "W", "corners": [[0,1],[1e5,1],[0,0],[1,0]]}])"),
+       "level_003.json: walls[0].corners[1]: must be an [x, y] pair of numbers from -10000 to 10000"},
+      {level(A, R"(, "hints": [[[0, 1], [0, -1e5]]])"),
+       "level_003.json: hints[0][1]: must be an [x, y] pair of numbers from -10000 to 10000"},
+      {level(A + ", " + peg("B", 0, 2, 0.5)), "level_003.json: circles[1]: has the same centre as circles[0] (\"A\")"},
+      {level(A + ", " + peg("B", 0.1, 2, 0.2, R"(, "siblings": ["A"])")),
+       "level_003.json: circles[1]: lies inside circles[0] (\"A\") or holds it"},
+      {level(peg("B", 0.1, 2, 2) + ", " + A), "level_003.json: circles[1]: lies inside circles[0] (\"B\") or holds it"},
+      {level(A + ", " + peg("B", 0.9, 2, 0.5)),
+       "level_003.json: circles[1]: overlaps circles[0] (\"A\"); only siblings may overlap"},
+      {level(pegs257 + ", " + A), "level_003.json: circles: has 258 circles, at most 256 are allowed"},
+      {level(A, R"(, "walls": [)" + many(wall, 257) + "]"), "level_003.json: walls: has 257 walls, at most 256 are allowed"},
+      {level(A, R"(, "hints": [[)" + many("[0, 1]", 257) + "]]"),
+       "level_003.json: hints[0]: has 257 points, at most 256 are allowed"},
+      {level(A) + std::string(1, '\0') + "trailing garbage",
+       "level_003.json: has a NUL byte at offset " + std::to_string(level(A).size()) + "; not valid JSON"},
+      {std::string(70, '[') + std::string(70, ']'), "level_003.json: nests arrays and objects more than 64 deep"},
+  };
+  for (const Case& c : cases) {
+    LevelData out;
+    std::string error;
+    EXPECT_FALSE(ParseLevelText(c.text, "level_003.json", out, error)) << c.text.substr(0, 120);
+    EXPECT_EQ(error, c.message) << c.text.substr(0, 120);
+  }
+  // Siblings may overlap, and pegs may just touch; the largest allowed level loads.
+  LevelData out;
+  std::string error;
+  EXPECT_TRUE(ParseLevelText(level(A + ", " + peg("B", 0.9, 2, 0.5, R"(, "siblings": ["A"])")), "l.json", out, error))
+      << error;
+  EXPECT_TRUE(ParseLevelText(level(A + ", " + peg("B", 1, 2, 0.5)), "l.json", out, error)) << error;
+  std::string pegs256;
+  for (int i = 0; i < 255; ++i) pegs256 += std::string(R"(, {"name": "P)") + std::to_string(i) + R"(", "x": )" +
+                                           std::to_string(i * 2 - 300) + R"(, "y": -9000, "radius": 0.5})";
+  EXPECT_TRUE(ParseLevelText(level(A + pegs256, R"(, "walls": [)" + many(wall, 256) + "]"), "l.json", out, error))
+      << error;
+  EXPECT_EQ(out.circles.size(), 256u);
+}
+
+TEST(LevelFile, FilesThatAreNotLevelsAreNamedInTheMessage) {
+  std::string folder = UniqueTempPath("levels_folder");
+  std::filesystem::create_directories(folder);
+  std::string big = Write("level_big.json", R"({"name": "L", "circles": [)" + std::string((1 << 20) + 1, ' ') + "]}");
+  const struct {
+    std::string path;
+    std::string message;
+  } cases[] = {
+      {folder, "levels_folder: is a folder, not a file"},
+      {folder + "/", "levels_folder: is a folder, not a file"},
+      {folder + "//", "levels_folder: is a folder, not a file"},
+      {big, "level_big.json: is larger than 1048576 bytes"},
+  };
+  for (const auto& c : cases) {
+    LevelData level;
+    std::string error;
+    EXPECT_FALSE(LoadLevelFile(c.path, level, error)) << c.path;
+    EXPECT_EQ(error, c.message) << c.path;
   }
 }
 

@@ -121,7 +121,7 @@ TEST(Runner, BadLevelFileExitsWithItsMessage) {
   Write(level, R"({"name": "x", "circles": [{"name": "A", "x": 0, "y": 0, "radius": 0, "first": true}]})");
   RunResult r = Kaveli("--headless --level-file " + Quote(level));
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "kaveli: kaveli_runner_level_bad.json: circles[0].radius: must be a positive number\n");
+  EXPECT_EQ(r.err, "kaveli: kaveli_runner_level_bad.json: circles[0].radius: must be a number from 0.001 to 1000\n");
 }
 
 TEST(Runner, BadInputScriptExitsWithItsMessage) {
