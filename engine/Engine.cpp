@@ -135,6 +135,7 @@ void Engine::RunFrame(float dt) {
   ++frameCount_;
 
   input_.Poll();
+  if (eventSystem_) eventSystem_->ProcessFrame();
   StepPhysics(dt);
   ForEachComponent([](Component* c) {
     if (!c->started_) {
@@ -517,7 +518,7 @@ void Engine::MoveObjectToScene(SceneObject* obj, Scene* scene) {
 // ---------------------------------------------------------------- services
 
 EventSystem& Engine::EnableEventSystem() {
-  if (!eventSystem_) eventSystem_ = std::make_unique<EventSystem>();
+  if (!eventSystem_) eventSystem_ = std::make_unique<EventSystem>(this);
   return *eventSystem_;
 }
 void Engine::DisableEventSystem() { eventSystem_.reset(); }

@@ -10,6 +10,7 @@
 #include "engine/RenderBackend.h"
 #include "engine/Renderers.h"
 #include "engine/TextRenderer.h"
+#include "engine/ui/Canvas.h"
 
 namespace engine {
 
@@ -127,18 +128,28 @@ void Engine::Draw() {
   renderer_->EndFrame();
 }
 
+// Full-screen images and interface canvases share one order above the world;
+// at equal order the image goes first, so a canvas can sit over its own dimming.
 void Engine::DrawFullScreenImages() {
   auto images = FindObjectsOfType<FullScreenImage>();
-  if (images.empty()) return;
+  auto canvases = CanvasesInOrder(*this);
+  if (images.empty() && canvases.empty()) return;
   std::stable_sort(images.begin(), images.end(),
                    [](FullScreenImage* a, FullScreenImage* b) { return a->order < b->order; });
   Vec2 screen = ScreenSize();
-  for (auto* img : images) {
-    if (img->tint.a <= 0) continue;
+  auto drawImage = [&](FullScreenImage* img) {
+    if (img->tint.a <= 0) return;
     TextureId tex = kNoTexture;
     if (img->image.kind == Sprite::Kind::Image) tex = renderer_->LoadImage(img->image.imagePath);
     if (img->image.kind == Sprite::Kind::Shape) tex = renderer_->MakeShape(img->image.shape);
     renderer_->DrawQuad(tex, {screen.x * 0.5f, screen.y * 0.5f}, screen, 0, img->tint);
+  };
+  size_t i = 0, j = 0;
+  while (i < images.size() || j < canvases.size()) {
+    if (j == canvases.size() || (i < images.size() && images[i]->order <= canvases[j]->sortOrder))
+      drawImage(images[i++]);
+    else
+      canvases[j++]->Draw(*renderer_);
   }
 }
 

@@ -83,14 +83,28 @@ class UIHitTarget {
   virtual bool HitsScreenPoint(Vec2 screenPx) const = 0;
 };
 
-/// The interface event system: present once a scene creates it.
+class Engine;
+class UIGraphic;
+class UIButton;
+
+/// The interface event system: present once a scene creates it. Each frame,
+/// right after the input poll, it gives the first touch to the topmost widget
+/// that takes touches: that widget's button shows the press and clicks when the
+/// touch ends on it. A touch a widget took stays selected until it ends, so it
+/// never reaches the board even when it slides off the widget.
 class EventSystem {
  public:
+  explicit EventSystem(Engine* engine = nullptr) : engine_(engine) {}
   /// The running engine's event system, or null if none was switched on.
   static EventSystem* Current();
   void Register(UIHitTarget* t);
   void Unregister(UIHitTarget* t);
+  /// Over a registered target or a widget that takes touches.
   bool IsPointerOverElement(Vec2 screenPx) const;
+  /// The topmost active graphic that takes touches under the point, or null.
+  UIGraphic* Raycast(Vec2 screenPx) const;
+  /// Presses, releases and clicks for this frame's first touch.
+  void ProcessFrame();
   /// The selected interface element (a pressed button), or null.
   Object* Selected() const { return selected_.get(); }
   void SetSelected(Object* o) { selected_ = Ref<Object>(o); }
@@ -98,6 +112,10 @@ class EventSystem {
  private:
   std::vector<UIHitTarget*> targets_;
   Ref<Object> selected_;
+  Engine* engine_ = nullptr;
+  // The touch a widget took: what it selected and the button it presses.
+  Ref<Object> tookSelection_;
+  Ref<UIButton> pressedButton_;
 };
 
 }  // namespace engine
