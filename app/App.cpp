@@ -11,6 +11,7 @@
 #include "app/GameRuns.h"
 #include "app/LevelRuns.h"
 #include "app/Paths.h"
+#include "board/Pointer.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/RenderBackend.h"
@@ -87,7 +88,12 @@ int RunApp(int argc, char** argv) {
     return 0;
   }
   if (AssetsDir().empty()) return NoAssets();
-  OpenLogFile(o);
+  Pointer::LogSearchChains = o.logSearch;
+  // The log file joins the save data: the player's profile only for the game
+  // itself; a level, the demo or a headless run writes one only into a
+  // --data-dir it was given, so trying a level never fills the profile.
+  bool wholeGameWindow = !o.demo && !o.HasLevel() && !o.headless;
+  if (wholeGameWindow || !o.dataDir.empty()) OpenLogFile(o);
   if (o.demo) return RunDemo(o);
   if (!o.HasLevel()) {
     // Headless whole-game runs keep to their own data folder, never the player's;

@@ -104,6 +104,8 @@ const std::vector<Flag>& Flags() {
          return !v.empty();
        },
        "a file name"},
+      {"--log-search", nullptr, "log every try of the solution search (key S) at debug level",
+       [](Options& o, const std::string&) { return o.logSearch = true; }, ""},
       {"--screenshot", "P.png", "headless: draw the last frame to this PNG",
        [](Options& o, const std::string& v) {
          o.screenshot = v;

@@ -27,6 +27,8 @@ struct Options {
   std::string dataDir;
   std::string stateOut;
   std::string screenshot;
+  /// The solution search logs the chain of every try (debug lines).
+  bool logSearch = false;
 
   /// A level was asked for (by file or number).
   bool HasLevel() const { return !levelFile.empty() || level > 0; }

@@ -44,6 +44,9 @@ class Pointer : public engine::Component {
   static inline int DetachCount = 0;
   /// The pointer of the running level.
   static inline engine::Ref<Pointer> Instance;
+  /// The solution search logs the chain of every try it makes (debug lines;
+  /// thousands of tries on a large board). Off unless asked for (--log-search).
+  static inline bool LogSearchChains = false;
 
   engine::SceneObject* CircleParent = nullptr;
   /// The last wrapped circle; the rope end hangs from it.

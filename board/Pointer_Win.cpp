@@ -129,13 +129,15 @@ bool Pointer::TryToWin(Circle* firstCircle, Circle* current, bool isClockwise) {
   firstCircle->PreviousCircle = current;
   current->NextCircle = firstCircle;
 
-  // The chain found, for whoever runs the search.
-  engine::Log::Debug(firstCircle->Owner()->Name());
-  Circle* c = firstCircle->NextCircle;
-  for (size_t guard = 0; c && !c->IsFirstCircle && guard <= AllCircles.size(); ++guard, c = c->NextCircle)
-    engine::Log::Debug(c->Owner()->Name());
-  if (current->PreviousCircle && current->PreviousCircle->PreviousCircle)
-    engine::Log::Debug(current->PreviousCircle->PreviousCircle->Owner()->Name());
+  // The chain tried, for whoever debugs the search; every try logs one, so only on request.
+  if (LogSearchChains) {
+    engine::Log::Debug(firstCircle->Owner()->Name());
+    Circle* c = firstCircle->NextCircle;
+    for (size_t guard = 0; c && !c->IsFirstCircle && guard <= AllCircles.size(); ++guard, c = c->NextCircle)
+      engine::Log::Debug(c->Owner()->Name());
+    if (current->PreviousCircle && current->PreviousCircle->PreviousCircle)
+      engine::Log::Debug(current->PreviousCircle->PreviousCircle->Owner()->Name());
+  }
 
   const Line& l = isClockwise ? firstCircle->ChosenOuterTangent : firstCircle->ChosenInnerTangent;
   if (ImaginaryCollisions(l, firstCircle, current)) {

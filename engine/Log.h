@@ -32,8 +32,13 @@ class Log {
   /// Lines at or above this level go to stderr (default: Warning).
   static void SetEchoLevel(LogLevel level);
   static void SetEcho(bool on);
-  /// Append every line to this file as well; empty path stops it.
+  /// Append every line to this file as well; empty path stops it. When the
+  /// file passes the size limit it is renamed to "<path>.1" (replacing the one
+  /// before) and a new file begun, so the log keeps at most two files.
   static void SetFile(const std::string& path);
+  /// The size at which the file rotates (default kFileLimitBytes).
+  static void SetFileLimit(long long bytes);
+  static constexpr long long kFileLimitBytes = 1 << 20;
 };
 
 }  // namespace engine

@@ -229,3 +229,42 @@ TEST(Runner, ReadOnlyDataFolderPlaysAndWarns) {
   for (const auto& e : fs::directory_iterator(data))
     EXPECT_EQ(e.path().filename().string().find("damaged"), std::string::npos) << e.path();
 }
+
+// Trying one level (or the demo) headless or in a window must leave the
+// player's profile alone: no save, no log file in the default data folder.
+TEST(Runner, ALevelByItselfWritesNothingIntoTheProfile) {
+  namespace fs = std::filesystem;
+  std::string home = Temp("profile_home");
+  fs::remove_all(home);
+  fs::create_directories(home);
+  std::string state = Temp("profile_state.json");
+  std::string env = "env HOME=" + Quote(home) + " XDG_DATA_HOME=" + Quote(home + "/xdg") + " ";
+  for (const std::string& args : {"--headless --level 1 --frames 3 --state-out " + Quote(state),
+                                  "--headless --level-file " + LevelOne() + " --frames 3",
+                                  std::string("--headless --demo --frames 1")}) {
+    std::string cmd = env + KAVELI_BINARY + " " + args + " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << args;
+  }
+  EXPECT_TRUE(fs::is_empty(home)) << fs::begin(fs::recursive_directory_iterator(home))->path();
+}
+
+// The search's chain of each try goes to the log only with --log-search.
+TEST(Runner, SearchChainLinesOnlyWithTheirSwitch) {
+  std::string script = Temp("search_script.json");
+  Write(script, R"({"events": [{"frame": 30, "key": "S", "action": "down"}, {"frame": 31, "key": "S", "action": "up"}]})");
+  for (bool on : {false, true}) {
+    std::string state = Temp(on ? "search_on.json" : "search_off.json");
+    RunResult r = Kaveli("--headless --level 1 --input " + Quote(script) + " --state-out " + Quote(state) +
+                         (on ? " --log-search" : ""));
+    ASSERT_EQ(r.status, 0) << r.err;
+    Json s = Json::parse(Slurp(state));
+    EXPECT_EQ(s["won"], true);
+    int names = 0, trues = 0;
+    for (const auto& l : s["log"]) {
+      names += l["text"] == "A" || l["text"] == "B";
+      trues += l["text"] == "True";
+    }
+    EXPECT_EQ(trues, 1) << on;
+    EXPECT_EQ(names > 0, on) << s["log"].dump();
+  }
+}

@@ -145,20 +145,29 @@ TEST(Win, AfterTheWinCirclesSpinAndTheRopeNoLongerFollows) {
 }
 
 TEST(Win, KeySSearchesAndWins) {
-  LevelSession s(Column());
-  s.RunFrames(kSettle);
-  Log::Clear();
-  s.TapKey("S");
-  auto st = s.State();
-  EXPECT_TRUE(st.won);
-  EXPECT_EQ(Log::Count(LogLevel::Debug, "True"), 1);
-  EXPECT_EQ(Log::Count(LogLevel::Debug, "False"), 0);
-  // The chain, then the current circle's second predecessor.
-  ASSERT_GE(Log::Lines().size(), 4u);
-  EXPECT_EQ(Log::Lines()[0].text, "A");
-  EXPECT_EQ(Log::Lines()[1].text, "B");
-  EXPECT_EQ(Log::Lines()[2].text, "B");
-  EXPECT_EQ(CircleOf(st, "B").next, "A");
+  for (bool chains : {false, true}) {
+    SCOPED_TRACE(chains ? "chain lines on" : "chain lines off");
+    Pointer::LogSearchChains = chains;
+    LevelSession s(Column());
+    s.RunFrames(kSettle);
+    Log::Clear();
+    s.TapKey("S");
+    Pointer::LogSearchChains = false;
+    auto st = s.State();
+    EXPECT_TRUE(st.won);
+    EXPECT_EQ(Log::Count(LogLevel::Debug, "True"), 1);
+    EXPECT_EQ(Log::Count(LogLevel::Debug, "False"), 0);
+    EXPECT_EQ(CircleOf(st, "B").next, "A");
+    if (!chains) {
+      EXPECT_EQ(Log::Count(LogLevel::Debug, "A") + Log::Count(LogLevel::Debug, "B"), 0) << "no chain by default";
+      continue;
+    }
+    // The chain, then the current circle's second predecessor.
+    ASSERT_GE(Log::Lines().size(), 4u);
+    EXPECT_EQ(Log::Lines()[0].text, "A");
+    EXPECT_EQ(Log::Lines()[1].text, "B");
+    EXPECT_EQ(Log::Lines()[2].text, "B");
+  }
 }
 
 TEST(Win, KeySReportsAFailedSearch) {

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "TempPath.h"
 #include "engine/Log.h"
 
 using engine::Log;
@@ -17,4 +23,42 @@ TEST(Log, KeepsLinesInOrderWithLevels) {
   EXPECT_EQ(Log::Count(LogLevel::Error, "Recursive Detach"), 0);
   Log::Clear();
   EXPECT_TRUE(Log::Lines().empty());
+}
+
+namespace {
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+}  // namespace
+
+TEST(Log, FileRotatesAtItsLimitKeepingOneOldFile) {
+  namespace fs = std::filesystem;
+  const std::string path = UniqueTempPath("rotating.log");
+  for (const char* suffix : {"", ".1", ".2"}) fs::remove(path + suffix);
+  Log::SetEcho(false);
+  Log::SetFileLimit(1000);
+  Log::SetFile(path);
+  const std::string text(40, 'x');  // "[debug] " + 40 + "\n" = 49 bytes a line
+  for (int i = 0; i < 100; ++i) Log::Debug(text + std::to_string(i % 10));
+  Log::Debug("last line");
+  EXPECT_TRUE(fs::exists(path + ".1"));
+  EXPECT_FALSE(fs::exists(path + ".2"));
+  EXPECT_LE(fs::file_size(path), 1000u);
+  EXPECT_LE(fs::file_size(path + ".1"), 1000u);
+  EXPECT_GE(fs::file_size(path + ".1"), 900u) << "rotated only when nearly full";
+  EXPECT_NE(ReadAll(path).find("[debug] last line\n"), std::string::npos);
+
+  // A file already past the limit (from an earlier run) rotates when opened.
+  Log::SetFile("");
+  { std::ofstream(path, std::ios::binary | std::ios::app) << std::string(1200, 'y'); }
+  Log::SetFile(path);
+  Log::Warning("fresh");
+  EXPECT_EQ(ReadAll(path), "[warning] fresh\n");
+  EXPECT_EQ(ReadAll(path + ".1").size() >= 1200u, true);
+  Log::SetFile("");
+  Log::SetFileLimit(Log::kFileLimitBytes);
+  Log::Clear();
 }
