@@ -26,6 +26,9 @@
 #include "flow/SceneTransitionManager.h"
 #include "flow/UltimateSceneManager.h"
 #include "hints/HintManager.h"
+#include "ui/AsyncWaitCanvasController.h"
+#include "ui/ModalPanelsBuilder.h"
+#include "ui/OfferPanel.h"
 #include "ui/UISceneManager.h"
 
 namespace {
@@ -122,6 +125,11 @@ void BuildInterfaceScene(Engine& e, Scene& scene) {
   fadeImage->order = 100;
   fade->SetActive(false);
   ui->TransitionWhiteGameObject = fade;
+
+  ModalPanels panels = BuildModalPanels(e, scene, FontPath());
+  ui->NoAdsController = panels.noAds;
+  ui->NoHintsController = panels.noHints;
+  ui->AsyncWaitController = panels.asyncWait;
 }
 
 template <class Controller = MultiSceneController>

@@ -1,7 +1,17 @@
 #include "hints/HintButton.h"
 
+#include "engine/ui/Widgets.h"
 #include "flow/BaseSceneController.h"
 #include "hints/HintManager.h"
+
+void HintButton::OnStart() {
+  button = GetComponent<engine::UIButton>();
+  if (!button) return;
+  engine::Ref<HintButton> self(this);
+  button->onClick.Add([self] {
+    if (self) self->Click();
+  });
+}
 
 void HintButton::Click() {
   using B = BaseSceneController;
@@ -11,4 +21,6 @@ void HintButton::Click() {
   CheckHint();
 }
 
-void HintButton::CheckHint() {}
+void HintButton::CheckHint() {
+  if (button) button->interactable = HintManager::HintCount() > 0;
+}

@@ -9,6 +9,8 @@ class AdManager {
   /// An interstitial has been loaded and can be shown.
   static inline bool InterstitialReady = false;
   static void ShowInterstitial() {}
+  /// Asks for a rewarded advert (the no-hints panel's first option).
+  static void ShowRewarded() {}
   /// Counts a won level towards the next advert.
   static void LevelComplete() {}
 };

@@ -14,3 +14,7 @@ void UISceneManager::SetLevelText(int levelIndex) {
 }
 
 void UISceneManager::OnScreenDark(bool kokorec) {}
+
+void UISceneManager::CloseMenuForPanel() {}
+
+void UISceneManager::SetTouchAreasTakeTouches(bool take) {}

@@ -10,6 +10,10 @@
 namespace engine {
 class SceneObject;
 }
+class ModalPanel;
+class NoAdsCanvasController;
+class NoHintsCanvasController;
+class AsyncWaitCanvasController;
 
 /// The controller of the interface scene (scene 1).
 class UISceneManager : public MultiSceneController {
@@ -32,17 +36,27 @@ class UISceneManager : public MultiSceneController {
   static void GameFinished() {}
   static void AvtivateHintTutorialHand() {}
   static void DisableHintTutorialHand() {}
-  static void BringNoAdsPurchase() {}
-  static void CloseNoAdsPurchase() {}
-  static void BringNoHints() {}
-  static void CloseNoHints() {}
-  static void BringAsyncWait() {}
-  static void CloseAsync() {}
+  /// The modal panels: shown over a closed menu and a finished-looking bottom
+  /// bar, each fading itself in; closing restores the bar and the touch areas.
+  static void BringNoAdsPurchase();
+  static void CloseNoAdsPurchase();
+  static void BringNoHints();
+  static void CloseNoHints();
+  static void BringAsyncWait();
+  static void CloseAsync();
 
   /// The level number the level text shows.
   int SelectedLevel() const { return _selectedLevel; }
   /// A load asked for by the level-change fade is under way.
   bool IsLevelLoading() const { return _levelLoading; }
+
+  /// The modal panels, inactive until brought.
+  engine::Ref<NoAdsCanvasController> NoAdsController;
+  engine::Ref<NoHintsCanvasController> NoHintsController;
+  engine::Ref<AsyncWaitCanvasController> AsyncWaitController;
+  bool IsNoAdsShown() const { return _noAdsOpen; }
+  bool IsNoHintsShown() const { return _noHintsOpen; }
+  bool IsAsyncShown() const { return _asyncOpen; }
 
   /// The full-screen image of the level-change fade (a FullScreenImage), inactive at rest.
   engine::Ref<engine::SceneObject> TransitionWhiteGameObject;
@@ -64,6 +78,14 @@ class UISceneManager : public MultiSceneController {
   /// menu closes (silently with kokorec).
   void OnScreenDark(bool kokorec);
 
+  /// Before a panel shows: an open menu closes (with its sound).
+  void CloseMenuForPanel();
+  /// The home, restart and hint touch areas take touches (or stop).
+  void SetTouchAreasTakeTouches(bool take);
+  /// Activates a panel and fades it in.
+  static void ShowPanel(ModalPanel* panel);
+
   int _selectedLevel = 0;
   bool _levelLoading = false;
+  bool _noAdsOpen = false, _noHintsOpen = false, _asyncOpen = false;
 };

@@ -6,6 +6,10 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "flow/GamePrefs.h"
+#include "engine/SceneObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Widgets.h"
 #include "hints/HintButton.h"
 #include "hints/HintManager.h"
 #include "hints/LevelHintLoader.h"
@@ -32,6 +36,30 @@ int HintEvents(int level) {
 }
 
 void SetTimeInLevel(float seconds) { B::Instance->CurrentMultiSceneController()->TimeSpentInLevel = seconds; }
+
+// A hint button on a canvas of its own, as the interface carries one.
+struct TestHintButton {
+  HintButton* hint = nullptr;
+  engine::UIButton* widget = nullptr;
+  engine::Vec2 centre;
+};
+
+TestHintButton AddHintButton(GameSession& s) {
+  engine::Engine& e = s.Engine();
+  engine::SceneObject* canvas = e.CreateObject("TestCanvas");
+  canvas->AddComponent<engine::Canvas>();
+  engine::SceneObject* o = e.CreateObject("Hint");
+  o->SetParent(canvas, false);
+  auto* rect = o->AddComponent<engine::RectTransform>();
+  rect->Place({0, 1}, {0, 1}, {48, -48}, {160, 160});  // clear of the board taps
+  o->AddComponent<engine::UIImage>();
+  TestHintButton b;
+  b.widget = o->AddComponent<engine::UIButton>();
+  b.hint = o->AddComponent<HintButton>();
+  s.RunFrame();
+  b.centre = rect->ScreenRect().Center();
+  return b;
+}
 
 std::string StartOnLevel(const std::string& name, int level) {
   std::string dir = FreshDataDir(name);
@@ -122,11 +150,11 @@ TEST(HintButton, APressWhileALevelLoadsDoesNothing) {
   GameSession s(Options(FreshDataDir("hint_loading"), HintLevels(2)));
   ASSERT_TRUE(ReachPlay(s));
   s.RunFrames(2);
-  HintButton* button = s.Engine().CreateObject("HintButtonForTest")->AddComponent<HintButton>();
+  TestHintButton button = AddHintButton(s);
   ASSERT_TRUE(WinWithKey(s));
   TapBoard(s);
   ASSERT_TRUE(B::LevelLoading);
-  button->Click();
+  s.TapScreen(button.centre);
   EXPECT_EQ(HintManager::HintsUsedThisLevel, 0);
   EXPECT_EQ(HintEvents(1), 0);
   EXPECT_EQ(LevelHintLoader::Instance->ShownHintCount(), 0);
@@ -141,9 +169,10 @@ TEST(HintButton, ThePressDuringTheTutorialEndsItAndSpendsAHint) {
   s.RunSeconds(0.5f);
   ASSERT_TRUE(B::IsHintTutorialActive);
   ASSERT_FALSE(s.GetPointer()->IsGameReady);
-  HintButton* button = s.Engine().CreateObject("HintButtonForTest")->AddComponent<HintButton>();
+  TestHintButton button = AddHintButton(s);
+  EXPECT_TRUE(button.widget->interactable) << "hints never run out";
 
-  button->Click();
+  s.TapScreen(button.centre);
   EXPECT_FALSE(B::IsHintTutorialActive);
   EXPECT_TRUE(s.GetPointer()->IsGameReady);
   EXPECT_EQ(HintManager::HintsUsedThisLevel, 1);
@@ -163,8 +192,8 @@ TEST(HintButton, APressBeforeTheTutorialShowsKeepsItFromHoldingTheRope) {
   GameSession s(Options(dir, HintLevels(11)));
   ASSERT_TRUE(s.RunUntil([] { return B::CurrentLevelIndex() == 10; }, 60));
   ASSERT_TRUE(B::IsHintTutorialActive) << "marked at once, shown 0.2 s later";
-  HintButton* button = s.Engine().CreateObject("HintButtonForTest")->AddComponent<HintButton>();
-  button->Click();
+  TestHintButton button = AddHintButton(s);
+  s.TapScreen(button.centre);
   s.RunSeconds(0.5f);
   EXPECT_FALSE(B::IsHintTutorialActive);
   EXPECT_TRUE(s.GetPointer()->IsGameReady);

@@ -1,0 +1,166 @@
+#include "ui/ModalPanelsBuilder.h"
+
+#include <cmath>
+
+#include "engine/Engine.h"
+#include "engine/SceneObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Widgets.h"
+#include "ui/AsyncWaitCanvasController.h"
+#include "ui/OfferPanel.h"
+
+namespace {
+
+using engine::Color;
+using engine::RectTransform;
+using engine::SceneObject;
+using engine::Vec2;
+
+// The board's palette: navy card, cream text, coral for the offer to press.
+const Color kCard{0.149f, 0.169f, 0.282f, 1};
+const Color kCardEdge{0.29f, 0.322f, 0.439f, 1};
+const Color kCream{0.96f, 0.91f, 0.80f, 1};
+const Color kMutedCream{0.78f, 0.76f, 0.72f, 1};
+const Color kCoral{0.949f, 0.451f, 0.349f, 1};
+const Color kMustard{0.93f, 0.78f, 0.38f, 1};
+const Color kSlate{0.29f, 0.322f, 0.439f, 1};
+const Color kGhost{0.20f, 0.224f, 0.357f, 1};
+const Color kNavyInk{0.10f, 0.11f, 0.19f, 1};
+
+struct Builder {
+  engine::Engine& e;
+  engine::Scene& scene;
+  std::string font;
+
+  SceneObject* Node(const std::string& name, SceneObject* parent) {
+    SceneObject* o = e.CreateObject(name, &scene);
+    if (parent) o->SetParent(parent, false);
+    o->AddComponent<RectTransform>();
+    return o;
+  }
+
+  // A fixed-size rectangle offset from the centre of its parent.
+  SceneObject* Box(const std::string& name, SceneObject* parent, Vec2 at, Vec2 size) {
+    SceneObject* o = Node(name, parent);
+    o->GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {0.5f, 0.5f}, at, size);
+    return o;
+  }
+
+  engine::UIImage* Shape(SceneObject* o, engine::ShapeKind kind, Color c, float corner = 0.2f) {
+    auto* img = o->AddComponent<engine::UIImage>();
+    engine::ShapeDesc d;
+    d.kind = kind;
+    d.cornerRadius = corner;
+    img->sprite = engine::Sprite::Shape(d);
+    img->color = c;
+    return img;
+  }
+
+  engine::UIText* Text(SceneObject* parent, const std::string& name, const std::string& text, float size, Color c,
+                       Vec2 at = {0, 0}, Vec2 box = {820, 80}) {
+    SceneObject* o = Box(name, parent, at, box);
+    auto* t = o->AddComponent<engine::UIText>();
+    t->text = text;
+    t->fontPath = font;
+    t->fontSize = size;
+    t->color = c;
+    return t;
+  }
+
+  // A rounded button with a centred label; the image takes the touch.
+  SceneObject* Button(const std::string& name, SceneObject* parent, Vec2 at, Vec2 size, Color fill,
+                      const std::string& label, Color ink, float textSize = 52) {
+    SceneObject* o = Box(name, parent, at, size);
+    Shape(o, engine::ShapeKind::RoundedRectangle, fill, 0.5f);
+    o->AddComponent<engine::UIButton>();
+    Text(o, "Label", label, textSize, ink, {0, 0}, size);
+    return o;
+  }
+
+  // The card every panel sits on: a slate edge around the navy face.
+  SceneObject* Card(SceneObject* panel, Vec2 size) {
+    SceneObject* edge = Box("CardEdge", panel, {0, 0}, {size.x + 8, size.y + 8});
+    Shape(edge, engine::ShapeKind::RoundedRectangle, kCardEdge, 0.09f);
+    SceneObject* card = Box("Card", panel, {0, 0}, size);
+    Shape(card, engine::ShapeKind::RoundedRectangle, kCard, 0.09f);
+    return card;
+  }
+
+  SceneObject* Panel(const std::string& name, SceneObject* canvas) {
+    SceneObject* p = Node(name, canvas);
+    p->GetComponent<RectTransform>()->Stretch();
+    return p;
+  }
+};
+
+// An offer panel: a badge, a title, one line of body text, two options and maybe later.
+template <class Controller>
+Controller* BuildOffer(Builder& b, SceneObject* canvas, const std::string& prefix, const char* title, const char* body,
+                       const char* option0, const char* option1, bool adBadge) {
+  SceneObject* panel = b.Panel(prefix + "Panel", canvas);
+  SceneObject* card = b.Card(panel, {880, 1080});
+
+  SceneObject* badge = b.Box("Badge", card, {0, 340}, {220, 220});
+  b.Shape(badge, engine::ShapeKind::Disc, adBadge ? kCoral : kMustard);
+  if (adBadge) {
+    b.Text(badge, "BadgeText", "AD", 88, kCream, {0, 0}, {220, 220});
+    // Struck through, with a gap cut round the stroke: an advert no more.
+    SceneObject* gap = b.Box("StrikeGap", badge, {0, 0}, {196, 40});
+    b.Shape(gap, engine::ShapeKind::RoundedRectangle, kCoral, 0.5f);
+    gap->GetComponent<RectTransform>()->rotation = -40;
+    SceneObject* strike = b.Box("Strike", badge, {0, 0}, {172, 16});
+    b.Shape(strike, engine::ShapeKind::RoundedRectangle, kCream, 0.5f);
+    strike->GetComponent<RectTransform>()->rotation = -40;
+  } else {
+    b.Text(badge, "BadgeText", "?", 140, kNavyInk, {0, 4}, {220, 220});
+  }
+
+  b.Text(card, "Title", title, 68, kCream, {0, 150}, {840, 90});
+  b.Text(card, "Body", body, 40, kMutedCream, {0, 70}, {840, 60});
+
+  SceneObject* first = b.Button(prefix + "Option0", card, {0, -70}, {720, 140}, kCoral, option0, kCream);
+  SceneObject* second = b.Button(prefix + "Option1", card, {0, -240}, {720, 140}, kSlate, option1, kCream);
+  SceneObject* later = b.Button(prefix + "MaybeLater", card, {0, -410}, {720, 120}, kGhost, "Maybe later", kMutedCream, 46);
+
+  auto* c = panel->AddComponent<Controller>();
+  c->MaybeLaterButtonGameObject = later;
+  c->PurchaseOptionButtonsGameObjects = {first, second};
+  panel->SetActive(false);
+  return c;
+}
+
+AsyncWaitCanvasController* BuildWait(Builder& b, SceneObject* canvas) {
+  SceneObject* panel = b.Panel("AsyncWaitPanel", canvas);
+  SceneObject* card = b.Card(panel, {560, 480});
+  SceneObject* icon = b.Box("LoadingIcon", card, {0, 50}, {200, 200});
+  // Eight dots growing round the circle: the spin reads at a glance.
+  for (int i = 0; i < 8; ++i) {
+    float a = static_cast<float>(i) * 0.785398163f;  // an eighth of a turn
+    float size = 22 + 3.5f * static_cast<float>(i);
+    SceneObject* dot = b.Box("Dot" + std::to_string(i), icon, {70 * std::cos(a), 70 * std::sin(a)}, {size, size});
+    b.Shape(dot, engine::ShapeKind::Disc, i == 7 ? kCoral : kCream);
+  }
+  b.Text(card, "Label", "Please wait", 48, kCream, {0, -140}, {500, 70});
+  auto* c = panel->AddComponent<AsyncWaitCanvasController>();
+  c->LoadingIconGameObject = icon;
+  panel->SetActive(false);
+  return c;
+}
+
+}  // namespace
+
+ModalPanels BuildModalPanels(engine::Engine& e, engine::Scene& scene, const std::string& fontPath) {
+  engine::Engine::BuildScope scope(e);
+  Builder b{e, scene, fontPath};
+  ModalPanels out;
+  out.canvas = e.CreateObject("PanelsCanvas", &scene);
+  out.canvas->AddComponent<engine::Canvas>()->sortOrder = kModalPanelsSortOrder;
+  out.noAds = BuildOffer<NoAdsCanvasController>(b, out.canvas, "NoAds", "Play without ads",
+                                                "Every advert gone, for good.", "Remove ads", "Restore purchase", true);
+  out.noHints = BuildOffer<NoHintsCanvasController>(b, out.canvas, "NoHints", "Need a hint?",
+                                                    "Watch a short video for more.", "Watch a video", "Get 10 hints",
+                                                    false);
+  out.asyncWait = BuildWait(b, out.canvas);
+  return out;
+}
