@@ -82,8 +82,10 @@ class UISceneManager : public MultiSceneController {
   void CloseMenuForPanel();
   /// The home, restart and hint touch areas take touches (or stop).
   void SetTouchAreasTakeTouches(bool take);
-  /// Activates a panel and fades it in.
-  static void ShowPanel(ModalPanel* panel);
+  /// Shows a panel (activated, fading in) and marks it open.
+  static void BringPanel(ModalPanel* panel, bool UISceneManager::*open, bool hintRestartGo);
+  /// What the interface restores once a panel has closed.
+  static void PanelClosed(bool UISceneManager::*open, bool hintRestartGo);
 
   int _selectedLevel = 0;
   bool _levelLoading = false;

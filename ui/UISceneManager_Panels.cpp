@@ -5,65 +5,46 @@
 #include "ui/OfferPanel.h"
 #include "ui/UISceneManager.h"
 
-void UISceneManager::ShowPanel(ModalPanel* panel) {
-  if (!panel) return;
-  panel->Owner()->SetActive(true);
-  panel->FadeIn();
+void UISceneManager::BringPanel(ModalPanel* panel, bool UISceneManager::*open, bool hintRestartGo) {
+  UISceneManager* ui = Instance.get();
+  if (!ui) return;
+  ui->CloseMenuForPanel();
+  if (hintRestartGo) GoHintRestartButton();
+  GameFinished();
+  if (panel) {
+    panel->Owner()->SetActive(true);
+    panel->FadeIn();
+  }
+  ui->*open = true;
+}
+
+void UISceneManager::PanelClosed(bool UISceneManager::*open, bool hintRestartGo) {
+  UISceneManager* ui = Instance.get();
+  if (!ui) return;
+  if (hintRestartGo) GoHintRestartButton();
+  ResetGameFinished();
+  ui->SetTouchAreasTakeTouches(true);
+  ui->*open = false;
 }
 
 void UISceneManager::BringNoAdsPurchase() {
-  UISceneManager* ui = Instance.get();
-  if (!ui) return;
-  ui->CloseMenuForPanel();
-  GoHintRestartButton();
-  GameFinished();
-  ShowPanel(ui->NoAdsController.get());
-  ui->_noAdsOpen = true;
+  if (Instance) BringPanel(Instance->NoAdsController.get(), &UISceneManager::_noAdsOpen, true);
 }
 
 void UISceneManager::BringNoHints() {
-  UISceneManager* ui = Instance.get();
-  if (!ui) return;
-  ui->CloseMenuForPanel();
-  GoHintRestartButton();
-  GameFinished();
-  ShowPanel(ui->NoHintsController.get());
-  ui->_noHintsOpen = true;
+  if (Instance) BringPanel(Instance->NoHintsController.get(), &UISceneManager::_noHintsOpen, true);
 }
 
 void UISceneManager::BringAsyncWait() {
-  UISceneManager* ui = Instance.get();
-  if (!ui) return;
-  ui->CloseMenuForPanel();
-  GameFinished();
-  ShowPanel(ui->AsyncWaitController.get());
-  ui->_asyncOpen = true;
+  if (Instance) BringPanel(Instance->AsyncWaitController.get(), &UISceneManager::_asyncOpen, false);
 }
 
-// The offer panels fade themselves out (maybe later, Escape).
-void UISceneManager::CloseNoAdsPurchase() {
-  UISceneManager* ui = Instance.get();
-  if (!ui) return;
-  GoHintRestartButton();
-  ResetGameFinished();
-  ui->SetTouchAreasTakeTouches(true);
-  ui->_noAdsOpen = false;
-}
+// The offer panels fade themselves out (maybe later, Escape); the waiting panel is faded from here.
+void UISceneManager::CloseNoAdsPurchase() { PanelClosed(&UISceneManager::_noAdsOpen, true); }
 
-void UISceneManager::CloseNoHints() {
-  UISceneManager* ui = Instance.get();
-  if (!ui) return;
-  GoHintRestartButton();
-  ResetGameFinished();
-  ui->SetTouchAreasTakeTouches(true);
-  ui->_noHintsOpen = false;
-}
+void UISceneManager::CloseNoHints() { PanelClosed(&UISceneManager::_noHintsOpen, true); }
 
 void UISceneManager::CloseAsync() {
-  UISceneManager* ui = Instance.get();
-  if (!ui) return;
-  ResetGameFinished();
-  if (ui->AsyncWaitController) ui->AsyncWaitController->FadeOut();
-  ui->SetTouchAreasTakeTouches(true);
-  ui->_asyncOpen = false;
+  if (Instance && Instance->AsyncWaitController) Instance->AsyncWaitController->FadeOut();
+  PanelClosed(&UISceneManager::_asyncOpen, false);
 }

@@ -12,6 +12,7 @@
 #include "app/GameSession.h"
 #include "board/Pointer.h"
 #include "flow/BaseSceneController.h"
+#include "flow/GamePrefs.h"
 #include "flow/LevelData.h"
 
 namespace flowtest {
@@ -44,6 +45,16 @@ inline std::string FreshDataDir(const std::string& name) {
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
   std::filesystem::create_directories(dir, ec);
+  return dir;
+}
+
+/// A fresh data folder whose saved progress has reached `level`.
+inline std::string StartOnLevel(const std::string& name, int level) {
+  std::string dir = FreshDataDir(name);
+  EXPECT_TRUE(GamePrefs::Open(dir));
+  GamePrefs::SetInt(Prefs::LastPlayedLevel, level);
+  GamePrefs::Flush();
+  GamePrefs::Close();
   return dir;
 }
 

@@ -8,14 +8,6 @@
 using namespace flowtest;
 
 namespace {
-std::string StartOnLevel(const std::string& name, int level) {
-  std::string dir = FreshDataDir(name);
-  EXPECT_TRUE(GamePrefs::Open(dir));
-  GamePrefs::SetInt(Prefs::LastPlayedLevel, level);
-  GamePrefs::Flush();
-  GamePrefs::Close();
-  return dir;
-}
 
 // What a second process would read from the file right now.
 int OnDisk(const std::string& dir, const char* key) {

@@ -61,14 +61,6 @@ TestHintButton AddHintButton(GameSession& s) {
   return b;
 }
 
-std::string StartOnLevel(const std::string& name, int level) {
-  std::string dir = FreshDataDir(name);
-  EXPECT_TRUE(GamePrefs::Open(dir));
-  GamePrefs::SetInt(Prefs::LastPlayedLevel, level);
-  GamePrefs::Flush();
-  GamePrefs::Close();
-  return dir;
-}
 }  // namespace
 
 TEST(HintManager, EachHintCountsRevealsALineAndOnlyTheFirstSetsTheTime) {
