@@ -68,10 +68,28 @@ class UISceneManager : public MultiSceneController {
   /// Asks the level controller for the selected level (kokorec) or the next one.
   void LoadLevel(bool kokorec);
 
+  // Button transparency: while a finger stays on the board the bottom bar and
+  // the hint and restart buttons fade back, and their touch areas rest.
+  /// The bottom bar and the visible hint and restart buttons; each has an
+  /// animator whose "Transparent" trigger switches it to transparent and back.
+  engine::Ref<engine::SceneObject> BottomUIPanelGameObject;
+  engine::Ref<engine::SceneObject> HintButtonGameObject;
+  engine::Ref<engine::SceneObject> RestartButtonGameObject;
+  /// The touch areas of home, restart and hint; each has an image.
+  engine::Ref<engine::SceneObject> LogicalHomeButtonGameObject;
+  engine::Ref<engine::SceneObject> LogicalRestartButtonGameObject;
+  engine::Ref<engine::SceneObject> LogicalHintButtonGameObject;
+  /// Seconds a change of the touch state waits before the buttons follow it.
+  float TransparentWaitDuration = 0.4f;
+  /// The buttons are in their transparent state.
+  bool IsUiTransparent() const { return _isUiTransparent; }
+  /// Starts the wait-then-switch on the instance.
+  static void UIButtonsChangeTransparency();
+
   void OnCreate() override;
   // The interface's own frame behaviour replaces the scene controller's.
   void OnStart() override {}
-  void OnUpdate() override {}
+  void OnUpdate() override;
 
  private:
   /// The fade's dark moment: the arrow choice counts as finished and an open
@@ -86,6 +104,16 @@ class UISceneManager : public MultiSceneController {
   static void BringPanel(ModalPanel* panel, bool UISceneManager::*open, bool hintRestartGo);
   /// What the interface restores once a panel has closed.
   static void PanelClosed(bool UISceneManager::*open, bool hintRestartGo);
+
+  /// Nothing on the interface reacts to the finger now (a win, the first
+  /// level, an open panel, the hint tutorial).
+  bool IsHeld() const;
+  /// Asks for a transparency change when the touch state and the buttons disagree.
+  void FollowTouchWithTransparency();
+  engine::Routine TransparencyTimer();
+  bool _isChangingTransparency = false;
+  bool _isUiTransparent = false;
+  bool _uiTransparentOneTime = false;
 
   int _selectedLevel = 0;
   bool _levelLoading = false;
