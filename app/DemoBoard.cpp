@@ -5,6 +5,8 @@
 
 #include "engine/Camera.h"
 #include "engine/Renderers.h"
+#include "engine/Time.h"
+#include "rope_view/PhysicsRope.h"
 
 namespace {
 
@@ -74,6 +76,40 @@ Vec2 LeavingPoint(Peg p, Vec2 f) {
   return p.c + Vec2{std::cos(a), std::sin(a)} * p.r;
 }
 
+// Swings the physics rope's end to and fro along the bottom, so the chain bends,
+// grows and shrinks.
+class SwingingRopeEnd : public engine::Component {
+ public:
+  Vec2 start, centre;
+  float reach = 0.7f, speed = 0.9f;
+  void OnStart() override {
+    if (auto* rope = GetComponent<PhysicsRope>()) {
+      rope->SetRopeStart(start);
+      rope->SetRopeEnd(centre);
+      rope->CreateRope();
+    }
+  }
+  void OnUpdate() override {
+    if (auto* rope = GetComponent<PhysicsRope>())
+      rope->SetRopeEnd(centre + Vec2{reach * std::sin(speed * static_cast<float>(engine::Time::Now())), 0});
+  }
+};
+
+void AddPhysicsRope(engine::Engine& e, engine::Scene& s) {
+  engine::SceneObject* o = e.CreateObject("PhysicsRope", &s);
+  auto* line = o->AddComponent<engine::LineRenderer>();
+  line->widthMultiplier = 0.09f;
+  line->numCornerVertices = 4;
+  line->numCapVertices = 4;
+  // Behind the pegs: a hanging cord in the backdrop, not part of the puzzle.
+  line->color = {0.80f, 0.76f, 0.68f, 0.75f};
+  line->sortingOrder = -1;
+  o->AddComponent<PhysicsRope>();
+  auto* swing = o->AddComponent<SwingingRopeEnd>();
+  swing->start = {-2.7f, 5.4f};
+  swing->centre = {2.0f, -5.4f};
+}
+
 }  // namespace
 
 void BuildDemoBoard(engine::Engine& e, engine::Scene& s) {
@@ -125,6 +161,8 @@ void BuildDemoBoard(engine::Engine& e, engine::Scene& s) {
   AddSprite(e, s, "Rope End", {end.x, end.y, 0}, knob, {0.34f, 0.34f}, kRope, 3);
   AddSprite(e, s, "Rope End Ring", {end.x, end.y, 0}, engine::ShapeDesc{engine::ShapeKind::Ring, 128, 0.2f},
             {0.6f, 0.6f}, kRing, 3);
+
+  AddPhysicsRope(e, s);
 }
 
 void AddDemoScene(engine::SceneList& scenes) { scenes.AddNamed("Demo", BuildDemoBoard); }
