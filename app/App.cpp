@@ -101,6 +101,7 @@ int RunApp(int argc, char** argv) {
     if (!o.headless) return RunGameWindow(o);
     return o.dataDir.empty() ? RunDemo(o) : RunGameHeadless(o);
   }
+  if (o.levelFile.empty() && o.level > ShippedLevelCount()) return LevelNotShipped(o.level);
   std::string path = o.levelFile.empty() ? LevelFilePath(o.level) : o.levelFile;
   return o.headless ? RunLevelHeadless(o, path) : RunLevelWindow(o, path);
 }

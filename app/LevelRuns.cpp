@@ -8,6 +8,8 @@
 #include "app/LevelSession.h"
 #include "app/StateFile.h"
 #include "engine/RenderBackend.h"
+#include "app/Paths.h"
+#include "engine/Log.h"
 #include "flow/LevelFile.h"
 
 namespace {
@@ -18,6 +20,34 @@ int Fail(const std::string& message) {
 }
 
 }  // namespace
+
+namespace {
+
+// A level started by number moves on to the next shipped level after a win,
+// and plays the last one again; a level file plays itself again.
+void MoveOnAfterWins(const Options& o, LevelSessionOptions& so) {
+  if (o.level <= 0) return;
+  so.nextLevel = [number = o.level](const LevelData& won) mutable {
+    LevelData next;
+    std::string error;
+    if (number >= ShippedLevelCount()) return won;
+    if (!LoadLevelFile(LevelFilePath(number + 1), next, error)) {
+      engine::Log::Error(error);
+      return won;
+    }
+    ++number;
+    return next;
+  };
+}
+
+}  // namespace
+
+int LevelNotShipped(int level) {
+  int count = ShippedLevelCount();
+  return Fail("level " + std::to_string(level) + " does not ship with the game: there " +
+              (count == 1 ? "is 1 level" : "are " + std::to_string(count) + " levels") +
+              (count > 0 ? ", from 1 to " + std::to_string(count) : std::string()));
+}
 
 int NoWindow() { return Fail("no window can be opened here; --headless runs need no display"); }
 
@@ -33,6 +63,7 @@ int RunLevelHeadless(const Options& o, const std::string& levelPath) {
   so.width = o.width;
   so.height = o.height;
   so.frameTime = o.dt;
+  MoveOnAfterWins(o, so);
   LevelSession session(level, so);
 
   long long frames = o.frames >= 0 ? o.frames : script.FramesNeeded() + kExtraFrames;
@@ -57,6 +88,7 @@ int RunLevelWindow(const Options& o, const std::string& levelPath) {
   so.backend = engine::EngineConfig::Backend::Window;
   so.width = o.width;
   so.height = o.height;
+  MoveOnAfterWins(o, so);
   LevelSession session(level, so);
   if (!session.Engine().Renderer() || session.Engine().Renderer()->IsHeadless()) return NoWindow();
   // Tick() polls the window, so the mouse drives the rope as in the game.

@@ -18,3 +18,6 @@ int RunLevelWindow(const Options& options, const std::string& levelPath);
 /// With no display the engine draws offscreen instead of opening a window; an
 /// interactive run then says so and gives status 1 rather than run unseen.
 int NoWindow();
+
+/// `--level N` past the shipped levels: says how many ship; status 1.
+int LevelNotShipped(int level);

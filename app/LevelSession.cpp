@@ -11,6 +11,8 @@
 #include "flow/GamePrefs.h"
 #include "flow/LevelBuilder.h"
 #include "flow/MainCamera.h"
+#include "flow/SceneTransitionManager.h"
+#include "flow/BaseSceneController.h"
 #include "flow/PrefabManager.h"
 #include "app/Paths.h"
 
@@ -44,20 +46,57 @@ LevelSession::LevelSession(const LevelData& level, LevelSessionOptions options)
     cam->AddComponent<MainCamera>();
     CreatePrefabManager(en, &scene, hints);
     en.CreateObject("InputHandler", &scene)->AddComponent<InputHandler>();
+    // The win sequence as in the game: the zoom-out, and the tap that moves on.
+    en.CreateObject("SceneTransitionManager", &scene)->AddComponent<SceneTransitionManager>();
   });
   LevelData copy = level_;
   e.Scenes().Add(levelName, [copy](engine::Engine& en, engine::Scene& scene) { BuildLevelScene(en, scene, copy); });
 
   e.LoadSceneNow("Support", engine::LoadSceneMode::Single);
-  // The level's camera decides what the board shows; conversions go through the main camera.
+  ShowLevelCamera();
+  levelScene_ = e.LoadSceneNow(e.Scenes().NumberOf(levelName), engine::LoadSceneMode::Additive);
+
+  BaseSceneController::LevelFinishedAlone = [this] { MoveOn(); };
+  loadedId_ = e.SceneLoaded.Add([this](engine::Scene* scene, engine::LoadSceneMode) {
+    if (!movingOn_ || !scene || scene->Name() != pendingScene_) return;
+    levelScene_ = scene;
+    movingOn_ = false;
+    BaseSceneController::IsGameWin = false;
+    BaseSceneController::LevelLoading = false;
+  });
+}
+
+LevelSession::~LevelSession() {
+  BaseSceneController::LevelFinishedAlone = nullptr;
+  BaseSceneController::IsGameWin = false;
+  BaseSceneController::LevelLoading = false;
+  engine_.reset();
+}
+
+// The level's camera decides what the board shows; conversions go through the main camera.
+void LevelSession::ShowLevelCamera() {
   if (engine::Camera* main = MainCamera::Instance()) {
     main->Owner()->SetPosition({level_.cameraX, level_.cameraY, -10});
     main->orthographicSize = level_.cameraHalfHeight;
   }
-  levelScene_ = e.LoadSceneNow(e.Scenes().NumberOf(levelName), engine::LoadSceneMode::Additive);
 }
 
-LevelSession::~LevelSession() { engine_.reset(); }
+void LevelSession::MoveOn() {
+  if (movingOn_) return;
+  movingOn_ = true;
+  engine::Engine& e = *engine_;
+  level_ = options_.nextLevel ? options_.nextLevel(level_) : level_;
+  ++levelsStarted_;
+  // Each level played gets a scene of its own, known by name only, so the
+  // scene list's numbers (which a level started by itself follows) stay as they were.
+  pendingScene_ = (level_.name.empty() ? std::string("Level") : level_.name) + " #" + std::to_string(levelsStarted_);
+  LevelData copy = level_;
+  e.Scenes().AddNamed(pendingScene_, [copy](engine::Engine& en, engine::Scene& scene) { BuildLevelScene(en, scene, copy); });
+  if (levelScene_) e.UnloadSceneAsync(levelScene_);
+  levelScene_ = nullptr;
+  ShowLevelCamera();  // the tap stopped the zoom-out
+  e.LoadScene(pendingScene_, engine::LoadSceneMode::Additive);
+}
 
 void LevelSession::RunFrame() { engine_->RunFrame(options_.frameTime); }
 

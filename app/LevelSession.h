@@ -6,6 +6,7 @@
 #pragma once
 #include "app/EffectsState.h"
 #include "app/SessionInput.h"
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,9 @@ struct LevelSessionOptions {
   float frameTime = 1.0f / 60.0f;
   /// Start with an empty log, so the state reports only this run's lines.
   bool clearLog = true;
+  /// The level a tap after a win moves on to, given the one won; unset plays
+  /// the same level again.
+  std::function<LevelData(const LevelData& won)> nextLevel;
 };
 
 /// One circle as the state reports it.
@@ -105,8 +109,17 @@ class LevelSession {
   engine::Vec2 WorldToScreen(engine::Vec2 world) const;
   engine::Vec2 ScreenToWorld(engine::Vec2 screenPx) const;
   const LevelData& Level() const { return level_; }
+  /// Levels played so far, this one included (1 until a win moved on).
+  int LevelsStarted() const { return levelsStarted_; }
 
  private:
+  /// The tap after a win: the next level's scene replaces the won one.
+  void MoveOn();
+  void ShowLevelCamera();
+  int levelsStarted_ = 1;
+  bool movingOn_ = false;
+  std::string pendingScene_;
+  engine::Event<engine::Scene*, engine::LoadSceneMode>::Id loadedId_{};
   LevelData level_;
   LevelSessionOptions options_;
   std::unique_ptr<engine::Engine> engine_;

@@ -94,3 +94,10 @@ std::string DataDir(const std::string& dataDirOption) {
   if (!home.empty()) return home + "/.local/share/kaveli";
   return "kaveli-data";
 }
+
+int ShippedLevelCount() {
+  int n = 0;
+  std::error_code ec;
+  while (std::filesystem::exists(LevelFilePath(n + 1), ec)) ++n;
+  return n;
+}

@@ -19,6 +19,9 @@ void ForgetAssetsDir();
 /// assets/levels/level_NNN.json for level n (1-based).
 std::string LevelFilePath(int n);
 
+/// How many levels ship: level files from level_001.json on with no gap.
+int ShippedLevelCount();
+
 /// The data folder: dataDirOption when not empty, else $XDG_DATA_HOME/kaveli,
 /// else ~/.local/share/kaveli (or ./kaveli-data with no home at all).
 std::string DataDir(const std::string& dataDirOption);

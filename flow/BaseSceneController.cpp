@@ -198,6 +198,10 @@ void BaseSceneController::DisableBgGradient() {
 
 void BaseSceneController::LevelFinished() {
   LevelLoading = true;
+  if (!Instance && LevelFinishedAlone) {
+    LevelFinishedAlone();
+    return;
+  }
   if (!Instance) {
     // A level started by itself moves on to the next scene of the list.
     auto* e = engine::Engine::Current();

@@ -7,6 +7,7 @@
 // Scene list: 0 this controller and the main camera, 1 the interface, 2 a scene
 // that is not a level, 3.. the levels in play order (level n is scene n + 2).
 #pragma once
+#include <functional>
 #include <atomic>
 #include <vector>
 
@@ -52,6 +53,9 @@ class BaseSceneController : public MultiSceneController {
   static inline bool IsGameWin = false;
   static inline bool IsFirstOpening = false;
   static inline bool LevelLoading = false;
+  /// With no level controller, what finishing a level does instead of loading
+  /// the next scene of the list (a level session moves on to its next level).
+  static inline std::function<void()> LevelFinishedAlone;
   static inline bool SoundMute = false;
   static inline bool IsNoAdsOpen = false;
   static inline bool IsNoHintsOpen = false;

@@ -268,3 +268,33 @@ TEST(Runner, SearchChainLinesOnlyWithTheirSwitch) {
     EXPECT_EQ(names > 0, on) << s["log"].dump();
   }
 }
+
+// A level by number: past the last shipped level the message says how many
+// ship; after a win a tap moves on to the next level, or plays the last again.
+TEST(Runner, LevelByNumberSaysWhatShipsAndMovesOnAfterAWin) {
+  int shipped = 0;
+  while (std::ifstream(LevelFilePath(shipped + 1))) ++shipped;
+  ASSERT_GE(shipped, 2);
+  RunResult r = Kaveli("--headless --level " + std::to_string(shipped + 1));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "kaveli: level " + std::to_string(shipped + 1) + " does not ship with the game: there are " +
+                       std::to_string(shipped) + " levels, from 1 to " + std::to_string(shipped) + "\n");
+
+  std::string script = Temp("move_on_script.json");
+  Write(script, R"({"events": [{"frame": 30, "key": "S", "action": "down"}, {"frame": 31, "key": "S", "action": "up"},
+                               {"frame": 150, "tap": [2.2, -4.6]}]})");
+  for (int level : {1, shipped}) {
+    std::string state = Temp("move_on_state.json");
+    RunResult run = Kaveli("--headless --level " + std::to_string(level) + " --input " + Quote(script) +
+                           " --state-out " + Quote(state));
+    ASSERT_EQ(run.status, 0) << run.err;
+    Json s = Json::parse(Slurp(state));
+    int next = level < shipped ? level + 1 : level;
+    std::ifstream nextFile(LevelFilePath(next));
+    Json nextLevel = Json::parse(nextFile);
+    EXPECT_EQ(s["won"], false) << level;
+    ASSERT_EQ(s["circles"].size(), nextLevel["circles"].size()) << level;
+    for (const auto& c : nextLevel["circles"])
+      if (c.value("first", false)) EXPECT_EQ(s["first"], c["name"]) << level;
+  }
+}
