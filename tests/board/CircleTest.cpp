@@ -1,6 +1,7 @@
 // Circle geometry on a fresh board (no frame run, so nothing else has moved the lines), and the highlight fade.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 
 #include "BoardFixture.h"
@@ -112,6 +113,14 @@ TEST_F(TwoPegs, RopeLengthIsTruncated) {
     a->Rope->SetLine(Point(1, 1), Point(1 + c.length, 1));
     EXPECT_EQ(a->Rope->GetLength(), c.want) << c.length;
   }
+  // A NaN or huge length must not reach the statistics as an undefined cast.
+  const float nan = std::nanf("");
+  a->Rope->SetLine(Point(1, 1), Point(nan, 1));
+  EXPECT_EQ(a->Rope->GetLength(), 0);
+  a->Rope->SetLine(Point(-3e38f, 0), Point(3e38f, 0));
+  EXPECT_EQ(a->Rope->GetLength(), INT_MAX);
+  a->Rope->SetLine(Point(0, 0), Point(1e10f, 0));
+  EXPECT_EQ(a->Rope->GetLength(), INT_MAX);
 }
 
 TEST_F(TwoPegs, ArcBoundsAreWidenedByTenDegrees) {
