@@ -5,8 +5,11 @@
 #include <cmath>
 
 #include "BoardFixture.h"
+#include "engine/Log.h"
 #include "engine/Renderers.h"
 #include "geometry/Geometry.h"
+#include "rope_view/BezierControlPoint.h"
+#include "rope_view/BezierRope.h"
 
 using namespace board_test;
 using Geometry::Circle;
@@ -215,4 +218,47 @@ TEST(Highlight, AFadeTurnedBackHalfwayStartsFromWhereTheOverlayStands) {
   b->Highlight(false);
   EXPECT_FALSE(b->IsHighlightFading());
   EXPECT_EQ(b->OverlaySprite()->color.a, 0);
+}
+
+TEST(RopeCurve, AnEndThatIsNotANumberFallsBackToTheOtherEndAndWarns) {
+  struct Case {
+    Point p1, p2;
+    const char* warning;
+    Point start;  // where both ends of the new curve go
+  };
+  const float nan = std::nanf("");
+  const Case cases[] = {
+      {Point(nan, nan), Point(2.5f, -1), "p1 IS naN : (2.50, -1.00)", Point(2.5f, -1)},
+      {Point(1.25f, 3), Point(nan, nan), "P2 is Nan : (1.25, 3.00)", Point(1.25f, 3)},
+  };
+  for (const Case& c : cases) {
+    LevelSession s(Level({FirstPeg("A", 0, 0), Peg("B", 10, 0)}));
+    Rope* rope = s.FindCircle("B")->Rope;
+    ASSERT_EQ(rope->GetBezierRope(), nullptr) << "a fresh piece has no curve yet";
+    engine::Log::Clear();
+    rope->SetLine(c.p1, c.p2);
+    rope->CreateMesh();
+    EXPECT_EQ(engine::Log::Count(engine::LogLevel::Warning, c.warning), 1) << c.warning;
+    BezierRope* curve = rope->GetBezierRope();
+    ASSERT_NE(curve, nullptr);
+    for (BezierControlPoint* end : curve->ControlPoints) {
+      ASSERT_NE(end, nullptr);
+      ExpectAt(Point(end->Position()), c.start.X, c.start.Y, c.warning);
+    }
+  }
+}
+
+TEST(RopeCurve, AWrapThatEndsInsideTheNewCircleStartsItsCurveAtTheRopeEnd) {
+  // One frame from (2, -4) to (0.5, -2.2) crosses B's ray and ends inside B: B's piece
+  // leaves from no tangent point, so its first curve starts at the rope end, with a warning.
+  LevelSession s(Column());
+  s.RunFrames(kSettle);
+  DragRopeAndHold(s, {{2, -4}});
+  engine::Log::Clear();
+  DragRopeAndHold(s, {{0.5f, -2.2f}}, 100);
+  ASSERT_EQ(s.State().current, "B");
+  EXPECT_EQ(engine::Log::Count(engine::LogLevel::Warning, "p1 IS naN : (0.50, -2.20)"), 1);
+  BezierRope* curve = s.FindCircle("B")->Rope->GetBezierRope();
+  ASSERT_NE(curve, nullptr);
+  for (BezierControlPoint* end : curve->ControlPoints) ExpectAt(Point(end->Position()), 0.5f, -2.2f, "curve end");
 }

@@ -65,3 +65,21 @@ TEST(Release, KeyDWithNothingWrappedEndsAtOnce) {
   EXPECT_FALSE(s.GetPointer()->IsReeling());
   EXPECT_EQ(s.State().detachCount, 0);
 }
+
+TEST(Release, AReleasedEndSettlesBesideASmallFirstCircle) {
+  // The rest point of a first circle of radius 0.5 or 0.3 lies within 1.4 of its centre;
+  // the end still drifts all the way there, rather than being set beside the circle as a
+  // wrapped circle's would: nothing unwraps from the first circle.
+  for (float r : {0.5f, 0.3f}) {
+    LevelSession s(Level({FirstPeg("A", 0, 4, r)}));
+    s.RunFrames(kSettle);
+    DragRopeAndHold(s, {{2, 1}});
+    s.Touch(LevelSession::Phase::Up, {2, 1});
+    s.RunFrames(120);
+    auto st = s.State();
+    EXPECT_NEAR(st.ropeEndX, r, 1e-2f) << r;
+    EXPECT_NEAR(st.ropeEndY, 4 - 1.5f * r, 1e-2f) << r;
+    EXPECT_EQ(st.current, "A");
+    EXPECT_EQ(st.detachCount, 0);
+  }
+}

@@ -220,3 +220,28 @@ TEST(Win, AReadyPointerWithoutARopeEndSaysSoAndMovesNothing) {
   EXPECT_EQ(rope->P2().X, before.X);
   EXPECT_EQ(rope->P2().Y, before.Y);
 }
+
+TEST(Win, KeySTakesSolidCirclesAsObstacles) {
+  // The search's first chain A -> B -> C -> A runs from A to B across C's disc: fine while C
+  // is an ordinary peg, blocked when C is solid, and then no other chain works either.
+  struct Case {
+    bool solid;
+    bool won;
+  };
+  for (Case c : {Case{false, true}, Case{true, false}}) {
+    LevelData level = Level({FirstPeg("A", 0, 4, 0.6f), Peg("B", 1, -3.5f, 0.4f), Peg("C", 0.5f, 1, 0.7f)});
+    level.circles[2].solid = c.solid;
+    LevelSession s(level);
+    s.RunFrames(kSettle);
+    Log::Clear();
+    s.TapKey("S");
+    auto st = s.State();
+    EXPECT_EQ(st.won, c.won) << (c.solid ? "solid" : "ordinary");
+    EXPECT_EQ(Log::Count(LogLevel::Debug, c.won ? "True" : "False"), 1);
+    if (c.won) {
+      EXPECT_EQ(CircleOf(st, "A").next, "B");
+      EXPECT_EQ(CircleOf(st, "B").next, "C");
+      EXPECT_EQ(CircleOf(st, "C").next, "A");
+    }
+  }
+}

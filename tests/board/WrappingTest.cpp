@@ -2,8 +2,11 @@
 // detaches, candidate choice, siblings, the first circle's direction.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "BoardFixture.h"
 #include "engine/Log.h"
+#include "engine/SceneObject.h"
 
 using namespace board_test;
 using engine::Log;
@@ -209,4 +212,72 @@ TEST(Wrapping, TappingTheFirstCircleReversesItsDirectionOnlyWhileItIsCurrent) {
   wrapped.Touch(LevelSession::Phase::Down, {0, 4.5f});
   wrapped.RunFrames(2);
   EXPECT_TRUE(wrapped.FindCircle("A")->IsClockwise);
+}
+
+namespace {
+/// The first circle's turn so far: what its object has turned plus the spin still to apply.
+float TurnOf(Geometry::Circle* c) { return c->Owner()->Rotation().ZDegrees() + c->PendingRotation().ZDegrees(); }
+}  // namespace
+
+TEST(Wrapping, PayingOutRopeTurnsTheWrappedCirclesAndHaulingInTurnsThemBack) {
+  // Each unit of rope paid out turns a circle of radius R by 180 / (2 pi R) degrees in its
+  // own winding (clockwise: negative); hauling in turns it back.
+  for (float r : {1.f, 0.5f}) {
+    LevelSession s(Level({FirstPeg("A", 0, 4, r)}));
+    s.RunFrames(kSettle);
+    Geometry::Circle* a = s.FindCircle("A");
+    Rope* rope = a->Rope;
+    float rest = s.State().ropeEndY;
+    const float perUnit = 180 / (6.2831855f * r);
+    struct Step {
+      float toY;
+    };
+    for (Step step : {Step{rest - 3}, Step{rest}}) {
+      float turn = TurnOf(a), length = rope->Length();
+      DragRopeAndHold(s, {{r, step.toY}}, 0.1f);
+      float paidOut = rope->Length() - length;
+      ASSERT_GT(std::fabs(paidOut), 2.5f);
+      EXPECT_NEAR(std::remainder(TurnOf(a) - turn, 360.f), -paidOut * perUnit, 0.05f) << "radius " << r << ", to y " << step.toY;
+    }
+  }
+}
+
+TEST(Wrapping, ASpinKeepsTurningAndDiesAwayWhileTheRopeIsFrozen) {
+  // The level controller freezes the rope (hint tutorial); the last frame's spin is applied
+  // again every frame, shrinking by 4 x the frame time each time.
+  LevelSession s(Column());
+  s.RunFrames(kSettle);
+  DragRopeAndHold(s, {{1, -0.5f}}, 0.1f);
+  Geometry::Circle* a = s.FindCircle("A");
+  float spin = a->PendingRotation().ZDegrees();
+  ASSERT_LT(spin, -1) << "paying out turns A clockwise";
+  s.GetPointer()->IsGameReady = false;
+  float rot = a->Owner()->Rotation().ZDegrees();
+  s.RunFrame();
+  EXPECT_NEAR(a->Owner()->Rotation().ZDegrees(), rot + spin, 1e-3f) << "the spin is applied again";
+  EXPECT_NEAR(a->PendingRotation().ZDegrees(), spin * (1 - 4.f / 60), 1e-3f);
+  rot = a->Owner()->Rotation().ZDegrees();
+  s.RunFrames(60);
+  EXPECT_LT(a->Owner()->Rotation().ZDegrees(), rot - 10) << "and keeps turning the same way";
+  EXPECT_LT(std::fabs(a->PendingRotation().ZDegrees()), std::fabs(spin) * 0.02f) << "until it dies away";
+}
+
+TEST(Wrapping, ReversingTheFirstCircleMovesTheFreeCirclesTangents) {
+  // Once A winds counter-clockwise the rope hangs on its left, and B's tangent rays are the
+  // left ones: a stroke under B from the left wraps it counter-clockwise.
+  LevelSession s(Column());
+  s.RunFrames(kSettle);
+  s.Touch(LevelSession::Phase::Down, {0, 4.5f});
+  s.RunFrame();
+  s.Touch(LevelSession::Phase::Up, {0, 4.5f});
+  s.RunFrames(kSettle);
+  ASSERT_FALSE(s.FindCircle("A")->IsClockwise);
+  Geometry::Circle* b = s.FindCircle("B");
+  EXPECT_NEAR(b->OuterTangentToInfinity.P1->X, -1, 1e-3f);
+  EXPECT_NEAR(b->OuterTangentToInfinity.P1->Y, -2, 1e-3f);
+  DragRopeAndHold(s, {{-2, -4}, {0, -4}});
+  auto st = s.State();
+  EXPECT_EQ(st.current, "B");
+  EXPECT_EQ(st.attachCount, 1);
+  EXPECT_FALSE(CircleOf(st, "B").clockwise);
 }
