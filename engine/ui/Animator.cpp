@@ -180,6 +180,72 @@ std::map<std::string, std::shared_ptr<const AnimatorController>>& Cache() {
   return cache;
 }
 
+bool ParseLayer(const json& j, const std::string& path, const std::string& where, AnimatorController& c,
+                AnimatorLayer& layer, std::string& error) {
+  auto fail = [&](const std::string& field, const std::string& why) {
+    error = path + ": " + where + field + ": " + why;
+    return false;
+  };
+  if (!j.contains("states") || !j["states"].is_object() || j["states"].empty())
+    return fail("states", "needs at least one state");
+  std::string dir = std::filesystem::path(path).parent_path().string();
+  for (auto& [name, s] : j["states"].items()) {
+    AnimatorState state;
+    state.name = name;
+    json clipRef = s;
+    if (s.is_object() && !s.contains("tracks") && !s.contains("events") && !s.contains("length")) {
+      clipRef = s.value("clip", json());
+      if (s.contains("speed")) {
+        if (!s["speed"].is_number()) return fail("states." + name + ".speed", "must be a number");
+        state.speed = s["speed"].get<float>();
+      }
+    }
+    auto clip = std::make_shared<AnimationClip>();
+    if (clipRef.is_string()) {
+      std::string clipPath = (std::filesystem::path(dir) / clipRef.get<std::string>()).lexically_normal().string();
+      std::string clipError;
+      if (!LoadAnimationClip(clipPath, *clip, clipError)) return fail("states." + name, clipError);
+      state.clip = clip;
+    } else if (clipRef.is_object()) {
+      if (!ParseClip(clipRef, path + ": " + where + "states." + name, *clip, error)) return false;
+      clip->name = name;
+      state.clip = clip;
+    } else if (!clipRef.is_null()) {
+      return fail("states." + name, "must name a clip file, hold a clip, or be null");
+    }
+    layer.states.push_back(std::move(state));
+  }
+  layer.start = j.value("start", layer.states.front().name);
+  if (!layer.State(layer.start)) return fail("start", "\"" + layer.start + "\" is not a state");
+  const json transitions = j.value("transitions", json::array());
+  if (!transitions.is_array()) return fail("transitions", "must be a list");
+  for (size_t i = 0; i < transitions.size(); ++i) {
+    const json& t = transitions[i];
+    std::string at = "transitions[" + std::to_string(i) + "]";
+    if (!t.is_object()) return fail(at, "must be an object");
+    AnimTransition tr;
+    tr.from = t.value("from", std::string("*"));
+    tr.to = t.value("to", std::string());
+    if (tr.from != "*" && !layer.State(tr.from)) return fail(at + ".from", "\"" + tr.from + "\" is not a state");
+    if (!layer.State(tr.to)) return fail(at + ".to", "\"" + tr.to + "\" is not a state");
+    tr.trigger = t.value("trigger", std::string());
+    if (!tr.trigger.empty() && std::find(c.triggers.begin(), c.triggers.end(), tr.trigger) == c.triggers.end())
+      return fail(at + ".trigger", "\"" + tr.trigger + "\" is not a listed trigger");
+    if (t.contains("when")) {
+      if (!t["when"].is_object()) return fail(at + ".when", "must map flags to true or false");
+      for (auto& [flag, v] : t["when"].items()) {
+        if (!v.is_boolean() || !c.bools.count(flag))
+          return fail(at + ".when." + flag, "must be a listed flag set to true or false");
+        tr.when.push_back({flag, v.get<bool>()});
+      }
+    }
+    tr.atEnd = t.value("atEnd", false);
+    if (tr.trigger.empty() && tr.when.empty() && !tr.atEnd) return fail(at, "needs a trigger, a flag or atEnd");
+    layer.transitions.push_back(std::move(tr));
+  }
+  return true;
+}
+
 std::shared_ptr<const AnimatorController> ParseController(const std::string& path, std::string& error) {
   json j;
   if (!ReadJsonFile(path, j, error)) return nullptr;
@@ -201,69 +267,36 @@ std::shared_ptr<const AnimatorController> ParseController(const std::string& pat
     if (!v.is_boolean()) return fail("bools." + name, "must be true or false");
     c->bools[name] = v.get<bool>();
   }
-  if (!j.contains("states") || !j["states"].is_object() || j["states"].empty())
-    return fail("states", "needs at least one state");
-  std::string dir = std::filesystem::path(path).parent_path().string();
-  for (auto& [name, s] : j["states"].items()) {
-    AnimatorState state;
-    state.name = name;
-    json clipRef = s;
-    if (s.is_object() && !s.contains("tracks") && !s.contains("events") && !s.contains("length")) {
-      clipRef = s.value("clip", json());
-      if (s.contains("speed")) {
-        if (!s["speed"].is_number()) return fail("states." + name + ".speed", "must be a number");
-        state.speed = s["speed"].get<float>();
-      }
-    }
-    auto clip = std::make_shared<AnimationClip>();
-    if (clipRef.is_string()) {
-      std::string clipPath = (std::filesystem::path(dir) / clipRef.get<std::string>()).lexically_normal().string();
-      if (!LoadAnimationClip(clipPath, *clip, error)) return fail("states." + name, error);
-      state.clip = clip;
-    } else if (clipRef.is_object()) {
-      if (!ParseClip(clipRef, path + ": states." + name, *clip, error)) return nullptr;
-      state.clip = clip;
-    } else if (!clipRef.is_null()) {
-      return fail("states." + name, "must name a clip file, hold a clip, or be null");
-    }
-    if (state.clip && clip->name.empty()) clip->name = name;
-    c->states.push_back(std::move(state));
+  const json layers = j.value("layers", json::array());
+  if (!layers.is_array()) return fail("layers", "must be a list");
+  if (j.contains("states") || layers.empty()) {
+    AnimatorLayer base;
+    base.name = "Base";
+    if (!ParseLayer(j, path, "", *c, base, error)) return nullptr;
+    c->layers.push_back(std::move(base));
   }
-  c->start = j.value("start", c->states.front().name);
-  if (!c->State(c->start)) return fail("start", "\"" + c->start + "\" is not a state");
-  const json transitions = j.value("transitions", json::array());
-  if (!transitions.is_array()) return fail("transitions", "must be a list");
-  for (size_t i = 0; i < transitions.size(); ++i) {
-    const json& t = transitions[i];
-    std::string at = "transitions[" + std::to_string(i) + "]";
-    if (!t.is_object()) return fail(at, "must be an object");
-    AnimTransition tr;
-    tr.from = t.value("from", std::string("*"));
-    tr.to = t.value("to", std::string());
-    if (tr.from != "*" && !c->State(tr.from)) return fail(at + ".from", "\"" + tr.from + "\" is not a state");
-    if (!c->State(tr.to)) return fail(at + ".to", "\"" + tr.to + "\" is not a state");
-    tr.trigger = t.value("trigger", std::string());
-    if (!tr.trigger.empty() && std::find(c->triggers.begin(), c->triggers.end(), tr.trigger) == c->triggers.end())
-      return fail(at + ".trigger", "\"" + tr.trigger + "\" is not a listed trigger");
-    if (t.contains("when")) {
-      if (!t["when"].is_object()) return fail(at + ".when", "must map flags to true or false");
-      for (auto& [flag, v] : t["when"].items()) {
-        if (!v.is_boolean() || !c->bools.count(flag)) return fail(at + ".when." + flag, "must be a listed flag set to true or false");
-        tr.when.push_back({flag, v.get<bool>()});
-      }
-    }
-    tr.atEnd = t.value("atEnd", false);
-    if (tr.trigger.empty() && tr.when.empty() && !tr.atEnd) return fail(at, "needs a trigger, a flag or atEnd");
-    c->transitions.push_back(std::move(tr));
+  for (size_t i = 0; i < layers.size(); ++i) {
+    std::string at = "layers[" + std::to_string(i) + "].";
+    if (!layers[i].is_object()) return fail(at, "must be an object");
+    AnimatorLayer layer;
+    layer.name = layers[i].value("name", "Layer " + std::to_string(i + 1));
+    if (!ParseLayer(layers[i], path, at, *c, layer, error)) return nullptr;
+    c->layers.push_back(std::move(layer));
   }
   return c;
 }
 
 }  // namespace
 
-const AnimatorState* AnimatorController::State(const std::string& name) const {
+const AnimatorState* AnimatorLayer::State(const std::string& name) const {
   for (auto& s : states)
     if (s.name == name) return &s;
+  return nullptr;
+}
+
+const AnimatorState* AnimatorController::State(const std::string& name) const {
+  for (auto& l : layers)
+    if (auto* s = l.State(name)) return s;
   return nullptr;
 }
 
@@ -290,9 +323,26 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
   controller_ = std::move(controller);
   triggers_.clear();
   bools_ = controller_ ? controller_->bools : std::map<std::string, bool>{};
-  state_.clear();
-  entered_ = false;
-  if (controller_) Enter(controller_->start);
+  layers_.clear();
+  if (!controller_) return;
+  for (auto& l : controller_->layers) {
+    LayerRun run;
+    run.layer = &l;
+    layers_.push_back(run);
+  }
+  for (auto& run : layers_) Enter(run, run.layer->start);
+}
+
+const std::string& Animator::CurrentState() const {
+  static const std::string none;
+  return layers_.empty() ? none : layers_.front().state;
+}
+
+const std::string& Animator::CurrentState(const std::string& layer) const {
+  static const std::string none;
+  for (auto& run : layers_)
+    if (run.layer->name == layer) return run.state;
+  return none;
 }
 
 bool Animator::Load(const std::string& path) {
@@ -365,32 +415,31 @@ void Write(SceneObject* o, AnimProperty p, const float v[4]) {
 }
 }  // namespace
 
-void Animator::Enter(const std::string& state) {
-  state_ = state;
-  time_ = 0;
-  entered_ = true;
-  entryValues_.clear();
-  const AnimatorState* s = controller_->State(state);
+void Animator::Enter(LayerRun& run, const std::string& state) {
+  run.state = state;
+  run.time = 0;
+  run.entryValues.clear();
+  const AnimatorState* s = run.layer->State(state);
   if (s && s->clip) {
     for (auto& track : s->clip->tracks) {
       float v[4] = {0, 0, 0, 0};
       Read(Target(track.target), track.property, v);
-      entryValues_.push_back({v[0], v[1], v[2], v[3]});
+      run.entryValues.push_back({v[0], v[1], v[2], v[3]});
     }
     for (auto& e : s->clip->events)
       if (e.time <= 0) ClipEvent.Raise(e.name);
   }
-  Apply();
+  Apply(run);
 }
 
-void Animator::Apply() {
-  const AnimatorState* s = controller_ ? controller_->State(state_) : nullptr;
+void Animator::Apply(LayerRun& run) {
+  const AnimatorState* s = run.layer->State(run.state);
   if (!s || !s->clip) return;
   const AnimationClip& clip = *s->clip;
-  float t = clip.loop && clip.length > 0 ? std::fmod(time_, clip.length) : std::min(time_, clip.length);
+  float t = clip.loop && clip.length > 0 ? std::fmod(run.time, clip.length) : std::min(run.time, clip.length);
   for (size_t i = 0; i < clip.tracks.size(); ++i) {
     const AnimTrack& track = clip.tracks[i];
-    const float* entry = i < entryValues_.size() ? entryValues_[i].data() : nullptr;
+    const float* entry = i < run.entryValues.size() ? run.entryValues[i].data() : nullptr;
     auto valueOf = [&](const AnimKey& k) { return k.fromCurrent && entry ? entry : k.value; };
     size_t k = 0;
     while (k < track.keys.size() && track.keys[k].time < t) ++k;
@@ -411,47 +460,47 @@ void Animator::Apply() {
   }
 }
 
-void Animator::Advance(float dt) {
-  if (!controller_) return;
-  if (!entered_) Enter(controller_->start);
-  const AnimatorState* s = controller_->State(state_);
-  float before = time_;
-  time_ += dt * (s ? s->speed : 1);
+void Animator::Step(LayerRun& run, float dt, std::vector<std::string>& taken) {
+  const AnimatorState* s = run.layer->State(run.state);
+  float before = run.time;
+  run.time += dt * (s ? s->speed : 1);
   if (s && s->clip) {
     const AnimationClip& clip = *s->clip;
     for (auto& e : clip.events) {
       if (e.time <= 0 && !clip.loop) continue;  // raised on entry
       if (clip.loop && clip.length > 0) {
         // Every pass over the event's time since the last frame.
-        for (double cycle = std::floor(before / clip.length); cycle * clip.length <= time_; cycle += 1) {
+        for (double cycle = std::floor(before / clip.length); cycle * clip.length <= run.time; cycle += 1) {
           double at = cycle * clip.length + e.time;
-          if (at > before && at <= time_ && (e.time > 0 || cycle > 0)) ClipEvent.Raise(e.name);
+          if (at > before && at <= run.time && (e.time > 0 || cycle > 0)) ClipEvent.Raise(e.name);
         }
-      } else if (e.time > before && e.time <= time_) {
+      } else if (e.time > before && e.time <= run.time) {
         ClipEvent.Raise(e.name);
       }
     }
   }
   // The state's pose at this time is written first, so a clip that ends
   // leaves its last keys in place before the next state starts.
-  Apply();
-  bool ended = !s || !s->clip || (!s->clip->loop && time_ >= s->clip->length);
-  for (auto& tr : controller_->transitions) {
-    if (tr.from != "*" && tr.from != state_) continue;
-    if (tr.from == "*" && tr.trigger.empty() && tr.to == state_) continue;  // a held flag would restart it forever
+  Apply(run);
+  bool ended = !s || !s->clip || (!s->clip->loop && run.time >= s->clip->length);
+  for (auto& tr : run.layer->transitions) {
+    if (tr.from != "*" && tr.from != run.state) continue;
+    if (tr.from == "*" && tr.trigger.empty() && tr.to == run.state) continue;  // a held flag would restart it forever
     if (!tr.trigger.empty() && !triggers_.count(tr.trigger)) continue;
     bool flags = true;
     for (auto& [flag, want] : tr.when)
       if (GetBool(flag) != want) flags = false;
     if (!flags || (tr.atEnd && !ended)) continue;
-    if (!tr.trigger.empty()) triggers_.erase(tr.trigger);
-    Enter(tr.to);
+    if (!tr.trigger.empty()) taken.push_back(tr.trigger);
+    Enter(run, tr.to);
     return;
   }
 }
 
-void Animator::OnStart() {
-  if (controller_ && !entered_) Enter(controller_->start);
+void Animator::Advance(float dt) {
+  std::vector<std::string> taken;
+  for (auto& run : layers_) Step(run, dt, taken);
+  for (auto& t : taken) triggers_.erase(t);
 }
 
 void Animator::OnLateUpdate() { Advance(GetEngine().DeltaTime()); }

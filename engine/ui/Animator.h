@@ -70,13 +70,23 @@ struct AnimTransition {
   bool atEnd = false;
 };
 
-struct AnimatorController {
-  std::vector<std::string> triggers;
-  std::map<std::string, bool> bools;  // name -> value at start
+/// One state machine. Layers of a controller play side by side, each in its
+/// own state, so that one can pop a button in while another fades it.
+struct AnimatorLayer {
+  std::string name;
   std::string start;
   std::vector<AnimatorState> states;
   std::vector<AnimTransition> transitions;
+  const AnimatorState* State(const std::string& name) const;
+};
 
+struct AnimatorController {
+  std::vector<std::string> triggers;
+  std::map<std::string, bool> bools;  // name -> value at start
+  /// The file's top-level states form the first layer ("Base"); "layers" add more.
+  std::vector<AnimatorLayer> layers;
+
+  /// A state of any layer by name.
   const AnimatorState* State(const std::string& name) const;
   /// Reads a controller file, its clips relative to its folder. Cached by path:
   /// the same file is read once. Null with the file and field in error on failure.
@@ -87,8 +97,9 @@ struct AnimatorController {
 bool LoadAnimationClip(const std::string& path, AnimationClip& out, std::string& error);
 
 /// Plays a controller on its object. Triggers stay set until a transition
-/// takes them (or ResetTrigger); at most one transition is taken per frame,
-/// the first that matches in file order. Runs after the frame updates, so a
+/// takes them (or ResetTrigger); each layer takes at most one transition per
+/// frame, the first that matches in file order, and a trigger taken by one
+/// layer is still seen by the others in that frame. Runs after the frame updates, so a
 /// trigger set in an update shows in the same frame.
 class Animator : public Component {
  public:
@@ -104,33 +115,38 @@ class Animator : public Component {
   void SetBool(const std::string& name, bool value);
   bool GetBool(const std::string& name) const;
 
-  const std::string& CurrentState() const { return state_; }
-  /// Seconds into the current state.
-  float StateTime() const { return time_; }
+  /// The state of the first layer, or of the named one ("" if there is no such layer).
+  const std::string& CurrentState() const;
+  const std::string& CurrentState(const std::string& layer) const;
+  /// Seconds into the first layer's current state.
+  float StateTime() const { return layers_.empty() ? 0 : layers_.front().time; }
   /// Raised with the event's name when the clip passes it.
   Event<const std::string&> ClipEvent;
 
   /// Advances by dt now (the frame loop calls it with the frame time).
   void Advance(float dt);
 
-  void OnStart() override;
   void OnLateUpdate() override;
 
  private:
-  void Enter(const std::string& state);
-  void Apply();
+  struct LayerRun {
+    const AnimatorLayer* layer = nullptr;
+    std::string state;
+    float time = 0;
+    // The values each track of the current clip found at state entry, for
+    // keys that start from the current value.
+    std::vector<std::vector<float>> entryValues;
+  };
+  void Enter(LayerRun& run, const std::string& state);
+  void Apply(LayerRun& run);
+  void Step(LayerRun& run, float dt, std::vector<std::string>& taken);
   bool Known(const std::vector<std::string>& names, const std::string& n) const;
   SceneObject* Target(const std::string& path) const;
 
   std::shared_ptr<const AnimatorController> controller_;
-  std::string state_;
-  float time_ = 0;
-  bool entered_ = false;
+  std::vector<LayerRun> layers_;
   std::map<std::string, int> triggers_;
   std::map<std::string, bool> bools_;
-  // The values each track of the current clip found at state entry, for keys
-  // that start from the current value.
-  std::vector<std::vector<float>> entryValues_;
 };
 
 }  // namespace engine

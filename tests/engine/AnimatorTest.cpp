@@ -50,7 +50,14 @@ const char* kController = R"({
     {"from": "Idle", "to": "Faded", "when": {"Faded": true}},
     {"from": "Faded", "to": "Back", "when": {"Faded": false}},
     {"from": "Back", "to": "Idle", "atEnd": true}
-  ]
+  ],
+  "layers": [{
+    "name": "Tilt",
+    "start": "Level",
+    "states": {"Level": null,
+               "Tilted": {"tracks": [{"target": "Icon", "property": "rotation", "keys": [{"t": 0, "v": 0}, {"t": 0.1, "v": 10}]}]}},
+    "transitions": [{"from": "Level", "to": "Tilted", "trigger": "Go"}]
+  }]
 })";
 
 struct Animated : EngineTest {
@@ -85,6 +92,7 @@ TEST_F(Animated, ATriggerPlaysItsClipWithEasedKeysThenTheClipEndReturns) {
   anim->SetTrigger("Go");
   Frames(1);
   EXPECT_EQ(anim->CurrentState(), "Pop");
+  EXPECT_EQ(anim->CurrentState("Tilt"), "Tilted") << "every layer sees the trigger in the frame it is taken";
   EXPECT_FALSE(anim->TriggerSet("Go")) << "the transition takes the trigger";
   EXPECT_NEAR(rect->scale.x, 0.5f, 1e-4f) << "starts from where it was";
   EXPECT_EQ(icon->color, (Color{1, 0, 0, 1}));
@@ -98,6 +106,7 @@ TEST_F(Animated, ATriggerPlaysItsClipWithEasedKeysThenTheClipEndReturns) {
   EXPECT_EQ(anim->CurrentState(), "Idle");
   EXPECT_NEAR(rect->scale.x, 1, 1e-4f) << "the last key holds";
   EXPECT_EQ(icon->color, (Color{1, 1, 1, 1}));
+  EXPECT_NEAR(icon->GetComponent<RectTransform>()->rotation, 10, 1e-4f) << "the other layer holds its own pose";
   EXPECT_EQ(events.size(), 1u);
 
   // Any state re-enters on its trigger, even the one playing.
@@ -159,6 +168,8 @@ TEST(AnimatorFiles, BadFilesAreRefusedNamingTheFileAndField) {
       {R"({"states": {"A": {"tracks": [{"property": "position", "keys": [{"t": 0, "v": [1, 2, 3]}]}]}}})",
        "keys[0].v: needs 2 numbers"},
       {R"({"states": {"A": {"tracks": [{"property": "color", "keys": [{"t": 0, "v": "#12"}]}]}}})", "keys[0].v"},
+      {R"({"states": {"A": null}, "layers": [{"states": {"B": null}, "transitions": [{"to": "A", "atEnd": true}]}]})",
+       "layers[0].transitions[0].to"},
   };
   int n = 0;
   for (auto c : cases) {
