@@ -29,6 +29,8 @@
 #include "ui/AsyncWaitCanvasController.h"
 #include "ui/ModalPanelsBuilder.h"
 #include "ui/OfferPanel.h"
+#include "ui/InterfaceLayout.h"
+#include "ui/InterfaceStyle.h"
 #include "ui/UISceneManager.h"
 
 namespace {
@@ -118,6 +120,7 @@ void BuildInterfaceScene(Engine& e, Scene& scene) {
   auto* ui = e.CreateObject("UISceneManager", &scene)->AddComponent<UISceneManager>();
   ui->IsNotLevel = true;
   ui->SceneCamera = cam;
+  BuildInterface(e, scene, *ui);
   // The level-change fade, above the dimming of open panels.
   SceneObject* fade = e.CreateObject("TransitionWhite", &scene);
   auto* fadeImage = fade->AddComponent<engine::FullScreenImage>();
@@ -184,6 +187,7 @@ void BuildGameLevel(Engine& e, Scene& scene, const LevelData& level, bool first)
 
 void RegisterGameScenes(Engine& e, const std::vector<LevelData>& levels) {
   PrefabManager::SpriteFolder = AssetsDir() + "/sprites";
+  InterfaceStyle::SetAssetsDir(AssetsDir());
   RegisterBoardTemplates(e);
   auto& list = e.Scenes();
   list.Clear();

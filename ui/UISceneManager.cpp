@@ -1,47 +1,390 @@
 #include "ui/UISceneManager.h"
 
+#include <algorithm>
+
 #include "board/Pointer.h"
-#include "engine/SceneObject.h"
+#include "engine/Camera.h"
+#include "engine/Engine.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Time.h"
+#include "engine/ui/Animator.h"
 #include "engine/ui/Widgets.h"
 #include "flow/BaseSceneController.h"
+#include "flow/GamePrefs.h"
+#include "hints/HintButton.h"
+#include "hints/HintManager.h"
+#include "services/PlatformServiceManager.h"
+#include "ui/OfferPanel.h"
+
+namespace {
+
+using B = BaseSceneController;
+
+template <class T>
+T* Get(const engine::Ref<engine::SceneObject>& o) {
+  return o ? o->GetComponent<T>() : nullptr;
+}
+
+void OnClick(const engine::Ref<engine::SceneObject>& o, std::function<void()> f) {
+  if (auto* b = Get<engine::UIButton>(o)) b->onClick.Add(std::move(f));
+}
+
+// The first child's first child, or null.
+engine::SceneObject* Grandchild(engine::SceneObject* o) {
+  if (!o || o->ChildCount() == 0) return nullptr;
+  engine::SceneObject* c = o->Children().front();
+  return c->ChildCount() ? c->Children().front() : nullptr;
+}
+
+// The menu sound and the restart sound come with the sound effects.
+void MenuSound() {}
+void RestartSound() {}
+
+}  // namespace
+
+// ---------------------------------------------------------------- creation
 
 void UISceneManager::OnCreate() {
   MultiSceneController::OnCreate();
   Instance = this;
+  _arrowClicks = 0;
+
+  _topUIPanelAnimator = Get<engine::Animator>(TopUIPanelGameObject);
+  _bottomUIPanelAnimator = Get<engine::Animator>(BottomUIPanelGameObject);
+  _uiSceneIndexText = Get<engine::UIText>(UISceneIndexGameObject);
+
+  OnClick(LogicalHomeButtonGameObject, [this] { UIButtonClicked(false); });
+  OnClick(LogicalHomeButtonForCloseGameObject, [this] { UIButtonClicked(false); });
+  OnClick(LogicalRestartButtonGameObject, [this] { RestartButton(); });
+  OnClick(SoundButtonGameObject, [this] { MuteButton(); });
+  OnClick(RightArrowGameObject, [this] { RightArrow(); });
+  OnClick(LeftArrowGameObject, [this] { LeftArrow(); });
+  OnClick(NoAdsGameObject, [] { B::OpenNoAds(); });
+  OnClick(LeaderboardGameObject, [this] { LeaderboardButton(); });
+  OnClick(EmptyPanel, [this] { EmptyPanelClick(); });
+  SetMenuRowTouchable(false);
+
+  if (!B::Instance) {
+    // The interface scene runs by itself: its own camera would draw over nothing.
+    if (SceneCamera) SceneCamera->Owner()->SetActive(false);
+    return;
+  }
+  _selectedLevel = GamePrefs::GetInt(Prefs::LastPlayedLevel);
+  RefreshLevelText();
+  if (B::IsFirstOpening) {
+    if (_bottomUIPanelAnimator) _bottomUIPanelAnimator->SetTrigger("InstantFinish");
+    GoHintRestartButton();
+  }
 }
 
-void UISceneManager::SetLevelText(int levelIndex) {
-  if (!Instance) return;
-  Instance->_levelLoading = false;
-  Instance->_selectedLevel = levelIndex;
+void UISceneManager::OnStart() {
+  // The hint button's own component takes its clicks; without one the press
+  // still spends a hint.
+  if (auto* b = Get<engine::UIButton>(LogicalHintButtonGameObject); b && b->onClick.Count() == 0) {
+    engine::Ref<engine::SceneObject> area = LogicalHintButtonGameObject;
+    b->onClick.Add([area] {
+      if (auto* hb = Get<HintButton>(area)) hb->Click();
+      else HintManager::GiveHint();
+    });
+  }
+  if (engine::SceneObject* mark = Grandchild(SoundButtonGameObject.get())) mark->SetActive(B::SoundMute);
+  SetLevelText(B::CurrentLevelIndex());
 }
 
-void UISceneManager::OnScreenDark(bool kokorec) {}
-
-void UISceneManager::CloseMenuForPanel() {}
-
-void UISceneManager::SetTouchAreasTakeTouches(bool take) {
-  for (auto* area : {LogicalHomeButtonGameObject.get(), LogicalRestartButtonGameObject.get(),
-                     LogicalHintButtonGameObject.get()})
-    if (area)
-      if (auto* image = area->GetComponent<engine::UIImage>()) image->raycastTarget = take;
-}
+// ---------------------------------------------------------------- the frame
 
 bool UISceneManager::IsHeld() const {
-  using B = BaseSceneController;
   Pointer* p = Pointer::Instance.get();
   return (p && p->GameWon) || B::IsFirstOpening || _noAdsOpen || _noHintsOpen || _asyncOpen ||
-         B::IsHintTutorialActive;
+         B::IsHintTutorialActive || _waitingForHintDance;
 }
 
 void UISceneManager::OnUpdate() {
-  if (!Pointer::Instance || BaseSceneController::LevelLoading) return;
-  if (IsHeld()) {
-    // Holding forgets the transparent state without touching the animators.
+  if (!Pointer::Instance || B::LevelLoading) return;
+  bool held = IsHeld();
+  if (held) {
+    _heldLastFrame = true;
+    if (_waitingForHintDance) SetTouchAreasTakeTouches(false);
+    if (B::CurrentLevelIndex() == 1) SetTouchAreasTakeTouches(false);
+    if (_noAdsOpen) {
+      if (engine::Input::GetKeyDown("Escape")) {
+        NoAdsCanvasController::CloseNoAds();
+        B::CloseNoAds();
+      }
+      SetTouchAreasTakeTouches(false);
+    }
+    if (_noHintsOpen) {
+      if (engine::Input::GetKeyDown("Escape")) {
+        NoHintsCanvasController::CloseNoHints();
+        B::CloseNoHints();
+      }
+      SetTouchAreasTakeTouches(false);
+    }
+    if (B::IsHintTutorialActive) SetHomeRestartTouchAreas(false);
     _isUiTransparent = false;
     _uiTransparentOneTime = false;
     return;
   }
+  if (_heldLastFrame) {
+    // What the held frames switched off comes back once nothing holds the
+    // interface, so no button stays dead after a restart or a closed panel.
+    _heldLastFrame = false;
+    SetTouchAreasTakeTouches(true);
+  }
   if (_isChangingTransparency) return;
+  if (_uiOpen) {
+    if (engine::Input::GetKeyDown("Escape")) UIButtonClicked(false);
+    return;
+  }
   FollowTouchWithTransparency();
+}
+
+// ---------------------------------------------------------------- touch areas
+
+// Looked up each time: the areas are scene references that may be rewired.
+void UISceneManager::SetHomeRestartTouchAreas(bool on) {
+  for (auto* area : {LogicalHomeButtonGameObject.get(), LogicalRestartButtonGameObject.get()})
+    if (auto* img = area ? area->GetComponent<engine::UIImage>() : nullptr) img->raycastTarget = on;
+}
+
+void UISceneManager::SetTouchAreasTakeTouches(bool on) {
+  SetHomeRestartTouchAreas(on);
+  if (auto* img = Get<engine::UIImage>(LogicalHintButtonGameObject)) img->raycastTarget = on;
+}
+
+void UISceneManager::SetMenuRowTouchable(bool on) {
+  if (!MenuRowGameObject) return;
+  for (auto* g : MenuRowGameObject->GetComponentsInChildren<engine::UIImage>(true))
+    if (g->GetComponent<engine::UIButton>()) g->raycastTarget = on;
+}
+
+// ---------------------------------------------------------------- the menu
+
+void UISceneManager::UIButtonClicked(bool kokorec) {
+  if (_uiTransitioning || B::LevelLoading) return;
+  _uiTransitioning = true;
+  StartRoutine(UITransitioningDelay());
+  ReportPress("UI_Interaction_Home", "Home_Button", -1);
+  bool opening = !_uiOpen;
+  if (_topUIPanelAnimator) _topUIPanelAnimator->SetBool("EnterBool", opening);
+  if (_bottomUIPanelAnimator) _bottomUIPanelAnimator->SetTrigger(opening ? "Enter" : "Exit");
+  if (EmptyPanel) EmptyPanel->SetActive(opening);
+  SetMenuRowTouchable(opening);
+  if (!kokorec) MenuSound();
+  if (LogicalHomeButtonForCloseGameObject) LogicalHomeButtonForCloseGameObject->SetActive(opening);
+  if (LogicalHomeButtonGameObject) LogicalHomeButtonGameObject->SetActive(!opening);
+  B::AdjustCamera(_uiOpen);
+  _uiOpen = !_uiOpen;
+}
+
+engine::Routine UISceneManager::UITransitioningDelay() {
+  co_await engine::Wait::Seconds(kMenuChangeSeconds);
+  _uiTransitioning = false;
+}
+
+void UISceneManager::CloseMenuForPanel() {
+  if (_uiOpen) UIButtonClicked(false);
+}
+
+void UISceneManager::EmptyPanelClick() {
+  if (_uiOpen) UIButtonClicked(false);
+}
+
+void UISceneManager::NoAdButton() { B::OpenNoAds(); }
+
+void UISceneManager::OnScreenDark(bool kokorec) {
+  _levelLoadCooldownCoroutine = {};
+  if (_uiOpen) {
+    // The fade closes the menu even if it was just opened.
+    _uiTransitioning = false;
+    UIButtonClicked(kokorec);
+  }
+}
+
+// ---------------------------------------------------------------- level arrows
+
+int UISceneManager::ArrowStep(int arrowClicksBefore) {
+  if (arrowClicksBefore >= 8) return 4;
+  if (arrowClicksBefore >= 6) return 3;
+  if (arrowClicksBefore >= 4) return 2;
+  return 1;
+}
+
+void UISceneManager::RightArrow() {
+  if (_levelLoading) return;
+  _selectedLevel += ArrowStep(_arrowClicks);
+  ArrowClick();
+}
+
+void UISceneManager::LeftArrow() {
+  if (_levelLoading) return;
+  _selectedLevel -= ArrowStep(_arrowClicks);
+  ArrowClick();
+}
+
+void UISceneManager::ArrowClick() {
+  _levelLoadCooldown = LevelLoadCooldown;
+  ++_arrowClicks;
+  if (!_levelLoadCooldownCoroutine || !IsRoutineRunning(_levelLoadCooldownCoroutine))
+    _levelLoadCooldownCoroutine = StartRoutine(CooldownOperation());
+  SetArrowStates();
+  RefreshLevelText();
+}
+
+void UISceneManager::ResetLevelLoadCooldown() { _levelLoadCooldown = LevelLoadCooldown; }
+
+void UISceneManager::SetArrowStates() {
+  auto* left = Get<engine::UIButton>(LeftArrowGameObject);
+  auto* right = Get<engine::UIButton>(RightArrowGameObject);
+  bool leftOn = true, rightOn = true;
+  if (_selectedLevel < 2) {
+    _selectedLevel = 1;
+    leftOn = false;
+  }
+  // Never past the last shipped level, whatever the store says.
+  int last = std::max(1, B::LastLevelIndex());
+  if (_selectedLevel >= last) {
+    _selectedLevel = last;
+    rightOn = false;
+  }
+  // The level being played counts as reached, so the text never reads 0
+  // while the first level is on the board.
+  int reached = std::max(GamePrefs::GetInt(Prefs::LastPlayedLevel), B::CurrentLevelIndex());
+  if (_selectedLevel >= reached) {
+    _selectedLevel = reached;
+    rightOn = false;
+  }
+  if (_selectedLevel < 1) leftOn = false;
+  auto apply = [](engine::UIButton* b, bool on) {
+    if (!b) return;
+    b->interactable = on;
+    engine::SceneObject* o = b->Owner();
+    if (o->ChildCount() == 0) return;
+    if (auto* img = o->Children().front()->GetComponent<engine::UIImage>()) img->color.a = on ? 1.0f : 0.3f;
+  };
+  apply(left, leftOn);
+  apply(right, rightOn);
+}
+
+void UISceneManager::RefreshLevelText() {
+  if (auto* t = _uiSceneIndexText.get()) t->text = std::to_string(_selectedLevel) + " / " + std::to_string(B::LastLevelIndex());
+}
+
+engine::Routine UISceneManager::CooldownOperation() {
+  while (_levelLoadCooldown > 0) {
+    _levelLoadCooldown -= engine::Time::DeltaTime();
+    co_await engine::Wait::NextFrame();
+  }
+  ReportPress("UI_Interaction_ArrowClick", "Arrow_Click", -1);
+  _arrowClicks = 0;
+  StartRoutine(WhiteTransition(engine::Routine(), true));
+}
+
+void UISceneManager::SetLevelText(int levelIndex) {
+  UISceneManager* ui = Instance.get();
+  if (!ui) return;
+  ui->_levelLoading = false;
+  ui->_selectedLevel = levelIndex;
+  ui->RefreshLevelText();
+  ui->SetArrowStates();
+}
+
+// ---------------------------------------------------------------- other buttons
+
+void UISceneManager::RestartButton() {
+  RestartSound();
+  if (Pointer* p = Pointer::Instance.get()) p->DetachAll();
+  if (HintManager::HintCount() >= 1) {
+    _waitingForHintDance = true;
+    StartRoutine(DelayedAction(1, [this] { Trigger(HintButtonGameObject, "ClickMe"); }));
+    StartRoutine(DelayedAction(2, [this] { _waitingForHintDance = false; }));
+  }
+  ReportPress("UI_Interaction_Restart", "Restart_Button", 1);
+}
+
+engine::Routine UISceneManager::DelayedAction(float duration, std::function<void()> callback) {
+  co_await engine::Wait::Seconds(duration);
+  if (callback) callback();
+}
+
+void UISceneManager::LeaderboardButton() {
+  ReportPress("UI_Interaction_Leaderboard", "Leaderboard_Button", -1);
+  // The leaderboard screen comes with the game services.
+  engine::Log::Debug("Leaderboard: would sign in and show the leaderboard screen");
+}
+
+void UISceneManager::MuteButton() {
+  if (engine::SceneObject* mark = Grandchild(SoundButtonGameObject.get())) mark->SetActive(!mark->ActiveSelf());
+  B::MuteUnmuteSound();
+}
+
+// ---------------------------------------------------------------- hint count
+
+std::string UISceneManager::HintCountText(int count) {
+  return count >= HintManager::kUnlimitedHints ? "\xE2\x88\x9E" : std::to_string(count);
+}
+
+void UISceneManager::SetHintCount(int count) {
+  UISceneManager* ui = Instance.get();
+  if (!ui) return;
+  if (auto* t = Get<engine::UIText>(ui->HintCountTextGameObject)) t->text = HintCountText(count);
+}
+
+engine::Routine UISceneManager::DisplayHintCountAfterDelay() {
+  SetHintCount(HintManager::HintCount());
+  co_await engine::Wait::Seconds(1);
+  Trigger(HintButtonGameObject, "ShowHintCount");
+  co_await engine::Wait::Seconds(2);
+  Trigger(HintButtonGameObject, "ShowHintCount");
+}
+
+// ---------------------------------------------------------------- static operations
+
+void UISceneManager::Trigger(const engine::Ref<engine::SceneObject>& o, const std::string& trigger) const {
+  if (auto* a = Get<engine::Animator>(o)) a->SetTrigger(trigger);
+}
+
+void UISceneManager::GoHintRestartButton() {
+  UISceneManager* ui = Instance.get();
+  if (!ui) return;
+  ui->Trigger(ui->HintButtonGameObject, "Go");
+  ui->Trigger(ui->RestartButtonGameObject, "Go");
+}
+
+void UISceneManager::GameFinished() {
+  UISceneManager* ui = Instance.get();
+  if (ui && ui->_bottomUIPanelAnimator) ui->_bottomUIPanelAnimator->SetTrigger("GameFinish");
+}
+
+void UISceneManager::ResetGameFinished() {
+  UISceneManager* ui = Instance.get();
+  if (!ui) return;
+  if (ui->_bottomUIPanelAnimator) ui->_bottomUIPanelAnimator->SetTrigger("Reset");
+  ui->SetTouchAreasTakeTouches(true);
+}
+
+void UISceneManager::AvtivateHintTutorialHand() {
+  UISceneManager* ui = Instance.get();
+  if (!ui || !ui->HintTutorialHand) return;
+  ui->HintTutorialHand->SetActive(true);
+  if (auto* a = Get<engine::Animator>(ui->HintTutorialHand)) a->Restart();
+}
+
+void UISceneManager::DisableHintTutorialHand() {
+  UISceneManager* ui = Instance.get();
+  if (!ui || !ui->HintTutorialHand) return;
+  ui->Trigger(ui->HintTutorialHand, "Exit");
+  engine::Ref<engine::SceneObject> hand = ui->HintTutorialHand;
+  ui->StartRoutine(ui->DelayedAction(0.3f, [hand] {
+    if (hand) hand->SetActive(false);
+  }));
+}
+
+// ---------------------------------------------------------------- reports
+
+void UISceneManager::ReportPress(const std::string& event, const std::string& action, long long value) {
+  int n = B::CurrentLevelIndex();
+  PlatformServiceManager::ReportEvent(event, {{"Level", n}});
+  PlatformServiceManager::ReportAnalyticsEvent("UI_Interarction", action, "Level_" + std::to_string(n), value);
 }

@@ -1,15 +1,24 @@
-// The in-game interface's controller. For now it only carries the level flow's
-// calls: the level-change fade really loads the next level; the buttons,
-// texts and panels it drives come with the interface.
+// The in-game interface's controller: the top bar (level text and arrows), the
+// bottom bar (home and the in-game menu of leaderboard, mute and no-ads), the
+// hint and restart buttons, the hint tutorial hand, and the level-change fade
+// (UISceneManager_Fade.cpp). The widgets are built by BuildInterface
+// (InterfaceLayout.h); this class only holds them by reference, as authored
+// scene content would be held.
 #pragma once
+#include <string>
+
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
 #include "flow/MultiSceneController.h"
 
 namespace engine {
+class Animator;
 class SceneObject;
-}
+class UIButton;
+class UIImage;
+class UIText;
+}  // namespace engine
 class ModalPanel;
 class NoAdsCanvasController;
 class NoHintsCanvasController;
@@ -21,45 +30,99 @@ class UISceneManager : public MultiSceneController {
   /// The level-change fade: to black, a pause, then back.
   static constexpr float kFadeSeconds = 0.3f;
   static constexpr float kPauseSeconds = 0.2f;
+  /// Home presses within this time of the last menu change are ignored.
+  static constexpr float kMenuChangeSeconds = 0.3f;
 
   static inline engine::Ref<UISceneManager> Instance;
 
+  // ---- operations for the level flow, the win sequence and the hints.
+  // Each does nothing when there is no interface.
   static void SetLevelText(int levelIndex);
+  /// The hint count text: the count in decimal, "∞" for the unlimited count.
+  static void SetHintCount(int count);
   /// The level-change fade: darkens the screen, closes the menu, runs routine
   /// (if valid) to its end, loads the next level (with kokorec the level the
   /// player selected), brightens again.
   static void StartLevelTransition(engine::Routine routine, bool kokorec);
-  /// The hint count text; comes with the interface.
-  static void SetHintCount(int count) {}
-  static void GoHintRestartButton() {}
-  static void ResetGameFinished() {}
-  static void GameFinished() {}
-  static void AvtivateHintTutorialHand() {}
-  static void DisableHintTutorialHand() {}
+  /// Fires "Go" on the visible hint and restart buttons (it takes them away and brings them back).
+  static void GoHintRestartButton();
+  /// The bottom bar leaves after a win.
+  static void GameFinished();
+  /// The bottom bar comes back; the home, restart and hint touch areas take touches again.
+  static void ResetGameFinished();
+  static void AvtivateHintTutorialHand();
+  /// The hand leaves ("Exit") and is switched off 0.3 s later.
+  static void DisableHintTutorialHand();
   /// The modal panels: shown over a closed menu and a finished-looking bottom
-  /// bar, each fading itself in; closing restores the bar and the touch areas.
+  /// bar, each fading itself in; closing restores the bar and the touch areas
+  /// (UISceneManager_Panels.cpp).
   static void BringNoAdsPurchase();
   static void CloseNoAdsPurchase();
   static void BringNoHints();
   static void CloseNoHints();
   static void BringAsyncWait();
   static void CloseAsync();
+  /// Starts the change of the buttons to transparent or back (UISceneManager_Transparency.cpp).
+  static void UIButtonsChangeTransparency();
+  /// The text the hint count shows for a count.
+  static std::string HintCountText(int count);
+  /// The step of an arrow press after this many presses since the last arrow-made load.
+  static int ArrowStep(int arrowClicksBefore);
 
+  // ---- the controls' handlers
+  /// Opens or closes the in-game menu; kokorec closes it silently.
+  void UIButtonClicked(bool kokorec);
+  void RightArrow();
+  void LeftArrow();
+  void RestartButton();
+  void LeaderboardButton();
+  void MuteButton();
+  /// The full-screen catcher behind the open menu: closes it.
+  void EmptyPanelClick();
+  void NoAdButton();
+  void ResetLevelLoadCooldown();
+  engine::Routine DisplayHintCountAfterDelay();
+
+  // ---- state for readers (the headless state file, tests)
   /// The level number the level text shows.
   int SelectedLevel() const { return _selectedLevel; }
   /// A load asked for by the level-change fade is under way.
   bool IsLevelLoading() const { return _levelLoading; }
+  bool IsMenuOpen() const { return _uiOpen; }
+  bool IsNoAdsShown() const { return _noAdsOpen; }
+  bool IsNoHintsShown() const { return _noHintsOpen; }
+  bool IsAsyncShown() const { return _asyncOpen; }
+  /// The buttons are in their transparent state.
+  bool IsUiTransparent() const { return _isUiTransparent; }
+  int ArrowClicks() const { return _arrowClicks; }
+  /// The interface is held (a win, a panel, the tutorial, a pending hint dance).
+  bool IsHeld() const;
 
+  // ---- scene references (set by the builders)
   /// The modal panels, inactive until brought.
   engine::Ref<NoAdsCanvasController> NoAdsController;
   engine::Ref<NoHintsCanvasController> NoHintsController;
   engine::Ref<AsyncWaitCanvasController> AsyncWaitController;
-  bool IsNoAdsShown() const { return _noAdsOpen; }
-  bool IsNoHintsShown() const { return _noHintsOpen; }
-  bool IsAsyncShown() const { return _asyncOpen; }
-
+  engine::Ref<engine::SceneObject> TopUIPanelGameObject, BottomUIPanelGameObject;
+  engine::Ref<engine::SceneObject> HintTutorialHand;
+  engine::Ref<engine::SceneObject> HintCountTextGameObject;
+  engine::Ref<engine::SceneObject> NoAdsGameObject;
+  engine::Ref<engine::SceneObject> HintButtonGameObject, RestartButtonGameObject;
+  engine::Ref<engine::SceneObject> LogicalHintButtonGameObject, LogicalRestartButtonGameObject;
+  engine::Ref<engine::SceneObject> LogicalHomeButtonGameObject, LogicalHomeButtonForCloseGameObject;
+  engine::Ref<engine::SceneObject> SoundButtonGameObject;
+  engine::Ref<engine::SceneObject> RightArrowGameObject, LeftArrowGameObject;
+  engine::Ref<engine::SceneObject> UISceneIndexGameObject;
+  /// The menu's buttons (leaderboard, mute, no-ads): they take touches only while it is open.
+  engine::Ref<engine::SceneObject> MenuRowGameObject;
+  engine::Ref<engine::SceneObject> EmptyPanel;
+  engine::Ref<engine::SceneObject> LeaderboardGameObject;
   /// The full-screen image of the level-change fade (a FullScreenImage), inactive at rest.
   engine::Ref<engine::SceneObject> TransitionWhiteGameObject;
+  /// Seconds after the last arrow press before the selected level loads.
+  float LevelLoadCooldown = 0.8f;
+  /// Seconds a change of touch state waits before the buttons change transparency.
+  float TransparentWaitDuration = 0.4f;
 
   /// The level-change fade (see StartLevelTransition); asyncOperation may be empty.
   engine::Routine WhiteTransition(engine::Routine asyncOperation, bool kokorec);
@@ -68,54 +131,54 @@ class UISceneManager : public MultiSceneController {
   /// Asks the level controller for the selected level (kokorec) or the next one.
   void LoadLevel(bool kokorec);
 
-  // Button transparency: while a finger stays on the board the bottom bar and
-  // the hint and restart buttons fade back, and their touch areas rest.
-  /// The bottom bar and the visible hint and restart buttons; each has an
-  /// animator whose "Transparent" trigger switches it to transparent and back.
-  engine::Ref<engine::SceneObject> BottomUIPanelGameObject;
-  engine::Ref<engine::SceneObject> HintButtonGameObject;
-  engine::Ref<engine::SceneObject> RestartButtonGameObject;
-  /// The touch areas of home, restart and hint; each has an image.
-  engine::Ref<engine::SceneObject> LogicalHomeButtonGameObject;
-  engine::Ref<engine::SceneObject> LogicalRestartButtonGameObject;
-  engine::Ref<engine::SceneObject> LogicalHintButtonGameObject;
-  /// Seconds a change of the touch state waits before the buttons follow it.
-  float TransparentWaitDuration = 0.4f;
-  /// The buttons are in their transparent state.
-  bool IsUiTransparent() const { return _isUiTransparent; }
-  /// Starts the wait-then-switch on the instance.
-  static void UIButtonsChangeTransparency();
-
   void OnCreate() override;
-  // The interface's own frame behaviour replaces the scene controller's.
-  void OnStart() override {}
+  void OnStart() override;
   void OnUpdate() override;
 
  private:
-  /// The fade's dark moment: the arrow choice counts as finished and an open
-  /// menu closes (silently with kokorec).
-  void OnScreenDark(bool kokorec);
-
-  /// Before a panel shows: an open menu closes (with its sound).
-  void CloseMenuForPanel();
   /// The home, restart and hint touch areas take touches (or stop).
   void SetTouchAreasTakeTouches(bool take);
+  /// The same for the home and restart areas only (the hint tutorial keeps the hint one).
+  void SetHomeRestartTouchAreas(bool on);
+  /// Before a panel shows: an open menu closes (with its sound).
+  void CloseMenuForPanel();
   /// Shows a panel (activated, fading in) and marks it open.
   static void BringPanel(ModalPanel* panel, bool UISceneManager::*open, bool hintRestartGo);
   /// What the interface restores once a panel has closed.
   static void PanelClosed(bool UISceneManager::*open, bool hintRestartGo);
-
-  /// Nothing on the interface reacts to the finger now (a win, the first
-  /// level, an open panel, the hint tutorial).
-  bool IsHeld() const;
   /// Asks for a transparency change when the touch state and the buttons disagree.
   void FollowTouchWithTransparency();
-  engine::Routine TransparencyTimer();
   bool _isChangingTransparency = false;
   bool _isUiTransparent = false;
   bool _uiTransparentOneTime = false;
 
+  /// The fade's dark moment: the arrow choice counts as finished and an open
+  /// menu closes (silently with kokorec).
+  void OnScreenDark(bool kokorec);
+  void ArrowClick();
+  void SetArrowStates();
+  void RefreshLevelText();
+  void SetMenuRowTouchable(bool on);
+  engine::Routine CooldownOperation();
+  engine::Routine UITransitioningDelay();
+  engine::Routine DelayedAction(float duration, std::function<void()> callback);
+  engine::Routine TransparencyTimer();
+  void Trigger(const engine::Ref<engine::SceneObject>& o, const std::string& trigger) const;
+  static void ReportPress(const std::string& event, const std::string& action, long long value);
+
+  engine::Animator* _topUIPanelAnimator = nullptr;
+  engine::Animator* _bottomUIPanelAnimator = nullptr;
+  engine::Ref<engine::UIText> _uiSceneIndexText;
+
   int _selectedLevel = 0;
+  int _arrowClicks = 0;
+  float _levelLoadCooldown = 0;
+  engine::RoutineHandle _levelLoadCooldownCoroutine;
   bool _levelLoading = false;
+  bool _uiOpen = false;
+  bool _uiTransitioning = false;
   bool _noAdsOpen = false, _noHintsOpen = false, _asyncOpen = false;
+  bool _waitingForHintDance = false;
+  /// The frame update held the interface last frame (its switches are undone on release).
+  bool _heldLastFrame = false;
 };

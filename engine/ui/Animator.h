@@ -108,6 +108,8 @@ class Animator : public Component {
   /// Loads a controller file; false (and an error logged) if it cannot be read.
   bool Load(const std::string& path);
   const AnimatorController* Controller() const { return controller_.get(); }
+  /// Back to the start states with no trigger set and the flags at their start values.
+  void Restart() { SetController(controller_); }
 
   void SetTrigger(const std::string& name);
   void ResetTrigger(const std::string& name);

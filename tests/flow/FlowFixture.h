@@ -86,8 +86,8 @@ inline bool WinWithKey(GameSession& s) {
   return p && p->GameWon;
 }
 
-/// A tap on the board away from every circle.
-inline void TapBoard(GameSession& s) { s.Tap({2.2f, -4.0f}); }
+/// A tap on the board away from every circle and above the interface's bottom buttons.
+inline void TapBoard(GameSession& s) { s.Tap({2.2f, -2.0f}); }
 
 /// Runs until a different level than `from` is current and playable.
 inline bool ReachLevel(GameSession& s, int level, int maxFrames = 240) {

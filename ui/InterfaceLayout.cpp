@@ -1,0 +1,230 @@
+#include "ui/InterfaceLayout.h"
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/ui/Animator.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Widgets.h"
+#include "hints/HintButton.h"
+#include "ui/InterfaceStyle.h"
+#include "ui/UISceneManager.h"
+
+using engine::SceneObject;
+using engine::Vec2;
+using namespace InterfaceStyle;
+
+namespace {
+
+/// Anchors and pivot at one point: the usual case for a button.
+struct At {
+  Vec2 anchor, pivot, pos, size;
+};
+
+class Builder {
+ public:
+  Builder(engine::Engine& e, engine::Scene& s) : e_(e), s_(s) {}
+
+  SceneObject* Node(const std::string& name, SceneObject* parent, At at) {
+    SceneObject* o = e_.CreateObject(name, &s_);
+    if (parent) o->SetParent(parent, false);
+    o->AddComponent<engine::RectTransform>()->Place(at.anchor, at.pivot, at.pos, at.size);
+    return o;
+  }
+  SceneObject* Fill(const std::string& name, SceneObject* parent) {
+    SceneObject* o = Node(name, parent, {});
+    o->GetComponent<engine::RectTransform>()->Stretch();
+    return o;
+  }
+  engine::UIImage* Image(SceneObject* o, engine::Color c, engine::Sprite sprite = {}) {
+    auto* img = o->AddComponent<engine::UIImage>();
+    img->color = c;
+    img->sprite = sprite;
+    img->raycastTarget = false;
+    return img;
+  }
+  engine::UIText* Text(SceneObject* o, const std::string& text, float size, engine::Color c) {
+    auto* t = o->AddComponent<engine::UIText>();
+    t->text = text;
+    t->fontPath = InterfaceStyle::FontPath();
+    t->fontSize = size;
+    t->color = c;
+    return t;
+  }
+  /// An icon centred in its parent.
+  SceneObject* Icon(SceneObject* parent, const std::string& icon, float size, engine::Color c,
+                    const std::string& name = "Icon") {
+    SceneObject* o = Node(name, parent, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {size, size}});
+    Image(o, c, engine::Sprite::Image(InterfaceStyle::Icon(icon)));
+    return o;
+  }
+  /// An invisible area over its parent that takes touches and shows the press on `look`.
+  SceneObject* TouchArea(const std::string& name, SceneObject* parent, engine::UIGraphic* look) {
+    SceneObject* o = Fill(name, parent);
+    auto* img = Image(o, {1, 1, 1, 0});
+    img->raycastTarget = true;
+    o->AddComponent<engine::UIButton>()->targetGraphic = look;
+    return o;
+  }
+  engine::Animator* Animate(SceneObject* o, const std::string& file) {
+    auto* a = o->AddComponent<engine::Animator>();
+    a->Load(InterfaceStyle::AnimatorFile(file));
+    return a;
+  }
+
+  /// A round button: a disc, an icon, and its touch area on top.
+  SceneObject* RoundButton(const std::string& visualName, const std::string& areaName, SceneObject* parent, At at,
+                           engine::Color disc, const std::string& icon, engine::Color iconColor, SceneObject** area) {
+    SceneObject* v = Node(visualName, parent, at);
+    auto* look = Image(v, disc, Disc());
+    Icon(v, icon, at.size.x * kIconFraction, iconColor);
+    *area = TouchArea(areaName, v, look);
+    return v;
+  }
+
+ private:
+  engine::Engine& e_;
+  engine::Scene& s_;
+};
+
+}  // namespace
+
+void BuildInterface(engine::Engine& e, engine::Scene& scene, UISceneManager& ui) {
+  Builder b(e, scene);
+  SceneObject* root = e.CreateObject("Canvas", &scene);
+  auto* canvas = root->AddComponent<engine::Canvas>();
+  canvas->sortOrder = kInterfaceOrder;
+  root->AddComponent<engine::RectTransform>();
+
+  // Behind the bars: the catcher that closes the open menu.
+  SceneObject* empty = b.Fill("EmptyPanel", root);
+  auto* dim = b.Image(empty, kMenuDim);
+  dim->raycastTarget = true;
+  empty->AddComponent<engine::UIButton>()->pressedTint = {1, 1, 1, 1};
+  empty->SetActive(false);
+  ui.EmptyPanel = empty;
+
+  // ---- top bar: the level selector
+  SceneObject* top = b.Node("TopBar", root, {{0.5f, 1}, {0.5f, 1}, {0, 0}, {0, kBarHeight}});
+  auto* topRect = top->GetComponent<engine::RectTransform>();
+  topRect->anchorMin = {0, 1};
+  topRect->anchorMax = {1, 1};
+  b.Image(top, {1, 1, 1, 1}, TopShade());
+  SceneObject* caption = b.Node("Caption", top, {{0.5f, 1}, {0.5f, 0.5f}, {0, -62}, {400, 44}});
+  b.Text(caption, "LEVEL", kSmallText, kCream.WithAlpha(0.6f));
+  SceneObject* selector = b.Node("Selector", top, {{0.5f, 1}, {0.5f, 0.5f}, {0, -140}, {620, kTouch}});
+  SceneObject* levelText = b.Node("LevelText", selector, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {340, 100}});
+  b.Text(levelText, "1 / 1", kLevelText, kCream);
+  SceneObject* arrows[2];
+  for (int i = 0; i < 2; ++i) {
+    bool left = i == 0;
+    SceneObject* a = b.Node(left ? "LeftArrow" : "RightArrow", selector,
+                            {{left ? 0.0f : 1.0f, 0.5f}, {left ? 0.0f : 1.0f, 0.5f}, {0, 0}, {kTouch, kTouch}});
+    b.Icon(a, left ? "arrow_left" : "arrow_right", 84, kCream);
+    auto* area = b.Image(a, {1, 1, 1, 0});
+    area->raycastTarget = true;
+    a->AddComponent<engine::UIButton>()->targetGraphic = a->Children().front()->GetComponent<engine::UIImage>();
+    arrows[i] = a;
+  }
+  b.Animate(top, "top_bar");
+  ui.TopUIPanelGameObject = top;
+  ui.UISceneIndexGameObject = levelText;
+  ui.LeftArrowGameObject = arrows[0];
+  ui.RightArrowGameObject = arrows[1];
+
+  // ---- bottom bar: home, and the menu that opens above it
+  SceneObject* bottom = b.Node("BottomBar", root, {{0.5f, 0}, {0.5f, 0}, {0, 0}, {0, kBarHeight + 20}});
+  auto* bottomRect = bottom->GetComponent<engine::RectTransform>();
+  bottomRect->anchorMin = {0, 0};
+  bottomRect->anchorMax = {1, 0};
+  b.Image(bottom, {1, 1, 1, 1}, BottomShade());
+
+  SceneObject* menu = b.Node("MenuRow", bottom, {{0.5f, 1}, {0.5f, 0}, {0, 8}, {kMenuWidth, 210}});
+  b.Image(menu, kPanel, Rounded(0.22f));
+  menu->GetComponent<engine::RectTransform>()->alpha = 0;
+  struct Item {
+    const char* name;
+    const char* label;
+  } items[] = {{"Leaderboard", "RANKS"}, {"Mute", "SOUND"}, {"NoAds", "NO ADS"}};
+  SceneObject* menuButtons[3];
+  for (int i = 0; i < 3; ++i) {
+    float x = (i - 1) * (kMenuWidth / 3.0f);
+    SceneObject* item = b.Node(items[i].name, menu, {{0.5f, 0.5f}, {0.5f, 0.5f}, {x, 0}, {kMenuWidth / 3.0f - 24, 186}});
+    auto* area = b.Image(item, {1, 1, 1, 0});
+    area->raycastTarget = true;
+    auto* button = item->AddComponent<engine::UIButton>();
+    SceneObject* icon = nullptr;
+    if (i == 2) {
+      icon = b.Node("Icon", item, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 26}, {96, 96}});
+      b.Image(icon, kCream, Rounded(0.25f));
+      SceneObject* ad = b.Node("Letters", icon, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {96, 60}});
+      b.Text(ad, "AD", 46, kNavy);
+      SceneObject* edge = b.Node("SlashEdge", icon, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {120, 120}});
+      b.Image(edge, kPanelSolid, engine::Sprite::Image(InterfaceStyle::Icon("slash_outline")));
+      b.Icon(edge, "slash", 120, kCoral, "Slash");
+    } else {
+      icon = b.Icon(item, i == 0 ? "leaderboard" : "speaker", 92, kCream);
+      icon->GetComponent<engine::RectTransform>()->anchoredPosition = {0, 26};
+    }
+    if (i == 1) {
+      // The muted mark: the first child of the icon, shown while the sound is off.
+      SceneObject* muted = b.Node("Muted", icon, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {110, 110}});
+      b.Image(muted, kPanelSolid, engine::Sprite::Image(InterfaceStyle::Icon("slash_outline")));
+      b.Icon(muted, "slash", 110, kCoral, "Slash");
+      muted->SetActive(false);
+    }
+    button->targetGraphic = icon->GetComponent<engine::UIImage>();
+    SceneObject* label = b.Node("Label", item, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, -58}, {200, 40}});
+    b.Text(label, items[i].label, kSmallText, kCream.WithAlpha(0.8f));
+    menuButtons[i] = item;
+  }
+  ui.MenuRowGameObject = menu;
+  ui.LeaderboardGameObject = menuButtons[0];
+  ui.SoundButtonGameObject = menuButtons[1];
+  ui.NoAdsGameObject = menuButtons[2];
+
+  SceneObject* home = b.Node("HomeButton", bottom, {{0, 0.5f}, {0, 0.5f}, {kEdge, 0}, {kButton, kButton}});
+  auto* homeLook = b.Image(home, kPanelSolid, Disc());
+  SceneObject* openArea = b.TouchArea("Home", home, homeLook);
+  b.Icon(openArea, "home", kButton * kIconFraction, kCream);
+  SceneObject* closeArea = b.TouchArea("Home", home, homeLook);
+  b.Icon(closeArea, "close", kButton * kIconFraction, kCream);
+  closeArea->SetActive(false);
+  b.Animate(bottom, "bottom_bar");
+  ui.BottomUIPanelGameObject = bottom;
+  ui.LogicalHomeButtonGameObject = openArea;
+  ui.LogicalHomeButtonForCloseGameObject = closeArea;
+
+  // ---- hint and restart, bottom right, each with its own animator
+  SceneObject* hintArea = nullptr;
+  SceneObject* hint = b.RoundButton("HintButton", "Hint", root,
+                                    {{1, 0}, {0.5f, 0.5f}, {-kEdge - kBigButton / 2, kBarHeight / 2 + 10}, {kBigButton, kBigButton}},
+                                    kCream, "hint", kNavy, &hintArea);
+  hintArea->AddComponent<HintButton>();
+  SceneObject* count = b.Node("Count", hint, {{1, 1}, {0.5f, 0.5f}, {-18, -18}, {70, 70}});
+  b.Image(count, kCoral, Disc());
+  SceneObject* countText = b.Node("HintCount", count, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 2}, {70, 70}});
+  b.Text(countText, UISceneManager::HintCountText(0), 44, kWhite);
+  b.Animate(hint, "hint_button");
+  ui.HintButtonGameObject = hint;
+  ui.LogicalHintButtonGameObject = hintArea;
+  ui.HintCountTextGameObject = countText;
+
+  SceneObject* restartArea = nullptr;
+  SceneObject* restart = b.RoundButton(
+      "RestartButton", "Restart", root,
+      {{1, 0}, {0.5f, 0.5f}, {-kEdge - kBigButton - kGap - kButton / 2, kBarHeight / 2 + 10}, {kButton, kButton}},
+      kPanelSolid, "restart", kCream, &restartArea);
+  b.Animate(restart, "restart_button");
+  ui.RestartButtonGameObject = restart;
+  ui.LogicalRestartButtonGameObject = restartArea;
+
+  // ---- the hand that points at the hint button during the hint tutorial
+  SceneObject* hand = b.Node("HintTutorialHand", root,
+                             {{1, 0}, {0.5f, 0.5f}, {-kEdge - kBigButton - 60, kBarHeight + 150}, {200, 200}});
+  hand->GetComponent<engine::RectTransform>()->rotation = -135;
+  b.Image(hand, kWhite, engine::Sprite::Image(InterfaceStyle::HandSprite()));
+  b.Animate(hand, "hint_hand");
+  hand->SetActive(false);
+  ui.HintTutorialHand = hand;
+}
