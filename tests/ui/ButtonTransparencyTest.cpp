@@ -126,6 +126,8 @@ TEST(ButtonTransparency, NothingFadesWhileTheInterfaceIsHeld) {
   s.Touch(GameSession::Phase::Down, kBoardPoint);
   s.RunSeconds(UISceneManager::Instance->TransparentWaitDuration + 0.5f);
   EXPECT_FALSE(UISceneManager::Instance->IsUiTransparent());
-  ExpectLook(b, false, "held interface");
+  for (auto* r : b.faded) EXPECT_NEAR(r->alpha, 1, 0.01f) << "held interface: " << r->Owner()->Name();
+  // Held on level 1, the touch areas rest whatever the finger does.
+  for (auto* a : b.areas) EXPECT_FALSE(a->raycastTarget) << "held on level 1: " << a->Owner()->Name();
   s.Touch(GameSession::Phase::Up, kBoardPoint);
 }
