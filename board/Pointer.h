@@ -47,6 +47,9 @@ class Pointer : public engine::Component {
   /// The solution search logs the chain of every try it makes (debug lines;
   /// thousands of tries on a large board). Off unless asked for (--log-search).
   static inline bool LogSearchChains = false;
+  /// Blocked closing tries of the running search (each one's "Could not win"
+  /// is logged only with LogSearchChains; without it only the first).
+  static inline int SearchBlockedCloses = 0;
 
   engine::SceneObject* CircleParent = nullptr;
   /// The last wrapped circle; the rope end hangs from it.

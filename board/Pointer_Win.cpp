@@ -47,6 +47,7 @@ void Pointer::WinnerRotations() {
 
 void Pointer::CheckSolutions() {
   if (!_firstCircle) return;
+  SearchBlockedCloses = 0;
   bool r = FindLinesFirstCircle(_firstCircle, true, false);
   engine::Log::Debug(r ? "True" : "False");
 }
@@ -141,7 +142,8 @@ bool Pointer::TryToWin(Circle* firstCircle, Circle* current, bool isClockwise) {
 
   const Line& l = isClockwise ? firstCircle->ChosenOuterTangent : firstCircle->ChosenInnerTangent;
   if (ImaginaryCollisions(l, firstCircle, current)) {
-    engine::Log::Error("Could not win");
+    // One line per search says it happened; a large board blocks thousands of tries.
+    if (++SearchBlockedCloses == 1 || LogSearchChains) engine::Log::Error("Could not win");
     return false;
   }
   AttachRope(true, true, isClockwise, current, firstCircle);

@@ -248,24 +248,36 @@ TEST(Runner, ALevelByItselfWritesNothingIntoTheProfile) {
   EXPECT_TRUE(fs::is_empty(home)) << fs::begin(fs::recursive_directory_iterator(home))->path();
 }
 
-// The search's chain of each try goes to the log only with --log-search.
-TEST(Runner, SearchChainLinesOnlyWithTheirSwitch) {
+// The search's chain of each try, and the "Could not win" of every blocked
+// closing try, go to the log only with --log-search; without it one such line
+// says it happened. A 3 x 3 grid of pegs blocks dozens of closing tries.
+TEST(Runner, SearchTriesAreLoggedOnlyWithTheirSwitch) {
+  std::string level = Temp("grid_level.json");
+  std::string circles;
+  for (int i = 0; i < 9; ++i)
+    circles += std::string(i ? ", " : "") + R"({"name": "P)" + std::to_string(i) + R"(", "x": )" +
+               std::to_string(-2 + 1.6 * (i / 3)) + R"(, "y": )" + std::to_string(-2 + 1.6 * (i % 3)) +
+               R"(, "radius": 0.4)" + (i == 0 ? R"(, "first": true})" : "}");
+  Write(level, R"({"name": "Grid", "circles": [)" + circles + "]}");
   std::string script = Temp("search_script.json");
   Write(script, R"({"events": [{"frame": 30, "key": "S", "action": "down"}, {"frame": 31, "key": "S", "action": "up"}]})");
   for (bool on : {false, true}) {
     std::string state = Temp(on ? "search_on.json" : "search_off.json");
-    RunResult r = Kaveli("--headless --level 1 --input " + Quote(script) + " --state-out " + Quote(state) +
-                         (on ? " --log-search" : ""));
+    RunResult r = Kaveli("--headless --level-file " + Quote(level) + " --input " + Quote(script) + " --frames 40 --state-out " +
+                         Quote(state) + (on ? " --log-search" : ""));
     ASSERT_EQ(r.status, 0) << r.err;
     Json s = Json::parse(Slurp(state));
     EXPECT_EQ(s["won"], true);
-    int names = 0, trues = 0;
+    int names = 0, trues = 0, blocked = 0;
     for (const auto& l : s["log"]) {
-      names += l["text"] == "A" || l["text"] == "B";
+      names += l["text"].get<std::string>().rfind("P", 0) == 0;
       trues += l["text"] == "True";
+      blocked += l["text"] == "Could not win";
     }
     EXPECT_EQ(trues, 1) << on;
-    EXPECT_EQ(names > 0, on) << s["log"].dump();
+    EXPECT_EQ(names > 0, on) << on;
+    if (on) EXPECT_GT(blocked, 10);
+    else EXPECT_EQ(blocked, 1);
   }
 }
 
