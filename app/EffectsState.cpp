@@ -7,6 +7,8 @@
 #include "flow/GamePrefs.h"
 #include "flow/MainCamera.h"
 #include "flow/ShortestDecimal.h"
+#include "hints/TutorialArrow.h"
+#include "hints/TutorialHand.h"
 #include "rope_view/BezierRope.h"
 #include "rope_view/CircleAura.h"
 
@@ -28,6 +30,12 @@ EffectsState ReadEffectsState(engine::Engine* e) {
   }
   s.dimAlpha = BaseSceneController::DimAlpha();
   s.shouldSleek = GamePrefs::GetInt(Prefs::ShouldSleek);
+  for (auto* t : e->FindObjectsOfType<TutorialHand>()) s.tutorials.push_back({"TutorialHand", t->Alpha()});
+  for (auto* t : e->FindObjectsOfType<MovingTutorialHand>())
+    s.tutorials.push_back({dynamic_cast<NextMovingTutorialHand*>(t) ? "NextMovingTutorialHand" : "MovingTutorialHand",
+                           t->Alpha()});
+  for (auto* t : e->FindObjectsOfType<TutorialArrow>()) s.tutorials.push_back({"TutorialArrow", t->Alpha()});
+  for (auto* t : e->FindObjectsOfType<ArrowTutorialHand>()) s.tutorials.push_back({"ArrowTutorialHand", t->Alpha()});
   return s;
 }
 
@@ -47,5 +55,8 @@ nlohmann::ordered_json EffectsToJson(const EffectsState& s) {
   doc["dimAlpha"] = ShortestDecimal(s.dimAlpha);
   doc["ShouldSleek"] = s.shouldSleek;
   doc["ropeLengthText"] = s.ropeLengthText;
+  Json tutorials = Json::array();
+  for (const auto& t : s.tutorials) tutorials.push_back({{"component", t.component}, {"alpha", ShortestDecimal(t.alpha)}});
+  doc["tutorials"] = tutorials;
   return doc;
 }

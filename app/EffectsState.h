@@ -21,6 +21,10 @@ struct EffectsState {
     bool playing = false;
     int count = 0;
   };
+  struct Tutorial {
+    std::string component;
+    float alpha = 0;
+  };
   /// Every running aura pulse, oldest first within a circle.
   std::vector<Pulse> auraPulses;
   /// Every particle emitter with its live particles.
@@ -35,6 +39,8 @@ struct EffectsState {
   int shouldSleek = 1;
   /// The rope-length meter's text; empty without a meter.
   std::string ropeLengthText;
+  /// The level's tutorial hands and arrows with the opacity they are drawn at.
+  std::vector<Tutorial> tutorials;
 };
 
 /// Reads the effects of the engine (the running one when null).

@@ -113,11 +113,11 @@ engine::SceneObject* CreatePrefabManager(engine::Engine& e, engine::Scene* scene
   registry->BezierRope = {"BezierRope"};
   registry->Indicator = {"Indicator"};
   registry->RopeCutParticle = {"RopeCutParticle"};
-  // A plain disc until the hand has its own image.
+  // The drawn pointing hand (fingertip at the top centre); a disc where the sprites are not found.
   engine::ShapeDesc hand;
   hand.kind = engine::ShapeKind::Disc;
   hand.pixels = 64;
-  registry->PivotHand = engine::Sprite::Shape(hand, {0.6f, 0.6f});
+  registry->PivotHand = PrefabManager::GameSprite("hand.png", {0.75f, 0.75f}, hand);
   // The rope-cut effects read the registry when they start, so they come after it.
   e.CreateObject("FXController", scene)->AddComponent<FXController>();
   return obj;

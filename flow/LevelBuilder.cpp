@@ -16,6 +16,7 @@
 #include "flow/MultiSceneController.h"
 #include "flow/PrefabManager.h"
 #include "hints/LevelHintLoader.h"
+#include "hints/TutorialBuilder.h"
 #include "rope_view/CircleAura.h"
 
 namespace {
@@ -140,6 +141,8 @@ void BuildLevelScene(engine::Engine& e, engine::Scene& scene, const LevelData& l
       else
         order[i]->Siblings.push_back(it->second);
     }
+
+  BuildTutorials(e, scene, level, byName);
 
   engine::SceneObject* wallsObj = e.CreateObject("Walls", &scene);
   wallsObj->AddComponent<WallsParent>();

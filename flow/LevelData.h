@@ -23,6 +23,22 @@ struct WallData {
   std::array<engine::Vec2, 4> corners;
 };
 
+/// A tutorial hand or arrow placed in the level (docs/levels.md).
+struct TutorialData {
+  /// "TutorialHand", "MovingTutorialHand", "NextMovingTutorialHand",
+  /// "TutorialArrow" or "ArrowTutorialHand".
+  std::string component;
+  /// The circle the player is to wrap (the three hands that teach wrapping).
+  std::string circle;
+  /// The circle wrapped in the step before (NextMovingTutorialHand).
+  std::string previous;
+  /// The centre the moving hands sweep about.
+  engine::Vec2 pivot;
+  /// Where the arrow or the tapping hand sits; the moving hands' start, from which
+  /// they sweep a quarter turn about the pivot.
+  engine::Vec2 position;
+};
+
 struct LevelData {
   std::string name;
   /// The file it came from, for messages; empty for levels made in code.
@@ -34,4 +50,5 @@ struct LevelData {
   /// Each hint is a polyline of world points.
   std::vector<std::vector<engine::Vec2>> hints;
   std::vector<std::string> achievements;
+  std::vector<TutorialData> tutorials;
 };

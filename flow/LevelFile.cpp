@@ -6,6 +6,7 @@
 #include <map>
 
 #include "flow/JsonFieldReader.h"
+#include "flow/LevelFileTutorials.h"
 #include "flow/ShortestDecimal.h"
 
 namespace {
@@ -170,9 +171,10 @@ bool ParseLevelText(const std::string& text, const std::string& fileName, LevelD
   Json doc;
   LevelData level;
   bool ok = r.Parse(text, doc) && (doc.is_object() || r.Fail("", "must be a JSON object")) &&
-            r.OnlyKeys(doc, "", {"name", "camera", "circles", "walls", "hints", "achievements"}) &&
+            r.OnlyKeys(doc, "", {"name", "camera", "circles", "walls", "hints", "achievements", "tutorials"}) &&
             r.String(doc, "", "name", level.name, true) && ReadCamera(r, doc, level) && ReadCircles(r, doc, level) &&
-            ReadWalls(r, doc, level) && ReadHints(r, doc, level) && ReadAchievements(r, doc, level);
+            ReadWalls(r, doc, level) && ReadHints(r, doc, level) && ReadAchievements(r, doc, level) &&
+            ReadTutorials(r, doc, level);
   if (!ok) {
     error = r.Error();
     return false;
@@ -223,6 +225,7 @@ std::string LevelToJson(const LevelData& level) {
     doc["hints"].push_back(line);
   }
   doc["achievements"] = level.achievements;
+  if (!level.tutorials.empty()) doc["tutorials"] = TutorialsToJson(level.tutorials);
   return doc.dump(2) + "\n";
 }
 

@@ -37,7 +37,12 @@ Hand* RopeEnd::CreateHand() {
   engine::SceneObject* obj = GetEngine().CreateObject("Hand", GetScene());
   obj->SetParent(Owner(), false);
   obj->SetLocalPosition({0, 0, 0});
-  auto* sprite = obj->AddComponent<engine::SpriteRenderer>();
+  // The picture hangs below and a little right of the end, its fingertip just
+  // short of it, so the hand points at the end without covering it.
+  engine::SceneObject* picture = GetEngine().CreateObject("HandSprite", GetScene());
+  picture->SetParent(obj, false);
+  picture->SetLocalPosition({kHandOffset.x, kHandOffset.y, 0});
+  auto* sprite = picture->AddComponent<engine::SpriteRenderer>();
   sprite->sprite = PrefabManager::GetPivotHand();
   sprite->sortingLayer = "UI";
   // The sprite comes first: the hand takes it when it is created.

@@ -1,6 +1,7 @@
 // The grab area on the free end of a rope piece, with its reminder hand.
 #pragma once
 #include "engine/Component.h"
+#include "engine/Math.h"
 #include "engine/Routine.h"
 
 namespace engine {
@@ -15,6 +16,9 @@ class RopeEnd : public engine::Component {
  public:
   /// Idle time after which the reminder hand is shown.
   static constexpr float kIdleSeconds = 5;
+  /// Where the hand's picture sits from the end, in the hand's own units: below
+  /// and a little to the right, fingertip just short of the end.
+  static constexpr engine::Vec2 kHandOffset{0.07f, -0.52f};
 
   /// Keeps the rope, sizes the grab area from the camera and, one frame later
   /// (or once the level controller has swapped this level in), makes the hand

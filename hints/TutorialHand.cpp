@@ -1,0 +1,137 @@
+#include "hints/TutorialHand.h"
+
+#include <cmath>
+
+#include "board/Circle.h"
+#include "board/Pointer.h"
+#include "board/Rope.h"
+#include "engine/Renderers.h"
+#include "engine/SceneObject.h"
+#include "engine/Time.h"
+
+namespace {
+float AlphaOf(const engine::SpriteRenderer* s) { return s ? s->color.a : 0; }
+void SetAlpha(engine::SpriteRenderer* s, float a) {
+  if (s) s->color.a = a;
+}
+// Fades out at 2 per second, to exactly 0 once nearly gone.
+void FadeAway(engine::SpriteRenderer* s) {
+  if (!s) return;
+  float a = s->color.a - 2 * engine::Time::DeltaTime();
+  s->color.a = a < 0.01f ? 0 : a;
+}
+}  // namespace
+
+// ---------------------------------------------------------------- TutorialHand
+
+float TutorialHand::Alpha() const { return AlphaOf(_handSprite); }
+
+void TutorialHand::OnCreate() {
+  _handSprite = Owner()->GetComponentInChildren<engine::SpriteRenderer>(true);
+  _alpha = 0;
+  SetAlpha(_handSprite, 0);
+}
+
+void TutorialHand::OnUpdate() {
+  Pointer* pointer = Pointer::Instance.get();
+  if (!pointer || !_handSprite) return;
+  Geometry::Circle* next = _nextCircle.get();
+  if (pointer->IsTouchingRope() || (next && next->IsUsed) || pointer->GameWon) {
+    FadeAway(_handSprite);
+  } else {
+    if (_alpha > 0.99f)
+      _sign = -1;
+    else if (_alpha < 0.01f)
+      _sign = 1;
+    _alpha = _handSprite->color.a + engine::Time::DeltaTime() * _sign;
+    _handSprite->color.a = _alpha;
+  }
+  Geometry::Circle* first = pointer->FirstCircle();
+  if (first && first->Rope) {
+    const Geometry::Point& end = first->Rope->P2();
+    if (std::isfinite(end.X) && std::isfinite(end.Y)) Owner()->SetPosition({end.X, end.Y, 0});
+  }
+}
+
+// ---------------------------------------------------------------- MovingTutorialHand
+
+float MovingTutorialHand::Alpha() const { return AlphaOf(HandSprite); }
+
+void MovingTutorialHand::OnCreate() {
+  _handState = HandState::FadingIn;
+  SetAlpha(HandSprite, 0);
+  _rotation = true;
+  _active = false;
+}
+
+void MovingTutorialHand::OnStart() {
+  if (Geometry::Circle* first = _firstCircle.get()) {
+    engine::Ref<MovingTutorialHand> self(this);
+    _changeHandle = first->OnFirstCircleRotationChange.Add([self](bool clockwise) {
+      if (self) self->OnChange(clockwise);
+    });
+  }
+}
+
+void MovingTutorialHand::OnDestroy() {
+  if (Geometry::Circle* first = _firstCircle.get())
+    if (_changeHandle >= 0) first->OnFirstCircleRotationChange.Remove(_changeHandle);
+}
+
+void MovingTutorialHand::OnChange(bool clockwise) {
+  if (engine::SceneObject* pivot = Pivot.get()) {
+    engine::Vec3 s = pivot->LocalScale();
+    pivot->SetLocalScale({-s.x, s.y, s.z});
+  }
+  _rotation = clockwise;
+}
+
+void MovingTutorialHand::SetActive() {
+  Pointer* pointer = Pointer::Instance.get();
+  _active = pointer && pointer->IsTouchingRope();
+}
+
+void NextMovingTutorialHand::SetActive() {
+  Geometry::Circle* previous = _previousCircle.get();
+  _active = previous && previous->IsUsed;
+}
+
+void MovingTutorialHand::Fade(float delta) {
+  if (HandSprite) HandSprite->color.a = engine::Clamp01(HandSprite->color.a + delta);
+}
+
+void MovingTutorialHand::OnUpdate() {
+  Pointer* pointer = Pointer::Instance.get();
+  if (!pointer || !HandSprite) return;
+  SetActive();
+  Geometry::Circle* circle = _circle.get();
+  if ((circle && circle->IsUsed) || !_active || pointer->GameWon) {
+    FadeAway(HandSprite);
+    return;
+  }
+  float dt = engine::Time::DeltaTime();
+  float a = HandSprite->color.a + dt;
+  HandSprite->color.a = a > 0.99f ? 1 : a;
+  engine::SceneObject* pivot = Pivot.get();
+  switch (_handState) {
+    case HandState::Moving: {
+      if (!pivot) break;
+      float z = pivot->Rotation().ZDegrees() + (_rotation ? -kSweepSpeed : kSweepSpeed) * dt;
+      pivot->SetRotation(engine::Quat::Euler(0, 0, z));
+      float angle = std::fmod(pivot->Rotation().ZDegrees() + 360.f, 360.f);
+      if ((_rotation && angle < 270) || (!_rotation && angle > 90)) _handState = HandState::FadingOut;
+      break;
+    }
+    case HandState::FadingOut:
+      Fade(-3 * dt);
+      if (HandSprite->color.a < 0.01f) {
+        _handState = HandState::FadingIn;
+        if (pivot) pivot->SetRotation(engine::Quat::Euler(0, 0, 0));
+      }
+      break;
+    case HandState::FadingIn:
+      Fade(3 * dt);
+      if (HandSprite->color.a > 0.99f) _handState = HandState::Moving;
+      break;
+  }
+}

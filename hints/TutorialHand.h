@@ -1,0 +1,83 @@
+// The tutorial components of the first levels. Each watches the board every
+// frame and shows or hides its own sprite; none is called by other code.
+//
+// - TutorialHand: "grab the rope end": pulses beside the free end of the first
+//   circle's rope while the player is not holding the rope and its circle is not wrapped.
+// - MovingTutorialHand: "drag round this circle": while the player holds the
+//   rope, a hand sweeps a quarter turn about a pivot, fades and starts again.
+// - NextMovingTutorialHand: the same for the next circle, once the previous one is wrapped.
+// - TutorialArrow: which way the rope wraps the first circle; flips when it is reversed.
+// - ArrowTutorialHand: "tap the first circle to reverse it", until it has been reversed once.
+#pragma once
+#include "engine/Component.h"
+#include "engine/Object.h"
+#include "engine/Routine.h"
+
+namespace engine {
+class SceneObject;
+class SpriteRenderer;
+}  // namespace engine
+namespace Geometry {
+class Circle;
+}
+
+class TutorialHand : public engine::Component {
+ public:
+  /// Set when built: the circle the player is to wrap first.
+  engine::Ref<Geometry::Circle> _nextCircle;
+
+  float Alpha() const;
+  void OnCreate() override;
+  void OnUpdate() override;
+
+ private:
+  engine::SpriteRenderer* _handSprite = nullptr;
+  float _alpha = 0;
+  float _sign = 0;
+};
+
+class MovingTutorialHand : public engine::Component {
+ public:
+  enum class HandState { Moving = 0, FadingIn = 1, FadingOut = 2 };
+  /// Degrees per second of the sweep.
+  static constexpr float kSweepSpeed = 90;
+
+  /// Set when built: the centre of the sweep (the hand's picture hangs from it),
+  /// the hand's sprite, the circle it teaches and the level's first circle.
+  engine::Ref<engine::SceneObject> Pivot;
+  engine::SpriteRenderer* HandSprite = nullptr;
+  engine::Ref<Geometry::Circle> _circle;
+  engine::Ref<Geometry::Circle> _firstCircle;
+
+  HandState State() const { return _handState; }
+  bool Rotation() const { return _rotation; }
+  bool IsActive() const { return _active; }
+  float Alpha() const;
+  /// The first circle was reversed: mirror the hand and sweep the new way.
+  void OnChange(bool clockwise);
+
+  void OnCreate() override;
+  void OnStart() override;
+  void OnUpdate() override;
+  void OnDestroy() override;
+
+ protected:
+  /// Decides whether the hand may show this frame.
+  virtual void SetActive();
+  bool _active = false;
+
+ private:
+  void Fade(float delta);
+  HandState _handState = HandState::FadingIn;
+  bool _rotation = true;
+  int _changeHandle = -1;
+};
+
+class NextMovingTutorialHand : public MovingTutorialHand {
+ public:
+  /// Set when built: the circle of the step before.
+  engine::Ref<Geometry::Circle> _previousCircle;
+
+ protected:
+  void SetActive() override;
+};

@@ -1,0 +1,182 @@
+// Tutorial hands and arrows: the level file's tutorial objects and their
+// checks, and the first levels played through the input path: the hands and
+// the arrow show what to do and go away once the step is done.
+#include <gtest/gtest.h>
+
+#include "../board/BoardFixture.h"
+#include "app/Paths.h"
+#include "engine/Renderers.h"
+#include "flow/LevelFile.h"
+#include "hints/TutorialArrow.h"
+#include "hints/TutorialHand.h"
+#include "rope_view/Hand.h"
+
+namespace {
+using namespace board_test;
+
+const char* kTwoPegs = R"({ "name": "T", "circles": [
+  {"name": "A", "x": 0, "y": 2, "radius": 0.5, "first": true}, {"name": "B", "x": 0, "y": -2, "radius": 0.5}],
+  "tutorials": [ %s ] })";
+
+std::string WithTutorials(const std::string& t) {
+  std::string s = kTwoPegs;
+  return s.replace(s.find("%s"), 2, t);
+}
+
+TEST(TutorialObjects, AreReadWrittenBackAndChecked) {
+  LevelData level;
+  std::string error;
+  ASSERT_TRUE(ParseLevelText(WithTutorials(R"({"component": "TutorialHand", "circle": "B"},
+      {"component": "NextMovingTutorialHand", "previous": "B", "circle": "A", "pivot": [0, 2], "position": [-1, 2]},
+      {"component": "TutorialArrow", "position": [0, 2]})"),
+                             "t.json", level, error))
+      << error;
+  ASSERT_EQ(level.tutorials.size(), 3u);
+  EXPECT_EQ(level.tutorials[1].previous, "B");
+  EXPECT_EQ(level.tutorials[1].pivot, engine::Vec2(0, 2));
+  EXPECT_EQ(level.tutorials[1].position, engine::Vec2(-1, 2));
+  LevelData again;
+  ASSERT_TRUE(ParseLevelText(LevelToJson(level), "t.json", again, error)) << error;
+  ASSERT_EQ(again.tutorials.size(), 3u);
+  EXPECT_EQ(again.tutorials[2].component, "TutorialArrow");
+
+  struct Case {
+    const char* tutorials;
+    const char* message;
+  } cases[] = {
+      {R"({"component": "Spinner"})", "t.json: tutorials[0].component: must be \"TutorialHand\""},
+      {R"({"circle": "B"})", "t.json: tutorials[0].component: missing"},
+      {R"({"component": "TutorialHand", "circle": "Z"})", "t.json: tutorials[0].circle: no circle is named \"Z\""},
+      {R"({"component": "TutorialHand"})", "t.json: tutorials[0].circle: missing"},
+      {R"({"component": "TutorialHand", "circle": "B", "pivot": [0, 0]})",
+       "t.json: tutorials[0].pivot: unknown field for a TutorialHand"},
+      {R"({"component": "MovingTutorialHand", "circle": "B", "position": [1, 1]})",
+       "t.json: tutorials[0].pivot: missing"},
+      {R"({"component": "MovingTutorialHand", "circle": "B", "pivot": [1, 1], "position": [1, 1]})",
+       "t.json: tutorials[0].position: must lie away from the pivot"},
+      {R"({"component": "TutorialArrow", "position": [0, "x"]})", "t.json: tutorials[0].position"},
+      {R"(3)", "t.json: tutorials[0]"},
+  };
+  for (const Case& c : cases) {
+    LevelData l;
+    std::string err;
+    EXPECT_FALSE(ParseLevelText(WithTutorials(c.tutorials), "t.json", l, err)) << c.tutorials;
+    EXPECT_EQ(err.rfind(c.message, 0), 0u) << err;
+  }
+}
+
+template <class T>
+T* FindTutorial(LevelSession& s) {
+  auto all = s.Engine().FindObjectsOfType<T>();
+  for (T* t : all)
+    if (typeid(*t) == typeid(T)) return t;
+  return nullptr;
+}
+
+LevelData Shipped(int n) {
+  LevelData l;
+  std::string error;
+  EXPECT_TRUE(LoadLevelFile(LevelFilePath(n), l, error)) << error;
+  return l;
+}
+
+TEST(Tutorials, LevelOneShowsGrabThenWrapThenCloseAndEachGoesWhenItsStepIsDone) {
+  LevelSession s(Shipped(1));
+  s.RunFrames(kSettle);
+  auto* grab = FindTutorial<TutorialHand>(s);
+  auto* wrap = FindTutorial<MovingTutorialHand>(s);
+  auto* close = FindTutorial<NextMovingTutorialHand>(s);
+  ASSERT_TRUE(grab && wrap && close);
+  EXPECT_GT(grab->Alpha(), 0.3f) << "the grab hand pulses while nobody holds the rope";
+  engine::Vec3 at = grab->Owner()->Position();
+  EXPECT_NEAR(at.x, s.State().ropeEndX, 1e-3f) << "it points at the rope end";
+  EXPECT_EQ(wrap->Alpha(), 0);
+  EXPECT_EQ(close->Alpha(), 0);
+
+  // Holding the rope: the grab hand fades, the wrapping hand sweeps round B.
+  DragRopeAndHold(s, {{0.9f, 0.5f}});
+  s.Touch(LevelSession::Phase::Move, {0.9f, 0.45f});
+  s.RunFrames(40);
+  EXPECT_EQ(grab->Alpha(), 0);
+  EXPECT_TRUE(wrap->IsActive());
+  EXPECT_GT(wrap->Alpha(), 0.5f);
+  EXPECT_EQ(close->Alpha(), 0);
+
+  // Letting go: the other way round.
+  s.Touch(LevelSession::Phase::Up, {0.9f, 0.45f});
+  s.RunFrames(40);
+  EXPECT_FALSE(wrap->IsActive());
+  EXPECT_EQ(wrap->Alpha(), 0);
+  EXPECT_GT(grab->Alpha(), 0);
+
+  // B wrapped: the grab and wrap hands are done, the closing hand shows round A.
+  DragRopeAndHold(s, {{1.3f, -1.8f}, {1.0f, -3.0f}, {-0.3f, -3.2f}, {-1.3f, -1.8f}});
+  ASSERT_EQ(s.State().current, "B");
+  s.RunFrames(40);
+  EXPECT_EQ(grab->Alpha(), 0);
+  EXPECT_EQ(wrap->Alpha(), 0);
+  EXPECT_GT(close->Alpha(), 0.5f);
+
+  DragRopeAndHold(s, {{-1.2f, 0.5f}, {0, 2.2f}});
+  ASSERT_TRUE(s.State().won);
+  s.RunFrames(40);
+  EXPECT_EQ(close->Alpha(), 0) << "nothing is left to show after the win";
+}
+
+TEST(Tutorials, ReversingTheFirstCircleMirrorsTheSweepTwiceBackToItsFirstLook) {
+  LevelSession s(Shipped(1));
+  s.RunFrames(kSettle);
+  auto* wrap = FindTutorial<MovingTutorialHand>(s);
+  ASSERT_NE(wrap, nullptr);
+  float x0 = wrap->Pivot->LocalScale().x;
+  wrap->OnChange(false);
+  EXPECT_FLOAT_EQ(wrap->Pivot->LocalScale().x, -x0);
+  EXPECT_FALSE(wrap->Rotation());
+  wrap->OnChange(true);
+  EXPECT_FLOAT_EQ(wrap->Pivot->LocalScale().x, x0);
+  EXPECT_TRUE(wrap->Rotation());
+}
+
+TEST(Tutorials, LevelThreeShowsTheWindingAndATapReversesItAndEndsTheTapHand) {
+  Hand::SetHandsCount(0);
+  LevelSession s(Shipped(3));
+  s.RunFrames(kSettle);
+  auto* arrow = FindTutorial<TutorialArrow>(s);
+  auto* tap = FindTutorial<ArrowTutorialHand>(s);
+  ASSERT_TRUE(arrow && tap);
+  EXPECT_FLOAT_EQ(arrow->Alpha(), 0.5f);
+  EXPECT_FLOAT_EQ(arrow->ArrowSprite->Owner()->LocalScale().x, -1) << "drawn clockwise like the first circle";
+  EXPECT_TRUE(tap->Active());
+  EXPECT_GT(tap->Alpha(), 0.9f);
+
+  // A reminder hand on screen hides the tapping hand.
+  Hand::SetHandsCount(1);
+  s.RunFrames(2);
+  EXPECT_FALSE(tap->Active());
+  Hand::SetHandsCount(0);
+  s.RunFrames(2);
+  EXPECT_TRUE(tap->Active());
+
+  // Tapping the first circle reverses it: the arrow fades, turns and comes back; the tap hand is done.
+  s.Drag({{-1.3f, 2.4f}}, 0.05f);
+  ASSERT_FALSE(s.FindCircle("A")->IsClockwise);
+  EXPECT_TRUE(tap->Pressed());
+  s.RunFrames(20);
+  EXPECT_LT(arrow->Alpha(), 0.3f);
+  s.RunFrames(40);
+  EXPECT_FLOAT_EQ(arrow->ArrowSprite->Owner()->LocalScale().x, 1);
+  EXPECT_GT(arrow->Alpha(), 0.4f);
+  EXPECT_FALSE(tap->Active());
+  EXPECT_EQ(tap->Alpha(), 0);
+
+  // A second reversal during a flip starts a new flip; the arrow ends at the last direction.
+  s.Drag({{-1.3f, 2.4f}}, 0.05f);
+  s.RunFrames(10);
+  s.Drag({{-1.3f, 2.4f}}, 0.05f);
+  s.Drag({{-1.3f, 2.4f}}, 0.05f);
+  s.RunFrames(70);
+  EXPECT_EQ(s.FindCircle("A")->IsClockwise, false);
+  EXPECT_FLOAT_EQ(arrow->ArrowSprite->Owner()->LocalScale().x, 1);
+}
+
+}  // namespace
