@@ -1,16 +1,11 @@
 // Button transparency: a finger held on the board fades the bottom bar and the
 // hint and restart buttons after a wait, their touch areas rest; lifting it
-// brings them back after another wait.
+// brings them back after another wait. Through the game's own interface.
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include "../flow/FlowFixture.h"
-#include "app/Paths.h"
 #include "engine/Engine.h"
 #include "engine/SceneObject.h"
-#include "engine/ui/Animator.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
 #include "ui/UISceneManager.h"
@@ -20,51 +15,25 @@ using namespace flowtest;
 namespace {
 using engine::SceneObject;
 
-// A bar, a hint and a restart button whose animators switch "Transparent" both
-// ways with the shipped clips, and the three touch areas, as the interface wires them.
+// The bar, the visible hint and restart buttons and the three touch areas of the interface.
 struct Buttons {
   std::vector<engine::RectTransform*> faded;
   std::vector<engine::UIImage*> areas;
 };
 
-std::string ControllerFile() {
-  std::string dir = UniqueTempPath("transparent_controller");
-  std::filesystem::create_directories(dir);
-  std::string file = dir + "/controller.json";
-  std::ofstream(file) << R"({"triggers": ["Transparent"], "start": "Opaque",
-    "states": {"Opaque": null, "Faded": ")" << AssetsDir() << R"(/ui/clips/transparent_on.json",
-               "Back": ")" << AssetsDir() << R"(/ui/clips/transparent_off.json"},
-    "transitions": [{"from": "Faded", "to": "Back", "trigger": "Transparent"},
-                    {"from": "*", "to": "Faded", "trigger": "Transparent"}]})";
-  return file;
-}
-
-Buttons AddButtons(GameSession& s) {
-  engine::Engine& e = s.Engine();
+Buttons InterfaceButtons() {
   UISceneManager* ui = UISceneManager::Instance.get();
-  std::string controller = ControllerFile();
-  SceneObject* canvas = e.CreateObject("TestCanvas");
-  canvas->AddComponent<engine::Canvas>();
   Buttons b;
-  auto make = [&](const char* name, engine::Vec2 at, bool animated) {
-    SceneObject* o = e.CreateObject(name);
-    o->SetParent(canvas, false);
-    auto* rect = o->AddComponent<engine::RectTransform>();
-    rect->Place({0, 1}, {0, 1}, at, {132, 132});
-    b.areas.push_back(o->AddComponent<engine::UIImage>());
-    if (animated) {
-      EXPECT_TRUE(o->AddComponent<engine::Animator>()->Load(controller));
-      b.faded.push_back(rect);
-    }
-    return o;
-  };
-  ui->BottomUIPanelGameObject = make("Bar", {48, -48}, true);
-  ui->HintButtonGameObject = make("HintVisible", {200, -48}, true);
-  ui->RestartButtonGameObject = make("RestartVisible", {352, -48}, true);
-  b.areas.clear();
-  ui->LogicalHomeButtonGameObject = make("HomeArea", {48, -200}, false);
-  ui->LogicalHintButtonGameObject = make("HintArea", {200, -200}, false);
-  ui->LogicalRestartButtonGameObject = make("RestartArea", {352, -200}, false);
+  for (SceneObject* o : {ui->BottomUIPanelGameObject.get(), ui->HintButtonGameObject.get(),
+                         ui->RestartButtonGameObject.get()}) {
+    EXPECT_NE(o, nullptr);
+    if (o) b.faded.push_back(o->GetComponent<engine::RectTransform>());
+  }
+  for (SceneObject* o : {ui->LogicalHomeButtonGameObject.get(), ui->LogicalHintButtonGameObject.get(),
+                         ui->LogicalRestartButtonGameObject.get()}) {
+    EXPECT_NE(o, nullptr);
+    if (o) b.areas.push_back(o->GetComponent<engine::UIImage>());
+  }
   return b;
 }
 
@@ -86,7 +55,7 @@ TEST(ButtonTransparency, AFingerHeldOnTheBoardFadesTheButtonsAndLiftingItBringsT
   ASSERT_TRUE(ReachPlay(s));
   UISceneManager* ui = UISceneManager::Instance.get();
   const float wait = ui->TransparentWaitDuration;
-  Buttons b = AddButtons(s);
+  Buttons b = InterfaceButtons();
 
   s.Touch(GameSession::Phase::Down, kBoardPoint);
   s.RunSeconds(wait * 0.5f);
@@ -108,7 +77,7 @@ TEST(ButtonTransparency, AFingerLiftedDuringTheFirstWaitStillFadesThemThenTheyCo
   ASSERT_TRUE(ReachPlay(s));
   UISceneManager* ui = UISceneManager::Instance.get();
   const float wait = ui->TransparentWaitDuration;
-  Buttons b = AddButtons(s);
+  Buttons b = InterfaceButtons();
   s.Tap(kBoardPoint);
   s.RunSeconds(wait + 0.05f);
   EXPECT_TRUE(ui->IsUiTransparent()) << "the change asked for happens";
@@ -122,12 +91,36 @@ TEST(ButtonTransparency, NothingFadesWhileTheInterfaceIsHeld) {
   GameSession s(Options(FreshDataDir("transparency_held"), Levels(3)));
   ASSERT_TRUE(ReachPlay(s));
   ASSERT_TRUE(BaseSceneController::IsFirstOpening);
-  Buttons b = AddButtons(s);
+  Buttons b = InterfaceButtons();
   s.Touch(GameSession::Phase::Down, kBoardPoint);
   s.RunSeconds(UISceneManager::Instance->TransparentWaitDuration + 0.5f);
   EXPECT_FALSE(UISceneManager::Instance->IsUiTransparent());
   for (auto* r : b.faded) EXPECT_NEAR(r->alpha, 1, 0.01f) << "held interface: " << r->Owner()->Name();
   // Held on level 1, the touch areas rest whatever the finger does.
   for (auto* a : b.areas) EXPECT_FALSE(a->raycastTarget) << "held on level 1: " << a->Owner()->Name();
+  s.Touch(GameSession::Phase::Up, kBoardPoint);
+}
+
+TEST(ButtonTransparency, AScreenshotWithAFingerHeldShowsTheHintButtonFaded) {
+  GameSessionOptions o = Options(StartOnLevel("transparency_shot", 2), Levels(3));
+  o.backend = engine::EngineConfig::Backend::Offscreen;
+  GameSession s(o);
+  ASSERT_TRUE(ReachPlay(s));
+  s.RunSeconds(0.5f);
+  SceneObject* hint = UISceneManager::Instance->HintButtonGameObject.get();
+  ASSERT_NE(hint, nullptr);
+  engine::Vec2 c = hint->GetComponent<engine::RectTransform>()->ScreenRect().Center();
+  auto brightness = [&](const std::string& name) {
+    std::string path = UniqueTempPath(name) + ".png";
+    EXPECT_TRUE(s.Screenshot(path));
+    engine::Color px;
+    EXPECT_TRUE(engine::ReadPNGPixel(path, static_cast<int>(c.x) - 20, o.height - static_cast<int>(c.y), px));
+    return px.r + px.g + px.b;
+  };
+  float opaque = brightness("transparency_opaque");
+  s.Touch(GameSession::Phase::Down, kBoardPoint);
+  s.RunSeconds(UISceneManager::Instance->TransparentWaitDuration + 0.5f);
+  float faded = brightness("transparency_faded");
+  EXPECT_LT(faded, opaque - 0.5f) << "the cream button fades towards the navy board";
   s.Touch(GameSession::Phase::Up, kBoardPoint);
 }
