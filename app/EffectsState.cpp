@@ -1,5 +1,6 @@
 #include "app/EffectsState.h"
 
+#include "board/RopeLengthCalculator.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/ParticleSystem.h"
@@ -30,6 +31,7 @@ EffectsState ReadEffectsState(engine::Engine* e) {
   }
   s.dimAlpha = BaseSceneController::DimAlpha();
   s.shouldSleek = GamePrefs::GetInt(Prefs::ShouldSleek);
+  if (auto* meter = e->FindObjectOfType<RopeLengthCalculator>()) s.ropeLengthText = meter->Text();
   for (auto* t : e->FindObjectsOfType<TutorialHand>()) s.tutorials.push_back({"TutorialHand", t->Alpha()});
   for (auto* t : e->FindObjectsOfType<MovingTutorialHand>())
     s.tutorials.push_back({dynamic_cast<NextMovingTutorialHand*>(t) ? "NextMovingTutorialHand" : "MovingTutorialHand",

@@ -31,6 +31,7 @@
 #include "ui/OfferPanel.h"
 #include "ui/InterfaceLayout.h"
 #include "ui/InterfaceStyle.h"
+#include "ui/RopeLengthMeterLayout.h"
 #include "ui/UISceneManager.h"
 
 namespace {
@@ -121,6 +122,7 @@ void BuildInterfaceScene(Engine& e, Scene& scene) {
   ui->IsNotLevel = true;
   ui->SceneCamera = cam;
   BuildInterface(e, scene, *ui);
+  BuildRopeLengthMeter(e, scene);
   // The level-change fade, above the dimming of open panels.
   SceneObject* fade = e.CreateObject("TransitionWhite", &scene);
   auto* fadeImage = fade->AddComponent<engine::FullScreenImage>();
