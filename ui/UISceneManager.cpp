@@ -79,15 +79,11 @@ void UISceneManager::OnCreate() {
 }
 
 void UISceneManager::OnStart() {
-  // The hint button's own component takes its clicks; without one the press
+  // The hint button's own component takes its clicks (it may start after this
+  // one, so look for the component, not for handlers); without one the press
   // still spends a hint.
-  if (auto* b = Get<engine::UIButton>(LogicalHintButtonGameObject); b && b->onClick.Count() == 0) {
-    engine::Ref<engine::SceneObject> area = LogicalHintButtonGameObject;
-    b->onClick.Add([area] {
-      if (auto* hb = Get<HintButton>(area)) hb->Click();
-      else HintManager::GiveHint();
-    });
-  }
+  if (auto* b = Get<engine::UIButton>(LogicalHintButtonGameObject); b && !Get<HintButton>(LogicalHintButtonGameObject))
+    b->onClick.Add([] { HintManager::GiveHint(); });
   if (engine::SceneObject* mark = Grandchild(SoundButtonGameObject.get())) mark->SetActive(B::SoundMute);
   SetLevelText(B::CurrentLevelIndex());
 }

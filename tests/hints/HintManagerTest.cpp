@@ -191,3 +191,33 @@ TEST(HintButton, APressBeforeTheTutorialShowsKeepsItFromHoldingTheRope) {
   EXPECT_TRUE(s.GetPointer()->IsGameReady);
   EXPECT_EQ(HintManager::HintsUsedThisLevel, 1);
 }
+
+// The shipped level 10 on a first visit, played as a player would: the
+// tutorial holds the rope, a tap on the interface's hint button ends it and
+// reveals the first hint line, and the rope can be dragged.
+TEST(HintButton, TheShippedLevelTenTutorialEndsWithATapOnTheHintButton) {
+  GameSession s(Options(StartOnLevel("hint_tutorial_shipped", 10), {}));
+  ASSERT_TRUE(s.Ok()) << s.Error();
+  ASSERT_TRUE(s.RunUntil([] { return B::CurrentLevelIndex() == 10; }, 120));
+  s.RunSeconds(0.5f);
+  ASSERT_TRUE(B::IsHintTutorialActive);
+  ASSERT_FALSE(s.GetPointer()->IsGameReady);
+  GameState before = s.State();
+  ASSERT_GT(before.hints.total, 0);
+
+  engine::SceneObject* hint = s.Engine().Find("Hint");
+  ASSERT_NE(hint, nullptr);
+  ASSERT_NE(hint->GetComponent<HintButton>(), nullptr);
+  s.TapScreen(hint->GetComponent<engine::RectTransform>()->ScreenRect().Center());
+  GameState after = s.State();
+  EXPECT_FALSE(after.hints.tutorialActive);
+  EXPECT_EQ(after.hints.shown, 1);
+  EXPECT_EQ(after.hints.usedThisLevel, 1);
+  EXPECT_TRUE(s.GetPointer()->IsGameReady);
+
+  engine::Vec2 end{after.board.ropeEndX, after.board.ropeEndY};
+  s.Drag({end, end + engine::Vec2{0.8f, -0.8f}}, 0.05f);
+  s.RunFrames(2);
+  GameState dragged = s.State();
+  EXPECT_GT((engine::Vec2{dragged.board.ropeEndX, dragged.board.ropeEndY} - end).Length(), 0.5f);
+}
