@@ -8,6 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
 #include "ui/AsyncWaitCanvasController.h"
+#include "ui/InterfaceStyle.h"
 #include "ui/OfferPanel.h"
 
 namespace {
@@ -17,14 +18,15 @@ using engine::RectTransform;
 using engine::SceneObject;
 using engine::Vec2;
 
-// The board's palette: navy card, cream text, coral for the offer to press.
+using InterfaceStyle::kCoral;
+using InterfaceStyle::kCream;
+using InterfaceStyle::kMustard;
+
+// The board's palette: a navy card with a slate edge, cream text, coral for the offer to press.
 const Color kCard{0.149f, 0.169f, 0.282f, 1};
-const Color kCardEdge{0.29f, 0.322f, 0.439f, 1};
-const Color kCream{0.96f, 0.91f, 0.80f, 1};
-const Color kMutedCream{0.78f, 0.76f, 0.72f, 1};
-const Color kCoral{0.949f, 0.451f, 0.349f, 1};
-const Color kMustard{0.93f, 0.78f, 0.38f, 1};
 const Color kSlate{0.29f, 0.322f, 0.439f, 1};
+const Color kCardEdge = kSlate;
+const Color kMutedCream{0.78f, 0.76f, 0.72f, 1};
 const Color kGhost{0.20f, 0.224f, 0.357f, 1};
 const Color kNavyInk{0.10f, 0.11f, 0.19f, 1};
 

@@ -202,16 +202,13 @@ TEST(ModalPanels, TheWaitingPanelOpensAndClosesThroughTheLevelController) {
   EXPECT_FALSE(B::IsAsycOpen);
 }
 
-TEST(ModalPanels, StaticOperationsWithoutAnInterfaceDoNothing) {
-  B::ResetStaticState();
-  UISceneManager::Instance = nullptr;
-  NoAdsCanvasController::_instance = nullptr;
-  UISceneManager::BringNoAdsPurchase();
-  UISceneManager::CloseNoAdsPurchase();
-  UISceneManager::BringNoHints();
-  UISceneManager::CloseNoHints();
-  UISceneManager::BringAsyncWait();
-  UISceneManager::CloseAsync();
+TEST(ModalPanels, ClosingAPanelThatIsGoneDoesNothing) {
+  {
+    GameSession s(Options(FreshDataDir("panel_gone"), Levels(2)));
+    ASSERT_TRUE(ReachPlay(s));
+  }
+  EXPECT_FALSE(NoAdsCanvasController::_instance);
   NoAdsCanvasController::CloseNoAds();
+  NoHintsCanvasController::CloseNoHints();
   AsyncWaitCanvasController::CloseAsyncWait();
 }
