@@ -1,6 +1,7 @@
 // Small helpers placed in scenes: Follower keeps its object on a target's
 // position; TransparentFollower keeps a drawn image in its parent's colour, so
-// it fades in and out with the parent.
+// it fades in and out with the parent. Interface images (the toolkit's
+// graphics) and board sprites both follow.
 #pragma once
 #include "engine/Component.h"
 #include "engine/Object.h"
@@ -9,6 +10,7 @@
 namespace engine {
 class Renderer;
 class SceneObject;
+class UIGraphic;
 }  // namespace engine
 
 class Follower : public engine::Component {
@@ -27,6 +29,9 @@ class TransparentFollower : public engine::Component {
 
  private:
   engine::Routine ShowLater();
-  engine::Ref<engine::Renderer> _parentImage;
-  engine::Ref<engine::Renderer> _selfImage;
+  void SetShown(bool shown);
+  engine::Ref<engine::UIGraphic> _parentImage;
+  engine::Ref<engine::UIGraphic> _selfImage;
+  engine::Ref<engine::Renderer> _parentSprite;
+  engine::Ref<engine::Renderer> _selfSprite;
 };

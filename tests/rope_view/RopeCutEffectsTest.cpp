@@ -7,6 +7,8 @@
 #include "engine/DestroyAfter.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Renderers.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Widgets.h"
 #include "rope_view/BezierControlPoint.h"
 #include "rope_view/BezierRope.h"
 #include "rope_view/FXController.h"
@@ -117,6 +119,21 @@ TEST(Followers, FollowerTracksItsTargetAndTransparentFollowerItsParentsColour) {
   for (int i = 0; i < 4; ++i) e.RunFrame(1.0f / 60);
   EXPECT_TRUE(childImage->Enabled());
   EXPECT_EQ(childImage->color, parentImage->color);
+
+  // The same for an interface image under an interface image.
+  engine::SceneObject* panel = e.CreateObject("UiPanel");
+  panel->AddComponent<engine::RectTransform>();
+  auto* panelImage = panel->AddComponent<engine::UIImage>();
+  engine::SceneObject* glow = e.CreateObject("UiGlow");
+  glow->SetParent(panel, false);
+  glow->AddComponent<engine::RectTransform>();
+  auto* glowImage = glow->AddComponent<engine::UIImage>();
+  glow->AddComponent<TransparentFollower>();
+  EXPECT_FALSE(glowImage->Enabled());
+  panelImage->color = {1, 1, 1, 0.25f};
+  for (int i = 0; i < 4; ++i) e.RunFrame(1.0f / 60);
+  EXPECT_TRUE(glowImage->Enabled());
+  EXPECT_EQ(glowImage->color, panelImage->color);
 }
 
 }  // namespace
