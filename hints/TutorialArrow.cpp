@@ -33,17 +33,14 @@ void TutorialArrow::OnStart() {
       engine::Vec3 s = ArrowSprite->Owner()->LocalScale();
       ArrowSprite->Owner()->SetLocalScale({(first->IsClockwise ? -1.f : 1.f) * std::fabs(s.x), s.y, s.z});
     }
-    engine::Ref<TutorialArrow> self(this);
-    _changeHandle = first->OnFirstCircleRotationChange.Add([self](bool clockwise) {
-      if (self) self->OnChange(clockwise);
-    });
   }
+  engine::Ref<TutorialArrow> self(this);
+  _reversals.Listen(_firstCircle.get(), [self](bool clockwise) {
+    if (self) self->OnChange(clockwise);
+  });
 }
 
-void TutorialArrow::OnDestroy() {
-  if (Geometry::Circle* first = _firstCircle.get())
-    if (_changeHandle >= 0) first->OnFirstCircleRotationChange.Remove(_changeHandle);
-}
+void TutorialArrow::OnDestroy() { _reversals.Stop(); }
 
 void TutorialArrow::OnFixedUpdate() {
   if (!_isFadingOut && LevelWon()) {
@@ -102,18 +99,13 @@ void ArrowTutorialHand::OnStart() {
     _sprite->color.a = 0;
     _baseScale = _sprite->Owner()->LocalScale();
   }
-  if (Geometry::Circle* first = _firstCircle.get()) {
-    engine::Ref<ArrowTutorialHand> self(this);
-    _changeHandle = first->OnFirstCircleRotationChange.Add([self](bool) {
-      if (self) self->OnChange();
-    });
-  }
+  engine::Ref<ArrowTutorialHand> self(this);
+  _reversals.Listen(_firstCircle.get(), [self](bool) {
+    if (self) self->OnChange();
+  });
 }
 
-void ArrowTutorialHand::OnDestroy() {
-  if (Geometry::Circle* first = _firstCircle.get())
-    if (_changeHandle >= 0) first->OnFirstCircleRotationChange.Remove(_changeHandle);
-}
+void ArrowTutorialHand::OnDestroy() { _reversals.Stop(); }
 
 void ArrowTutorialHand::OnUpdate() {
   Pointer* pointer = Pointer::Instance.get();

@@ -4,6 +4,7 @@
 #include "engine/Component.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
+#include "hints/TutorialHand.h"
 
 namespace engine {
 class SpriteRenderer;
@@ -37,7 +38,7 @@ class TutorialArrow : public engine::Component {
   bool _isFadingOut = false;
   bool _rotation = true;
   engine::RoutineHandle _flip;
-  int _changeHandle = -1;
+  ReversalListener _reversals;
 };
 
 class ArrowTutorialHand : public engine::Component {
@@ -66,5 +67,5 @@ class ArrowTutorialHand : public engine::Component {
   float _alpha = 0;
   float _tapTime = 0;
   engine::Vec3 _baseScale{1, 1, 1};
-  int _changeHandle = -1;
+  ReversalListener _reversals;
 };

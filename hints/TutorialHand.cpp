@@ -22,6 +22,20 @@ void FadeAway(engine::SpriteRenderer* s) {
 }
 }  // namespace
 
+void ReversalListener::Listen(Geometry::Circle* firstCircle, std::function<void(bool)> onChange) {
+  Stop();
+  if (!firstCircle) return;
+  _circle = firstCircle;
+  _id = firstCircle->OnFirstCircleRotationChange.Add(std::move(onChange));
+}
+
+void ReversalListener::Stop() {
+  if (Geometry::Circle* c = _circle.get())
+    if (_id >= 0) c->OnFirstCircleRotationChange.Remove(_id);
+  _circle = nullptr;
+  _id = -1;
+}
+
 // ---------------------------------------------------------------- TutorialHand
 
 float TutorialHand::Alpha() const { return AlphaOf(_handSprite); }
@@ -65,18 +79,13 @@ void MovingTutorialHand::OnCreate() {
 }
 
 void MovingTutorialHand::OnStart() {
-  if (Geometry::Circle* first = _firstCircle.get()) {
-    engine::Ref<MovingTutorialHand> self(this);
-    _changeHandle = first->OnFirstCircleRotationChange.Add([self](bool clockwise) {
-      if (self) self->OnChange(clockwise);
-    });
-  }
+  engine::Ref<MovingTutorialHand> self(this);
+  _reversals.Listen(_firstCircle.get(), [self](bool clockwise) {
+    if (self) self->OnChange(clockwise);
+  });
 }
 
-void MovingTutorialHand::OnDestroy() {
-  if (Geometry::Circle* first = _firstCircle.get())
-    if (_changeHandle >= 0) first->OnFirstCircleRotationChange.Remove(_changeHandle);
-}
+void MovingTutorialHand::OnDestroy() { _reversals.Stop(); }
 
 void MovingTutorialHand::OnChange(bool clockwise) {
   if (engine::SceneObject* pivot = Pivot.get()) {

@@ -9,6 +9,8 @@
 // - TutorialArrow: which way the rope wraps the first circle; flips when it is reversed.
 // - ArrowTutorialHand: "tap the first circle to reverse it", until it has been reversed once.
 #pragma once
+#include <functional>
+
 #include "engine/Component.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
@@ -20,6 +22,18 @@ class SpriteRenderer;
 namespace Geometry {
 class Circle;
 }
+
+/// Hears the first circle's reversals (its new direction, true = clockwise)
+/// until stopped; the components that teach the direction keep one each.
+class ReversalListener {
+ public:
+  void Listen(Geometry::Circle* firstCircle, std::function<void(bool)> onChange);
+  void Stop();
+
+ private:
+  engine::Ref<Geometry::Circle> _circle;
+  int _id = -1;
+};
 
 class TutorialHand : public engine::Component {
  public:
@@ -70,7 +84,7 @@ class MovingTutorialHand : public engine::Component {
   void Fade(float delta);
   HandState _handState = HandState::FadingIn;
   bool _rotation = true;
-  int _changeHandle = -1;
+  ReversalListener _reversals;
 };
 
 class NextMovingTutorialHand : public MovingTutorialHand {
