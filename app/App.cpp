@@ -87,6 +87,7 @@ int RunApp(int argc, char** argv) {
     std::fputs(HelpText().c_str(), stdout);
     return 0;
   }
+  if (o.notifications) return ListReminders(o);
   if (AssetsDir().empty()) return NoAssets();
   Pointer::LogSearchChains = o.logSearch;
   // The log file joins the save data: the player's profile only for the game

@@ -106,6 +106,14 @@ const std::vector<Flag>& Flags() {
        "a file name"},
       {"--log-search", nullptr, "log every try of the solution search (key S) at debug level",
        [](Options& o, const std::string&) { return o.logSearch = true; }, ""},
+      {"--sign-in", "ok|fail|cancel", "how a game-services sign-in ends (default ok, after a short wait)",
+       [](Options& o, const std::string& v) {
+         o.signIn = v;
+         return v == "ok" || v == "fail" || v == "cancel";
+       },
+       "ok, fail or cancel"},
+      {"--notifications", nullptr, "list the pending reminders of the data folder and exit",
+       [](Options& o, const std::string&) { return o.notifications = true; }, ""},
       {"--screenshot", "P.png", "headless: draw the last frame to this PNG",
        [](Options& o, const std::string& v) {
          o.screenshot = v;
@@ -123,6 +131,11 @@ const Flag* FindFlag(const std::string& name) {
 }
 
 bool Check(const Options& o, std::string& error) {
+  if (o.notifications && (o.headless || o.demo || o.HasLevel() || !o.inputScript.empty() || !o.stateOut.empty() ||
+                          !o.screenshot.empty() || o.frames >= 0 || !o.signIn.empty())) {
+    error = "--notifications goes only with --data-dir";
+    return false;
+  }
   if (!o.levelFile.empty() && o.level > 0) {
     error = "--level-file and --level cannot be used together";
     return false;
@@ -227,6 +240,8 @@ std::string HelpText() {
       "      the whole game from its first scene, saving into D only\n"
       "  kaveli --headless [--frames N] --screenshot P.png\n"
       "      the demonstration board\n"
+      "  kaveli [--data-dir D] --notifications\n"
+      "      the pending reminders, one a line: fire time (UTC), title, text\n"
       "  The input script and state file formats are in docs/headless.md.\n"
       "\n"
       "Environment:\n"

@@ -26,6 +26,10 @@ struct Options {
   /// Folder for save data and the log file; empty means the user's default.
   std::string dataDir;
   std::string stateOut;
+  /// How a game-services sign-in ends: "ok" (default), "fail" or "cancel".
+  std::string signIn;
+  /// List the pending reminders of the data folder and exit.
+  bool notifications = false;
   std::string screenshot;
   /// The solution search logs the chain of every try (debug lines).
   bool logSearch = false;

@@ -13,12 +13,23 @@
 #include "app/Paths.h"
 #include "engine/RenderBackend.h"
 #include "flow/BaseSceneController.h"
+#include "flow/GamePrefs.h"
+#include "services/NotificationScheduler.h"
+#include "services/ServiceTables.h"
+
+#include <filesystem>
 
 namespace {
 
 int Fail(const std::string& message) {
   std::fprintf(stderr, "kaveli: %s\n", message.c_str());
   return 1;
+}
+
+SignInMode SignInOf(const Options& o) {
+  SignInMode mode = SignInMode::Ok;
+  ParseSignInMode(o.signIn, mode);
+  return mode;
 }
 
 }  // namespace
@@ -31,6 +42,7 @@ int RunGameWindow(const Options& o) {
   so.height = o.height;
   so.frameTime = 0;  // real time
   so.clearLog = false;
+  so.signIn = SignInOf(o);
   GameSession session(so);
   if (!session.Ok()) return Fail(session.Error());
   if (!session.Engine().Renderer() || session.Engine().Renderer()->IsHeadless()) return NoWindow();
@@ -55,6 +67,7 @@ int RunGameHeadless(const Options& o) {
   so.height = o.height;
   so.frameTime = o.dt;
   so.clearLog = false;
+  so.signIn = SignInOf(o);
   GameSession session(so);
   if (!session.Ok()) return Fail(session.Error());
 
@@ -74,5 +87,22 @@ int RunGameHeadless(const Options& o) {
   }
   if (!o.screenshot.empty() && !session.Screenshot(o.screenshot))
     return Fail(o.screenshot + ": the screenshot cannot be written");
+  return 0;
+}
+
+int ListReminders(const Options& o) {
+  std::string dir = DataDir(o.dataDir);
+  std::error_code ec;
+  if (!std::filesystem::exists(dir + "/" + GamePrefs::kFileName, ec)) return 0;
+  if (!GamePrefs::Open(dir)) return Fail(dir + ": the save store cannot be opened");
+  ServiceTables::OpenBesidePrefs();
+  std::string out;
+  {
+    LocalNotificationScheduler scheduler(ServiceTables::Store());
+    for (const Notification& n : scheduler.Pending()) out += NotificationLine(n) + "\n";
+  }
+  ServiceTables::Close();
+  GamePrefs::Close();
+  std::fputs(out.c_str(), stdout);
   return 0;
 }

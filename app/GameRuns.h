@@ -9,3 +9,8 @@ int RunGameWindow(const Options& options);
 /// The game headless on --data-dir: script events before their frames, then the
 /// state file (board, level, scenes, flags, keys) and the screenshot.
 int RunGameHeadless(const Options& options);
+
+/// Prints the pending reminders of the data folder, one a line (fire time in
+/// ISO 8601 UTC, title, text, separated by tabs). A folder with no save
+/// database has none; nothing is created.
+int ListReminders(const Options& options);

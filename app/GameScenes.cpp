@@ -32,6 +32,9 @@
 #include "ui/InterfaceLayout.h"
 #include "ui/InterfaceStyle.h"
 #include "ui/RopeLengthMeterLayout.h"
+#include "services/AdManager.h"
+#include "services/LocalNotificationScript.h"
+#include "services/PlatformServiceManager.h"
 #include "ui/UISceneManager.h"
 
 namespace {
@@ -113,6 +116,12 @@ void BuildBaseScene(Engine& e, Scene& scene, const std::vector<LevelHint>& level
   e.CreateObject("InputHandler", &scene)->AddComponent<InputHandler>();
   e.CreateObject("UltimateSceneManager", &scene)->AddComponent<UltimateSceneManager>();
   e.CreateObject("SceneTransitionManager", &scene)->AddComponent<SceneTransitionManager>();
+  // Platform services: game services and analytics, advert pacing, reminders.
+  e.CreateObject("PlatformServiceManager", &scene)->AddComponent<PlatformServiceManager>();
+  e.CreateObject("AdManager", &scene)->AddComponent<AdManager>();
+  SceneObject* reminders = e.CreateObject("LocalNotifications", &scene);
+  reminders->AddComponent<LocalNotificationScript>();
+  reminders->AddComponent<IAPManager>();
 }
 
 void BuildInterfaceScene(Engine& e, Scene& scene) {

@@ -18,6 +18,12 @@
 #include "hints/HintManager.h"
 #include "hints/LevelHintLoader.h"
 #include "services/AnalyticsLogger.h"
+#include "services/AdManager.h"
+#include "services/AnalyticsJournal.h"
+#include "services/NotificationScheduler.h"
+#include "services/PlatformServiceManager.h"
+#include "services/ServiceBackends.h"
+#include "services/ServiceClock.h"
 
 bool GameState::Flag(const std::string& name) const {
   for (auto& [n, v] : flags)
@@ -36,11 +42,6 @@ GameSession::GameSession(GameSessionOptions options) : options_(std::move(option
   // A new start: the process-wide state as a fresh process has it.
   BaseSceneController::ResetStaticState();
   InputHandler::Reset();
-  if (options_.analyticsAvailable)
-    AnalyticsLogger::SetCurrent(nullptr);
-  else
-    AnalyticsLogger::SetCurrent(std::make_unique<FailingAnalyticsLogger>());
-
   levels_ = options_.levels;
   if (levels_.empty() && !LoadGameLevels(levels_, error_)) return;
   // A data folder that cannot be written still plays, on an in-memory store.
@@ -49,6 +50,12 @@ GameSession::GameSession(GameSessionOptions options) : options_(std::move(option
     error_ = options_.dataDir + ": the save store cannot be opened";
     return;
   }
+  ServiceSettings services;
+  services.dataDir = options_.dataDir;
+  services.analyticsAvailable = options_.analyticsAvailable;
+  services.signIn = options_.signIn;
+  services.signInDelay = options_.signInDelay;
+  StartServices(services);
 
   engine::EngineConfig config;
   config.backend = options_.backend;
@@ -63,8 +70,8 @@ GameSession::GameSession(GameSessionOptions options) : options_(std::move(option
 GameSession::~GameSession() {
   engine_.reset();
   // Nothing is saved at quit: unflushed values go with the session.
+  StopServices();
   GamePrefs::Close();
-  AnalyticsLogger::SetCurrent(nullptr);
 }
 
 void GameSession::RunFrame() {
@@ -185,7 +192,50 @@ std::string GameSession::StateJson() const {
                   {"usedThisLevel", s.hints.usedThisLevel},
                   {"timeUntilFirstHint", ShortestDecimal(s.hints.timeUntilFirstHint)},
                   {"tutorialActive", s.hints.tutorialActive}};
+  doc["services"] = Json::parse(ServicesJson());
+  doc["analytics"] = Json::array();
+  for (const auto& record : AnalyticsJournal::Current().Records()) doc["analytics"].push_back(record);
   return doc.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+}
+
+std::string GameSession::ServicesJson() const {
+  using Json = nlohmann::ordered_json;
+  auto orNull = [](const std::string& s) { return s.empty() ? Json(nullptr) : Json(s); };
+  Json j;
+  GameServicesClient& client = GameServicesClient::Current();
+  LocalGameServices* local = LocalGameServices::Active();
+  j["signedIn"] = client.IsSignedIn();
+  j["userName"] = orNull(client.UserName());
+  j["signingIn"] = local && local->SigningIn();
+  j["achievements"] = Json::array();
+  j["leaderboards"] = Json::array();
+  if (local) {
+    for (const AchievementRecord& a : local->Achievements())
+      j["achievements"].push_back({{"name", AchievementName(a.type)},
+                                   {"reportName", AchievementReportName(a.type)},
+                                   {"id", a.id},
+                                   {"progress", a.progress},
+                                   {"unlocked", a.unlocked},
+                                   {"unlockedAt", orNull(a.unlockedAt)}});
+    for (const ScoreRecord& r : local->Scores())
+      j["leaderboards"].push_back({{"name", LeaderBoardName(r.type)},
+                                   {"id", r.id},
+                                   {"best", r.posted ? Json(r.best) : Json(nullptr)},
+                                   {"bestAt", orNull(r.bestAt)}});
+  }
+  j["pendingAchievements"] = Json::array();
+  for (const std::string& name : PlatformServiceManager::PendingAchievements()) j["pendingAchievements"].push_back(name);
+  AdManager* ads = AdManager::Instance.get();
+  j["ads"] = {{"shouldShowAd", AdManager::ShouldShowAd},
+              {"interstitialReady", AdManager::InterstitialReady},
+              {"levelsPlayed", ads ? ads->LevelsPlayed() : 0},
+              {"totalAdsShown", ads ? ads->TotalAdsShown() : GamePrefs::GetInt(Prefs::TotalAdsShown)},
+              {"timerRunning", ads && ads->TimerRunning()}};
+  j["reminders"] = Json::array();
+  if (LocalNotificationScheduler* n = LocalNotificationScheduler::Active())
+    for (const Notification& r : n->Pending())
+      j["reminders"].push_back({{"fireAt", ServiceClock::Iso(r.fireMs, false)}, {"title", r.title}, {"text", r.text}});
+  return j.dump();
 }
 
 bool GameSession::Screenshot(const std::string& path) {

@@ -18,6 +18,7 @@
 #include "engine/Math.h"
 #include "flow/GamePrefs.h"
 #include "flow/LevelData.h"
+#include "services/GameServicesClient.h"
 
 class Pointer;
 
@@ -36,6 +37,9 @@ struct GameSessionOptions {
   bool clearLog = true;
   /// The analytics logger's start-up check answers "available"; false makes it fail.
   bool analyticsAvailable = true;
+  /// How a sign-in to the local game services ends, and how long it takes.
+  SignInMode signIn = SignInMode::Ok;
+  float signInDelay = LocalGameServices::kDefaultSignInDelay;
 };
 
 /// The game after the last frame.
@@ -101,7 +105,9 @@ class GameSession {
   void SetScreenSize(int width, int height);
 
   GameState State() const;
-  /// The state as JSON: level, scenes, flags, keys and the board.
+  /// The "services" block of the state file: sign-in, achievements, leaderboards, adverts, reminders.
+  std::string ServicesJson() const;
+  /// The state as JSON: level, scenes, flags, keys, services, analytics and the board.
   std::string StateJson() const;
   /// Draws the frame now and writes it as a PNG; false with the null backend or on failure.
   bool Screenshot(const std::string& path);

@@ -15,6 +15,7 @@
 #include "flow/BaseSceneController.h"
 #include "flow/PrefabManager.h"
 #include "app/Paths.h"
+#include "services/ServiceBackends.h"
 
 namespace {
 std::string NameOf(const Geometry::Circle* c) { return c ? c->Owner()->Name() : std::string(); }
@@ -26,6 +27,8 @@ LevelSession::LevelSession(const LevelData& level, LevelSessionOptions options)
   InputHandler::Reset();
   // A level played by itself keeps its statistics in memory: it never touches a profile.
   GamePrefs::OpenInMemory();
+  // Its services too: analytics records stay in memory, never in the profile's journal.
+  StartServices({});
   engine::EngineConfig config;
   config.backend = options_.backend;
   config.width = options_.width;
@@ -71,6 +74,7 @@ LevelSession::~LevelSession() {
   BaseSceneController::IsGameWin = false;
   BaseSceneController::LevelLoading = false;
   engine_.reset();
+  StopServices();
 }
 
 // The level's camera decides what the board shows; conversions go through the main camera.

@@ -13,30 +13,34 @@ void BaseSceneController::OpenNoAds() {
   ActivateBlur(140);
   UISceneManager::BringNoAdsPurchase();
   IsNoAdsOpen = true;
-  PlatformServiceManager::ReportEvent("UI_Interaction_NoAds_Open");
-  PlatformServiceManager::ReportAnalyticsEvent("UI_Interaction", "No_Ads", "", 0);
+  long long level = CurrentLevelIndex();
+  PlatformServiceManager::ReportEvent("UI_Interaction_NoAds_Open", "Level", level, false);
+  PlatformServiceManager::ReportAnalyticsEvent("UI_Interaction", "No_Ads", "Level_" + std::to_string(level), -1);
 }
 
 void BaseSceneController::CloseNoAds() {
   DeActivateBlur();
   UISceneManager::CloseNoAdsPurchase();
   IsNoAdsOpen = false;
-  PlatformServiceManager::ReportEvent("UI_Interaction_NoAds_Close");
+  PlatformServiceManager::ReportEvent("UI_Interaction_NoAds_Close", "Level", static_cast<long long>(CurrentLevelIndex()),
+                                      true);
 }
 
 void BaseSceneController::OpenNoHints() {
   ActivateBlur(140);
   UISceneManager::BringNoHints();
   IsNoHintsOpen = true;
-  PlatformServiceManager::ReportEvent("UI_Interaction_NoHints_Open");
-  PlatformServiceManager::ReportAnalyticsEvent("UI_Interaction", "No_Hints", "", 0);
+  long long level = CurrentLevelIndex();
+  PlatformServiceManager::ReportEvent("UI_Interaction_NoHints_Open", "Level", level, true);
+  PlatformServiceManager::ReportAnalyticsEvent("UI_Interaction", "No_Hints", "Level_" + std::to_string(level), -1);
 }
 
 void BaseSceneController::CloseNoHints() {
   DeActivateBlur();
   UISceneManager::CloseNoHints();
   IsNoHintsOpen = false;
-  PlatformServiceManager::ReportEvent("UI_Interaction_NoHints_Close");
+  PlatformServiceManager::ReportEvent("UI_Interaction_NoHints_Close", "Level",
+                                      static_cast<long long>(CurrentLevelIndex()), true);
 }
 
 void BaseSceneController::OpenAsync() {

@@ -40,7 +40,18 @@ void SceneTransitionManager::GameWin() {
   }
   B::HandleAchievementLeaderboard(B::CurrentLevelIndex(), {circles, rope});
   B::IsGameWin = true;
-  if (B::AnalyticsReady) PlatformServiceManager::ReportLevelComplete(B::CurrentLevelIndex());
+  if (B::AnalyticsReady) {
+    // Gathered here, before the hint statistics are cleared below.
+    LevelCompleteReport report;
+    report.level = B::CurrentLevelIndex();
+    MultiSceneController* m = B::Instance ? B::Instance->CurrentMultiSceneController() : nullptr;
+    report.playTime = m ? m->TimeSpentInLevel : 0.0f;
+    report.hintsUsed = HintManager::HintsUsedThisLevel;
+    report.timeUntilFirstHint = HintManager::TimeUntillFirstHint;
+    report.attaches = Pointer::AttachCount;
+    report.detaches = Pointer::DetachCount;
+    PlatformServiceManager::ReportLevelComplete(report);
+  }
   HintManager::LevelFinished();
   if (!B::IsFirstOpening) UISceneManager::GameFinished();
   if (Instance) Instance->_zoomOutOperation = Instance->StartRoutine(Instance->SmoothCameraSize(kZoomOutSeconds, kZoomOutFactor));

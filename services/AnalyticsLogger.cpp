@@ -1,9 +1,25 @@
 #include "services/AnalyticsLogger.h"
 
+#include "services/AnalyticsJournal.h"
+
 namespace {
-std::unique_ptr<AnalyticsLogger>& Slot() {
+using Json = AnalyticsJournal::Json;
+
+std::unique_ptr<AnalyticsLogger>& LoggerSlot() {
   static std::unique_ptr<AnalyticsLogger> logger;
   return logger;
+}
+
+std::unique_ptr<HitSender>& SenderSlot() {
+  static std::unique_ptr<HitSender> sender;
+  return sender;
+}
+
+Json Record(const char* channel, const char* type) {
+  Json r;
+  r["channel"] = channel;
+  r["type"] = type;
+  return r;
 }
 }  // namespace
 
@@ -22,8 +38,62 @@ const char* DependencyStatusName(DependencyStatus s) {
 }
 
 AnalyticsLogger& AnalyticsLogger::Current() {
-  if (!Slot()) Slot() = std::make_unique<LocalAnalyticsLogger>();
-  return *Slot();
+  if (!LoggerSlot()) LoggerSlot() = std::make_unique<LocalAnalyticsLogger>();
+  return *LoggerSlot();
 }
 
-void AnalyticsLogger::SetCurrent(std::unique_ptr<AnalyticsLogger> logger) { Slot() = std::move(logger); }
+void AnalyticsLogger::SetCurrent(std::unique_ptr<AnalyticsLogger> logger) { LoggerSlot() = std::move(logger); }
+
+void LocalAnalyticsLogger::CheckDependencies(std::function<void(DependencyStatus)> done) {
+  done(AnalyticsJournal::Current().CanWrite() ? DependencyStatus::Available : DependencyStatus::UnavailablePermission);
+}
+
+void LocalAnalyticsLogger::LogEvent(const std::string& name, const std::vector<AnalyticsParam>& params) {
+  Json r = Record("analytics", "event");
+  r["name"] = name;
+  r["params"] = Json::object();
+  for (const AnalyticsParam& p : params) std::visit([&](const auto& v) { r["params"][p.name] = v; }, p.value);
+  AnalyticsJournal::Current().Append(r);
+}
+
+void LocalAnalyticsLogger::LogLoginEvent() {
+  Json r = Record("analytics", "login");
+  r["name"] = kLoginEvent;
+  AnalyticsJournal::Current().Append(r);
+}
+
+void LocalAnalyticsLogger::SetUserProperty(const std::string& name, const std::string& value) {
+  Json r = Record("analytics", "user_property");
+  r["name"] = name;
+  r["value"] = value;
+  AnalyticsJournal::Current().Append(r);
+}
+
+void LocalAnalyticsLogger::SetUserId(const std::string& id) {
+  Json r = Record("analytics", "user_id");
+  r["value"] = id;
+  AnalyticsJournal::Current().Append(r);
+}
+
+HitSender& HitSender::Current() {
+  if (!SenderSlot()) SenderSlot() = std::make_unique<LocalHitSender>();
+  return *SenderSlot();
+}
+
+void HitSender::SetCurrent(std::unique_ptr<HitSender> sender) { SenderSlot() = std::move(sender); }
+
+void LocalHitSender::SendEventHit(const std::string& category, const std::string& action,
+                                  const std::optional<std::string>& label, long long value) {
+  Json r = Record("hits", "hit");
+  r["category"] = category;
+  r["action"] = action;
+  r["label"] = label ? Json(*label) : Json(nullptr);
+  r["value"] = value;
+  AnalyticsJournal::Current().Append(r);
+}
+
+void LocalHitSender::SendScreenHit(const std::string& screenName) {
+  Json r = Record("hits", "screen");
+  r["name"] = screenName;
+  AnalyticsJournal::Current().Append(r);
+}

@@ -14,6 +14,9 @@
 #include "flow/BaseSceneController.h"
 #include "flow/GamePrefs.h"
 #include "flow/LevelData.h"
+#include "services/AnalyticsJournal.h"
+#include "services/GameServicesClient.h"
+#include "services/PlatformServiceManager.h"
 
 namespace flowtest {
 
@@ -98,6 +101,32 @@ inline bool ReachLevel(GameSession& s, int level, int maxFrames = 240) {
                !BaseSceneController::LevelLoading;
       },
       maxFrames);
+}
+
+/// Signs the local player in and runs until the sign-in has ended.
+inline bool SignIn(GameSession& s, int maxFrames = 240) {
+  PlatformServiceManager::Login(nullptr, nullptr);
+  return s.RunUntil([] { return PlatformServiceManager::IsLoggedIn(); }, maxFrames);
+}
+
+/// This run's hits (category, action, label, value), label "" standing for none.
+inline int HitCount(const std::string& category, const std::string& action, const std::string& label,
+                    long long value) {
+  int n = 0;
+  for (const auto& r : AnalyticsJournal::Current().Records())
+    if (r.value("type", "") == "hit" && r["category"] == category && r["action"] == action &&
+        (r["label"].is_null() ? std::string() : r["label"].get<std::string>()) == label && r["value"] == value)
+      ++n;
+  return n;
+}
+
+/// The best score the local client keeps for a leaderboard; -1 when none was posted.
+inline long long BestScore(LeaderBoardType t) {
+  LocalGameServices* local = LocalGameServices::Active();
+  if (!local) return -1;
+  for (const ScoreRecord& r : local->Scores())
+    if (r.type == t) return r.posted ? r.best : -1;
+  return -1;
 }
 
 }  // namespace flowtest

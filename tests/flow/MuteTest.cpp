@@ -28,7 +28,8 @@ TEST(Mute, FadesTheMusicOutThenMutesIt) {
   // The volume keeps its last step instead of landing on 0.
   EXPECT_GT(Music()->volume, 0.0f);
   EXPECT_LT(Music()->volume, 0.05f);
-  EXPECT_EQ(engine::Log::Count(engine::LogLevel::Debug, "Hit UI_Interarction/Sound_Mute/Level_1 -1"), 1);
+  EXPECT_EQ(HitCount("UI_Interarction", "Sound_Mute", "Level_1", -1), 1);
+  EXPECT_EQ(HitCount("UI_Interarction", "Sound_Mute", "Clip_", -1), 1);
 }
 
 TEST(Mute, ASecondPressWithinTheFadeStopsItAndStartsFromItsFixedVolume) {
@@ -45,5 +46,5 @@ TEST(Mute, ASecondPressWithinTheFadeStopsItAndStartsFromItsFixedVolume) {
   EXPECT_FALSE(Music()->mute) << "the stopped fade never muted";
   EXPECT_GT(Music()->volume, 0.27f);
   EXPECT_LE(Music()->volume, 0.324f);
-  EXPECT_EQ(engine::Log::Count(engine::LogLevel::Debug, "Hit UI_Interarction/Sound_Mute/Level_1 1"), 1);
+  EXPECT_EQ(HitCount("UI_Interarction", "Sound_Mute", "Level_1", 1), 1);
 }

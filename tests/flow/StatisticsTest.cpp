@@ -20,13 +20,13 @@ LevelData TwoPegs(int number) {
   return l;
 }
 
-bool Logged(const std::string& text) { return engine::Log::Count(engine::LogLevel::Debug, text) > 0; }
 }  // namespace
 
 TEST(Statistics, EachWinAddsItsCirclesRopeAndWholeSeconds) {
   std::vector<LevelData> levels = {TwoPegs(1), TwoPegs(2), TwoPegs(3)};
   GameSession s(Options(FreshDataDir("stats"), levels));
   ASSERT_TRUE(ReachPlay(s));
+  ASSERT_TRUE(SignIn(s));
   // The level has been shown 59.9 s by the win: 59 whole seconds count.
   BaseSceneController::Instance->CurrentMultiSceneController()->TimeSpentInLevel = 59.9f - 2.0f / 60;
   int flushes = GamePrefs::FlushCount();
@@ -39,10 +39,10 @@ TEST(Statistics, EachWinAddsItsCirclesRopeAndWholeSeconds) {
   EXPECT_EQ(one.Key("LastPlayedLevel"), 1);
   EXPECT_EQ(GamePrefs::FlushCount(), flushes + 1) << "one flush at the end of the step";
   EXPECT_FALSE(GamePrefs::HasUnflushedChanges());
-  EXPECT_TRUE(Logged("Leaderboard LevelsCompleted 1"));
-  EXPECT_TRUE(Logged("Leaderboard CirclesConnected 2"));
-  EXPECT_TRUE(Logged("Leaderboard MetersOfRope 4"));
-  EXPECT_TRUE(Logged("Leaderboard TimePlayed 59"));
+  EXPECT_EQ(BestScore(LeaderBoardType::LevelsCompleted), 1);
+  EXPECT_EQ(BestScore(LeaderBoardType::CirclesConnected), 2);
+  EXPECT_EQ(BestScore(LeaderBoardType::MetersOfRope), 4);
+  EXPECT_EQ(BestScore(LeaderBoardType::TimePlayed), 59);
 
   // The tap's progress step raises LastPlayedLevel to the next level and flushes.
   TapBoard(s);
@@ -58,6 +58,9 @@ TEST(Statistics, EachWinAddsItsCirclesRopeAndWholeSeconds) {
   EXPECT_EQ(two.Key("Meters_Of_Rope"), 8);
   EXPECT_EQ(two.Key("Total_Play_Time"), 59);
   EXPECT_EQ(two.Key("LastPlayedLevel"), 2);
+  EXPECT_EQ(BestScore(LeaderBoardType::LevelsCompleted), 2);
+  EXPECT_EQ(BestScore(LeaderBoardType::CirclesConnected), 4);
+  EXPECT_EQ(BestScore(LeaderBoardType::MetersOfRope), 8);
 }
 
 TEST(Statistics, ReplayingAnEarlierLevelKeepsTheHighestReached) {
@@ -69,6 +72,7 @@ TEST(Statistics, ReplayingAnEarlierLevelKeepsTheHighestReached) {
   GamePrefs::Close();
   GameSession s(Options(dir, Levels(4)));
   ASSERT_TRUE(ReachPlay(s));
+  ASSERT_TRUE(SignIn(s));
   BaseSceneController::LoadLevel(1);
   ASSERT_TRUE(ReachLevel(s, 1));
   engine::Log::Clear();
@@ -76,7 +80,7 @@ TEST(Statistics, ReplayingAnEarlierLevelKeepsTheHighestReached) {
   GameState st = s.State();
   EXPECT_EQ(st.Key("LastPlayedLevel"), 3);
   EXPECT_EQ(st.Key("Levels_Completed"), 6);
-  EXPECT_TRUE(Logged("Leaderboard LevelsCompleted 3"));
+  EXPECT_EQ(BestScore(LeaderBoardType::LevelsCompleted), 3);
   // The next level after 1 is 2, below what was reached: the progress step writes nothing.
   int flushes = GamePrefs::FlushCount();
   TapBoard(s);
@@ -90,9 +94,13 @@ TEST(Statistics, LevelAchievementsAreReportedAtTheWin) {
   l.achievements = {"Achievement10", "FirstDouble", "NoSuchThing"};
   GameSession s(Options(FreshDataDir("achievements"), {l, TwoPegs(2)}));
   ASSERT_TRUE(ReachPlay(s));
+  ASSERT_TRUE(SignIn(s));
   ASSERT_TRUE(WinWithKey(s));
-  EXPECT_TRUE(Logged("Achievement Achievement10"));
-  EXPECT_TRUE(Logged("Achievement FirstDouble"));
+  EXPECT_EQ(HitCount("Achievement_Report", "Achievement", "10_Makara", -1), 1);
+  EXPECT_EQ(HitCount("Achievement_Report", "Achievement", "Make_It_Double", -1), 1);
+  int unlocked = 0;
+  for (const AchievementRecord& a : LocalGameServices::Active()->Achievements()) unlocked += a.unlocked ? 1 : 0;
+  EXPECT_EQ(unlocked, 2);
   EXPECT_EQ(engine::Log::Count(engine::LogLevel::Warning, "Unknown achievement 'NoSuchThing'"), 1);
 }
 
@@ -129,12 +137,13 @@ TEST(Statistics, CountersAtTheirTopStayThere) {
   GamePrefs::Close();
   GameSession s(Options(dir, {TwoPegs(1), TwoPegs(2)}));
   ASSERT_TRUE(ReachPlay(s));
+  ASSERT_TRUE(SignIn(s));
   ASSERT_TRUE(WinWithKey(s));
   GameState st = s.State();
   EXPECT_EQ(st.Key("Levels_Completed"), INT_MAX);
   EXPECT_EQ(st.Key("Circles_Connected"), INT_MAX);
   EXPECT_EQ(st.Key("Meters_Of_Rope"), INT_MAX);
-  EXPECT_TRUE(Logged("Leaderboard MetersOfRope 2147483647"));
+  EXPECT_EQ(BestScore(LeaderBoardType::MetersOfRope), 2147483647);
 }
 
 TEST(Statistics, CounterSumsStayWithinTheIntRange) {

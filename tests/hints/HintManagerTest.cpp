@@ -31,8 +31,14 @@ std::vector<LevelData> HintLevels(int count, int hints = 2) {
   return out;
 }
 
+// "Hint_Usage" events of this run in the analytics journal, with "Level" = level as an integer.
 int HintEvents(int level) {
-  return engine::Log::Count(engine::LogLevel::Debug, "Event Hint_Usage Level=" + std::to_string(level));
+  int n = 0;
+  for (const auto& r : AnalyticsJournal::Current().Records())
+    if (r["type"] == "event" && r["name"] == "Hint_Usage" && r["params"]["Level"].is_number_integer() &&
+        r["params"]["Level"] == level)
+      ++n;
+  return n;
 }
 
 void SetTimeInLevel(float seconds) { B::Instance->CurrentMultiSceneController()->TimeSpentInLevel = seconds; }

@@ -114,7 +114,7 @@ TEST(HeldInterface, RestartHoldsTheButtonsForTwoSecondsThenGivesThemBack) {
   EXPECT_FALSE(UISceneManager::Instance->IsHeld());
   for (const char* n : {"Home", "Restart", "Hint"}) EXPECT_TRUE(Touchable(s, n)) << n << " after the hold";
   int restarts = 0;
-  for (auto& l : engine::Log::Lines()) restarts += l.text.find("UI_Interaction_Restart") != std::string::npos;
+  for (const auto& r : AnalyticsJournal::Current().Records()) restarts += r.value("name", "") == "UI_Interaction_Restart";
   EXPECT_EQ(restarts, 1) << "the press on the dead area was not a restart";
 }
 

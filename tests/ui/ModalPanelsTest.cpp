@@ -164,7 +164,8 @@ TEST(ModalPanels, NoAdsOptionsOnlyLogAndMaybeLaterClosesThePanel) {
   s.TapScreen(CentreOf(s, "NoAdsMaybeLater"));
   EXPECT_FALSE(B::IsNoAdsOpen);
   EXPECT_FALSE(ui->IsNoAdsShown());
-  EXPECT_EQ(Logged("Event UI_Interaction_NoAds_Close"), 1);
+  EXPECT_EQ(HitCount("UI_Interaction_NoAds_Close", "Level", "", BaseSceneController::CurrentLevelIndex()), 1)
+      << "the close is reported, with its mirrored hit";
   s.RunSeconds(0.6f);
   EXPECT_FALSE(panel->ActiveSelf());
 }

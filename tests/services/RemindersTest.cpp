@@ -1,0 +1,119 @@
+// The three reminders: scheduled anew at every start, kept in the save
+// database with UTC fire times, listed by --notifications, and a due one shown once.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "ServicesFixture.h"
+#include "engine/TableStore.h"
+#include "services/LocalNotificationScript.h"
+#include "services/NotificationScheduler.h"
+
+using namespace servicestest;
+
+namespace {
+std::vector<Notification> Pending() { return LocalNotificationScheduler::Active()->Pending(); }
+
+// Runs kaveli --notifications on dir and returns what it printed.
+std::string ListWithProgram(const std::string& dir, int& status) {
+  std::string cmd = std::string(KAVELI_BINARY) + " --data-dir '" + dir + "' --notifications";
+  std::string out;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return out;
+  char buf[512];
+  while (fgets(buf, sizeof buf, p)) out += buf;
+  int raw = pclose(p);
+  status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return out;
+}
+
+const char* const kDay1 = "You had a great run yesterday! Think you can get to the end of the game?";
+const char* const kDay3 = "No one got to the last level yet! Think you can beat them to it?";
+const char* const kDay7 = "Stuck on a level? \xF0\x9F\x92\xA1 Tap here to get your hints!";
+}  // namespace
+
+TEST(Reminders, EachStartLeavesExactlyThreeTimedFromIt) {
+  FixedClock clock(kMarch1Noon);
+  std::string dir = FreshDataDir("reminders");
+  for (long long start : {kMarch1Noon, kMarch1Noon + 40 * kMinute}) {
+    clock.Set(start);
+    GameSession s(Options(dir, Levels(2)));
+    s.RunFrames(2);
+    std::vector<Notification> p = Pending();
+    ASSERT_EQ(p.size(), 3u);
+    const long long minutes[] = {1440, 4320, 10080};
+    const char* const texts[] = {kDay1, kDay3, kDay7};
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(p[i].fireMs, start + minutes[i] * kMinute);
+      EXPECT_EQ(p[i].text, texts[i]);
+      EXPECT_EQ(p[i].title, "Kaveli");
+      EXPECT_EQ(p[i].channel, "channel_id");
+      EXPECT_EQ(p[i].smallIcon, "icon_0");
+      EXPECT_EQ(p[i].largeIcon, "icon_1");
+      EXPECT_FLOAT_EQ(p[i].color[1], 186 / 255.0f);
+      EXPECT_FLOAT_EQ(p[i].color[2], 1.0f);
+    }
+    std::vector<NotificationChannel> channels = LocalNotificationScheduler::Active()->Channels();
+    ASSERT_EQ(channels.size(), 1u);
+    EXPECT_EQ(channels[0].name, "Default Channel");
+    EXPECT_EQ(channels[0].importance, "high");
+    EXPECT_EQ(channels[0].description, "Generic notifications");
+  }
+  // Written at once: the program lists them from the file, with no flush of the store.
+  int status = -1;
+  std::string listed = ListWithProgram(dir, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(listed, std::string("2027-03-02T12:40:00Z\tKaveli\t") + kDay1 + "\n" + "2027-03-04T12:40:00Z\tKaveli\t" +
+                        kDay3 + "\n" + "2027-03-08T12:40:00Z\tKaveli\t" + kDay7 + "\n");
+}
+
+TEST(Reminders, ADueReminderShowsOnceAtTheNextStart) {
+  FixedClock clock(kMarch1Noon);
+  std::string dir = FreshDataDir("reminders_due");
+  std::vector<std::string> cards;
+  LocalNotificationScript::CardShower() = [&cards](const Notification& n) { cards.push_back(n.text); };
+  {
+    GameSession s(Options(dir, Levels(2)));
+    s.RunFrames(2);
+  }
+  EXPECT_TRUE(cards.empty());
+  // Two days later the one-day reminder has come due; the three-day one has not.
+  clock.Set(kMarch1Noon + 2 * kDay);
+  {
+    GameSession s(Options(dir, Levels(2)));
+    s.RunFrames(2);
+    EXPECT_EQ(cards, std::vector<std::string>{kDay1});
+    EXPECT_EQ(Pending().size(), 3u);
+    EXPECT_EQ(LocalNotificationScheduler::Active()->All().size(), 3u) << "the shown one is removed";
+  }
+  {
+    GameSession s(Options(dir, Levels(2)));
+    s.RunFrames(2);
+    EXPECT_EQ(cards.size(), 1u) << "shown once";
+  }
+  LocalNotificationScript::CardShower() = nullptr;
+}
+
+TEST(Reminders, ListingAFolderWithNoSaveDataPrintsNothingAndCreatesNothing) {
+  std::string dir = FreshDataDir("reminders_none") + "/never";
+  int status = -1;
+  EXPECT_EQ(ListWithProgram(dir, status), "");
+  EXPECT_EQ(status, 0);
+  std::error_code ec;
+  EXPECT_FALSE(std::filesystem::exists(dir, ec));
+}
+
+TEST(Reminders, SchedulingOnAnUnknownChannelIsRefused) {
+  engine::TableStore tables;
+  ASSERT_TRUE(tables.OpenInMemory());
+  LocalNotificationScheduler scheduler(tables);
+  Notification n;
+  n.channel = "elsewhere";
+  EXPECT_FALSE(scheduler.Schedule(n));
+  scheduler.RegisterChannel({"elsewhere", "E", "low", ""});
+  EXPECT_TRUE(scheduler.Schedule(n));
+  EXPECT_EQ(scheduler.Pending().size(), 1u);
+}
