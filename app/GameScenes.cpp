@@ -35,6 +35,7 @@
 #include "services/AdManager.h"
 #include "services/LocalNotificationScript.h"
 #include "services/PlatformServiceManager.h"
+#include "ui/LeaderboardScreen.h"
 #include "ui/UISceneManager.h"
 
 namespace {
@@ -132,6 +133,7 @@ void BuildInterfaceScene(Engine& e, Scene& scene) {
   ui->SceneCamera = cam;
   BuildInterface(e, scene, *ui);
   BuildRopeLengthMeter(e, scene);
+  e.CreateObject("LeaderboardScreen", &scene)->AddComponent<LeaderboardScreen>();
   // The level-change fade, above the dimming of open panels.
   SceneObject* fade = e.CreateObject("TransitionWhite", &scene);
   auto* fadeImage = fade->AddComponent<engine::FullScreenImage>();

@@ -306,8 +306,8 @@ engine::Routine UISceneManager::DelayedAction(float duration, std::function<void
 
 void UISceneManager::LeaderboardButton() {
   ReportPress("UI_Interaction_Leaderboard", "Leaderboard_Button", -1);
-  // The leaderboard screen comes with the game services.
-  engine::Log::Debug("Leaderboard: would sign in and show the leaderboard screen");
+  // Signs in first when needed; the local services then open the game's own screen.
+  PlatformServiceManager::ShowLeaderBoard();
 }
 
 void UISceneManager::MuteButton() {
