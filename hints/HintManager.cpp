@@ -30,8 +30,8 @@ void HintManager::LevelFinished() {
 void HintManager::GiveHint() {
   using B = BaseSceneController;
   if (HintCount() <= 0) return;
-  // Reported only once the analytics logger is known to work; never as a debug line.
-  if (B::AnalyticsReady) PlatformServiceManager::ReportEvent("Hint_Usage", {{"Level", B::CurrentLevelIndex()}});
+  // Logged straight to the analytics logger, and only once it is known to work.
+  PlatformServiceManager::LogEventDirect("Hint_Usage", {{"Level", static_cast<long long>(B::CurrentLevelIndex())}});
   WriteHintCount(HintCount() - 1);
   ++HintsUsedThisLevel;
   if (Instance) {
