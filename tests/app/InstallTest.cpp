@@ -33,16 +33,27 @@ int Shell(const std::string& cmd) {
   return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 }
 
-// One install per test process; the tests below share it.
-const std::string& Prefix() {
-  static const std::string prefix = [] {
+// One install per test process, shared by the tests below and removed when the
+// process ends: the sanitizer build's program alone is about 100 MB.
+struct InstalledCopy {
+  std::string prefix;
+  InstalledCopy() {
     std::string p = UniqueTempPath("install_prefix");
     fs::remove_all(p);
     std::string cmd = Quote(KAVELI_CMAKE) + " --install " + Quote(KAVELI_BUILD_DIR) + " --prefix " + Quote(p) +
-                      " >/dev/null";
-    return Shell(cmd) == 0 ? p : std::string();
-  }();
-  return prefix;
+                      " --strip >/dev/null";
+    if (Shell(cmd) == 0) prefix = p;
+    else fs::remove_all(p);
+  }
+  ~InstalledCopy() {
+    std::error_code ec;
+    if (!prefix.empty()) fs::remove_all(prefix, ec);
+  }
+};
+
+const std::string& Prefix() {
+  static const InstalledCopy copy;
+  return copy.prefix;
 }
 
 TEST(Install, PutsTheGameItsAssetsAndItsDesktopFilesUnderThePrefix) {

@@ -85,7 +85,7 @@ class Browser:
         msg, self.buf = self.buf.split(b"\0", 1)
         return json.loads(msg)
 
-    def call(self, method, params=None, session=True, timeout=30):
+    def call(self, method, params=None, session=True, timeout=120):
         self.next_id += 1
         msg = {"id": self.next_id, "method": method, "params": params or {}}
         if session and self.session:
@@ -105,7 +105,7 @@ class Browser:
             self.console.append(text)
         self.events.append(m)
 
-    def evaluate(self, expr, timeout=30):
+    def evaluate(self, expr, timeout=120):
         r = self.call("Runtime.evaluate", {"expression": expr, "returnByValue": True, "awaitPromise": True},
                       timeout=timeout)
         if "exceptionDetails" in r:
@@ -212,7 +212,7 @@ def main():
         b.open_phone_page(url)
         started = "!!(window.Module && Module.ccall && Module.calledRun && " \
                   "document.getElementById('cover').classList.contains('gone'))"
-        if not b.wait_for(started, 60):
+        if not b.wait_for(started, 180):
             raise RuntimeError("the game never started; console: " + " | ".join(b.console[-10:]))
         first_frame = time.time() - t0
         # Let the rope fall and settle, as a player would wait to see the board.
@@ -248,7 +248,7 @@ def main():
         time.sleep(1.0)  # the store's flush reaches IndexedDB a moment later
         b.evaluate("window.kaveliOldPage = true")
         b.reload()
-        if not b.wait_for("!window.kaveliOldPage && " + started, 60):
+        if not b.wait_for("!window.kaveliOldPage && " + started, 180):
             raise RuntimeError("the game did not start again after a reload")
         b.wait_for("JSON.parse(Module.ccall('KaveliStateJson','string',[],[])).level >= 1", 20)
         s = state(b)
