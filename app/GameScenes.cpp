@@ -36,6 +36,7 @@
 #include "services/LocalNotificationScript.h"
 #include "services/PlatformServiceManager.h"
 #include "ui/LeaderboardScreen.h"
+#include "ui/ReminderCard.h"
 #include "ui/UISceneManager.h"
 
 namespace {
@@ -134,6 +135,7 @@ void BuildInterfaceScene(Engine& e, Scene& scene) {
   BuildInterface(e, scene, *ui);
   BuildRopeLengthMeter(e, scene);
   e.CreateObject("LeaderboardScreen", &scene)->AddComponent<LeaderboardScreen>();
+  e.CreateObject("ReminderCard", &scene)->AddComponent<ReminderCard>();
   // The level-change fade, above the dimming of open panels.
   SceneObject* fade = e.CreateObject("TransitionWhite", &scene);
   auto* fadeImage = fade->AddComponent<engine::FullScreenImage>();

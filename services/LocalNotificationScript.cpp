@@ -8,15 +8,22 @@ std::function<void(const Notification&)>& LocalNotificationScript::CardShower() 
   return shower;
 }
 
+std::vector<Notification>& LocalNotificationScript::Undisplayed() {
+  static std::vector<Notification> list;
+  return list;
+}
+
 void LocalNotificationScript::OnStart() {
+  Undisplayed().clear();
   NotificationScheduler& scheduler = NotificationScheduler::Current();
   // With no system tray, what came due while the game was closed shows now, once.
   if (LocalNotificationScheduler* local = LocalNotificationScheduler::Active())
     for (const Notification& n : local->DeliverDue(ServiceClock::NowMs())) {
+      engine::Log::Debug("Reminder: " + n.title + ": " + n.text);
       if (CardShower())
         CardShower()(n);
       else
-        engine::Log::Debug("Reminder: " + n.title + ": " + n.text);
+        Undisplayed().push_back(n);
     }
   scheduler.RegisterChannel({kChannelId, "Default Channel", "high", "Generic notifications"});
   ClearNotifications();

@@ -4,6 +4,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/Component.h"
 #include "services/NotificationScheduler.h"
@@ -28,6 +29,9 @@ class LocalNotificationScript : public engine::Component {
   /// Shows a reminder that came due while the game was closed; until the
   /// interface's card is set, a log line.
   static std::function<void(const Notification&)>& CardShower();
+  /// Reminders shown at this start before a card was there to show them; the
+  /// card takes them when it is made.
+  static std::vector<Notification>& Undisplayed();
 
   void OnStart() override;
 };

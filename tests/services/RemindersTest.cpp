@@ -73,28 +73,30 @@ TEST(Reminders, EachStartLeavesExactlyThreeTimedFromIt) {
 TEST(Reminders, ADueReminderShowsOnceAtTheNextStart) {
   FixedClock clock(kMarch1Noon);
   std::string dir = FreshDataDir("reminders_due");
-  std::vector<std::string> cards;
-  LocalNotificationScript::CardShower() = [&cards](const Notification& n) { cards.push_back(n.text); };
+  const std::string line = std::string("Reminder: Kaveli: ") + kDay1;
+  int shown = 0;
   {
     GameSession s(Options(dir, Levels(2)));
     s.RunFrames(2);
+    shown += engine::Log::Count(engine::LogLevel::Debug, line);
   }
-  EXPECT_TRUE(cards.empty());
+  EXPECT_EQ(shown, 0);
   // Two days later the one-day reminder has come due; the three-day one has not.
   clock.Set(kMarch1Noon + 2 * kDay);
   {
     GameSession s(Options(dir, Levels(2)));
     s.RunFrames(2);
-    EXPECT_EQ(cards, std::vector<std::string>{kDay1});
+    shown += engine::Log::Count(engine::LogLevel::Debug, line);
+    EXPECT_EQ(shown, 1);
     EXPECT_EQ(Pending().size(), 3u);
     EXPECT_EQ(LocalNotificationScheduler::Active()->All().size(), 3u) << "the shown one is removed";
   }
   {
     GameSession s(Options(dir, Levels(2)));
     s.RunFrames(2);
-    EXPECT_EQ(cards.size(), 1u) << "shown once";
+    shown += engine::Log::Count(engine::LogLevel::Debug, line);
+    EXPECT_EQ(shown, 1) << "shown once";
   }
-  LocalNotificationScript::CardShower() = nullptr;
 }
 
 TEST(Reminders, ListingAFolderWithNoSaveDataPrintsNothingAndCreatesNothing) {

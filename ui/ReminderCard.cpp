@@ -1,0 +1,122 @@
+#include "ui/ReminderCard.h"
+
+#include "engine/Engine.h"
+#include "engine/SceneObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Widgets.h"
+#include "services/LocalNotificationScript.h"
+#include "ui/InterfaceStyle.h"
+
+namespace {
+using engine::Color;
+using engine::RectTransform;
+using engine::SceneObject;
+
+const Color kCard{0.149f, 0.169f, 0.282f, 0.97f};
+// The reminders' accent colour.
+const Color kAccent{0, 186 / 255.0f, 1, 1};
+const Color kMuted{0.86f, 0.84f, 0.80f, 1};
+
+engine::UIImage* Rounded(SceneObject* o, Color c, float corner) {
+  auto* img = o->AddComponent<engine::UIImage>();
+  engine::ShapeDesc d;
+  d.kind = engine::ShapeKind::RoundedRectangle;
+  d.cornerRadius = corner;
+  img->sprite = engine::Sprite::Shape(d);
+  img->color = c;
+  return img;
+}
+}  // namespace
+
+bool ReminderCard::IsShowing() { return Instance && Instance->_card && Instance->_card->ActiveSelf(); }
+
+std::string ReminderCard::Text() {
+  if (!Instance || !Instance->_text) return "";
+  std::string second = Instance->_text2 ? Instance->_text2->text : "";
+  return Instance->_text->text + (second.empty() ? "" : " " + second);
+}
+
+void ReminderCard::OnCreate() {
+  Instance = this;
+  engine::Engine& e = GetEngine();
+  engine::Engine::BuildScope scope(e);
+  auto make = [&](const std::string& name, SceneObject* parent) {
+    SceneObject* o = e.CreateObject(name, GetScene());
+    if (parent) o->SetParent(parent, false);
+    o->AddComponent<RectTransform>();
+    return o;
+  };
+  SceneObject* canvas = make("ReminderCanvas", nullptr);
+  canvas->AddComponent<engine::Canvas>()->sortOrder = 55;
+  SceneObject* card = make("ReminderCard", canvas);
+  // Under the top bar, across most of the width.
+  card->GetComponent<RectTransform>()->Place({0.5f, 1}, {0.5f, 1}, {0, -330}, {960, 250});
+  Rounded(card, kCard, 0.22f);
+  card->AddComponent<engine::UIButton>()->onClick.Add([] {
+    if (Instance) Instance->Hide();
+  });
+  SceneObject* stripe = make("Accent", card);
+  stripe->GetComponent<RectTransform>()->Place({0, 0.5f}, {0, 0.5f}, {22, 0}, {14, 170});
+  Rounded(stripe, kAccent, 0.5f);
+  auto text = [&](const std::string& name, float y, float h, float size, Color c) {
+    SceneObject* o = make(name, card);
+    o->GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {24, y}, {860, h});
+    auto* t = o->AddComponent<engine::UIText>();
+    t->fontPath = InterfaceStyle::FontPath();
+    t->fontSize = size;
+    t->color = c;
+    t->hAlign = engine::UIText::HAlign::Left;
+    return t;
+  };
+  _title = text("ReminderTitle", 68, 60, 46, InterfaceStyle::kCream);
+  _text = text("ReminderText", -6, 50, 32, kMuted);
+  _text2 = text("ReminderText2", -58, 50, 32, kMuted);
+  card->SetActive(false);
+  _card = card;
+  engine::Ref<ReminderCard> self(this);
+  LocalNotificationScript::CardShower() = [self](const Notification& n) {
+    if (self) self->Show(n);
+  };
+}
+
+void ReminderCard::OnStart() {
+  // Reminders delivered before the interface was there.
+  auto& waiting = LocalNotificationScript::Undisplayed();
+  if (!waiting.empty()) Show(waiting.back());
+  waiting.clear();
+}
+
+void ReminderCard::OnDestroy() {
+  if (Instance.get() == this) {
+    Instance = nullptr;
+    LocalNotificationScript::CardShower() = nullptr;
+  }
+}
+
+void ReminderCard::Show(const Notification& n) {
+  if (!_card) return;
+  _title->text = n.title;
+  // Two lines, broken at the space nearest the middle.
+  std::string t = n.text;
+  size_t cut = std::string::npos;
+  if (t.size() > 44)
+    for (size_t i = 0; i < t.size(); ++i)
+      if (t[i] == ' ' && (cut == std::string::npos || (i > t.size() / 2 ? i - t.size() / 2 : t.size() / 2 - i) <
+                                                          (cut > t.size() / 2 ? cut - t.size() / 2 : t.size() / 2 - cut)))
+        cut = i;
+  _text->text = cut == std::string::npos ? t : t.substr(0, cut);
+  _text2->text = cut == std::string::npos ? "" : t.substr(cut + 1);
+  _card->SetActive(true);
+  if (_hide) StopRoutine(_hide);
+  _hide = StartRoutine(HideLater());
+}
+
+void ReminderCard::Hide() {
+  if (_card) _card->SetActive(false);
+}
+
+engine::Routine ReminderCard::HideLater() {
+  co_await engine::Wait::Seconds(kShowSeconds);
+  Hide();
+}

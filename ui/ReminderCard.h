@@ -1,0 +1,41 @@
+// A small card near the top of the screen that shows a reminder which came due
+// while the game was closed, for a few seconds or until it is tapped.
+#pragma once
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/Object.h"
+#include "engine/Routine.h"
+
+namespace engine {
+class SceneObject;
+class UIText;
+}  // namespace engine
+
+struct Notification;
+
+/// In the interface scene.
+class ReminderCard : public engine::Component {
+ public:
+  static inline engine::Ref<ReminderCard> Instance;
+  static constexpr float kShowSeconds = 6.0f;
+
+  static bool IsShowing();
+  /// The text on the card now.
+  static std::string Text();
+
+  void Show(const Notification& n);
+  void Hide();
+
+  void OnCreate() override;
+  void OnStart() override;
+  void OnDestroy() override;
+
+ private:
+  engine::Routine HideLater();
+  engine::Ref<engine::SceneObject> _card;
+  engine::UIText* _title = nullptr;
+  engine::UIText* _text = nullptr;
+  engine::UIText* _text2 = nullptr;
+  engine::RoutineHandle _hide;
+};
