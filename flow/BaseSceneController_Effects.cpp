@@ -146,7 +146,7 @@ engine::Routine BaseSceneController::FrameRateMeasurement() {
   float average = AverageFps(samples);
   long long avg = static_cast<long long>(average);
   PlatformServiceManager::ReportEvent("FPS_REPORT", {{"Avg_fps", avg}});
-  PlatformServiceManager::ReportAnalyticsEvent("FPS_REPORT", "Avg_fps", "", avg);
+  PlatformServiceManager::ReportAnalyticsEvent("FPS_REPORT", "Avg_fps", std::nullopt, avg);  // no label
   if (average < kBloomMinFps) {
     if (engine::Camera* cam = MainCamera::Instance()) cam->bloom = false;
     if (SceneCamera) SceneCamera->bloom = false;
