@@ -114,6 +114,9 @@ const std::vector<Flag>& Flags() {
        "ok, fail or cancel"},
       {"--notifications", nullptr, "list the pending reminders of the data folder and exit",
        [](Options& o, const std::string&) { return o.notifications = true; }, ""},
+      {"--seed", "N", "seed of the random picks (sounds); default 1 headless, varied in a window",
+       [](Options& o, const std::string& v) { return ParseInt(v, 0, 4000000000000000000LL, o.seed); },
+       "a whole number, 0 or more"},
       {"--screenshot", "P.png", "headless: draw the last frame to this PNG",
        [](Options& o, const std::string& v) {
          o.screenshot = v;

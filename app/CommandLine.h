@@ -33,6 +33,8 @@ struct Options {
   std::string screenshot;
   /// The solution search logs the chain of every try (debug lines).
   bool logSearch = false;
+  /// Seed of the engine's random generator; -1 for the default (1 headless, the clock in a window).
+  long long seed = -1;
 
   /// A level was asked for (by file or number).
   bool HasLevel() const { return !levelFile.empty() || level > 0; }

@@ -43,6 +43,8 @@ int RunGameWindow(const Options& o) {
   so.frameTime = 0;  // real time
   so.clearLog = false;
   so.signIn = SignInOf(o);
+  so.audioDevice = true;
+  so.seed = RunSeed(o);
   GameSession session(so);
   if (!session.Ok()) return Fail(session.Error());
   if (!session.Engine().Renderer() || session.Engine().Renderer()->IsHeadless()) return NoWindow();
@@ -68,6 +70,7 @@ int RunGameHeadless(const Options& o) {
   so.frameTime = o.dt;
   so.clearLog = false;
   so.signIn = SignInOf(o);
+  so.seed = RunSeed(o);
   GameSession session(so);
   if (!session.Ok()) return Fail(session.Error());
 

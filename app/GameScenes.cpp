@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "app/Paths.h"
+#include "audio/GameSounds.h"
 #include "board/InputHandler.h"
 #include "engine/AudioSource.h"
 #include "engine/Camera.h"
@@ -124,6 +125,7 @@ void BuildBaseScene(Engine& e, Scene& scene, const std::vector<LevelHint>& level
   SceneObject* reminders = e.CreateObject("LocalNotifications", &scene);
   reminders->AddComponent<LocalNotificationScript>();
   reminders->AddComponent<IAPManager>();
+  AddGameSounds(e, &scene, AssetsDir() + "/sounds", music);
 }
 
 void BuildInterfaceScene(Engine& e, Scene& scene) {

@@ -6,6 +6,7 @@
 
 #include "app/GameScenes.h"
 #include "app/StateFile.h"
+#include "audio/BgSoundController.h"
 #include "board/Circle.h"
 #include "board/InputHandler.h"
 #include "board/Pointer.h"
@@ -41,6 +42,7 @@ GameSession::GameSession(GameSessionOptions options) : options_(std::move(option
   if (options_.clearLog) engine::Log::Clear();
   // A new start: the process-wide state as a fresh process has it.
   BaseSceneController::ResetStaticState();
+  BgSoundController::ResetStaticState();
   InputHandler::Reset();
   levels_ = options_.levels;
   if (levels_.empty() && !LoadGameLevels(levels_, error_)) return;
@@ -62,6 +64,8 @@ GameSession::GameSession(GameSessionOptions options) : options_(std::move(option
   config.width = options_.width;
   config.height = options_.height;
   config.fixedFrameTime = options_.frameTime;
+  config.audioDevice = options_.audioDevice;
+  config.seed = options_.seed;
   engine_ = std::make_unique<engine::Engine>(config);
   RegisterGameScenes(*engine_, levels_);
   engine_->LoadSceneNow(0, engine::LoadSceneMode::Single);

@@ -7,6 +7,7 @@
 // One session at a time per process: the store and the level controller's
 // flags are process-wide, and a new session resets them as a new start would.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -40,6 +41,10 @@ struct GameSessionOptions {
   /// How a sign-in to the local game services ends, and how long it takes.
   SignInMode signIn = SignInMode::Ok;
   float signInDelay = LocalGameServices::kDefaultSignInDelay;
+  /// Sound through the audio device; false keeps the silent null backend.
+  bool audioDevice = false;
+  /// Seed of the engine's random generator.
+  std::uint64_t seed = 1;
 };
 
 /// The game after the last frame.

@@ -1,5 +1,6 @@
 #include "app/LevelRuns.h"
 
+#include <chrono>
 #include <cstdio>
 
 #include "app/AppLoop.h"
@@ -49,6 +50,13 @@ int LevelNotShipped(int level) {
               (count > 0 ? ", from 1 to " + std::to_string(count) : std::string()));
 }
 
+std::uint64_t RunSeed(const Options& o) {
+  if (o.seed >= 0) return static_cast<std::uint64_t>(o.seed);
+  // Headless runs repeat exactly; a window varies from one start to the next.
+  if (o.headless) return 1;
+  return static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+}
+
 int NoWindow() { return Fail("no window can be opened here; --headless runs need no display"); }
 
 int RunLevelHeadless(const Options& o, const std::string& levelPath) {
@@ -64,6 +72,7 @@ int RunLevelHeadless(const Options& o, const std::string& levelPath) {
   so.height = o.height;
   so.frameTime = o.dt;
   MoveOnAfterWins(o, so);
+  so.seed = RunSeed(o);
   LevelSession session(level, so);
 
   long long frames = o.frames >= 0 ? o.frames : script.FramesNeeded() + kExtraFrames;
@@ -86,6 +95,8 @@ int RunLevelWindow(const Options& o, const std::string& levelPath) {
   if (!LoadLevelFile(levelPath, level, error)) return Fail(error);
   LevelSessionOptions so;
   so.backend = engine::EngineConfig::Backend::Window;
+  so.audioDevice = true;
+  so.seed = RunSeed(o);
   so.width = o.width;
   so.height = o.height;
   MoveOnAfterWins(o, so);

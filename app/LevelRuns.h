@@ -1,6 +1,7 @@
 // Playing one level file: headless (scripted input, state file, screenshot)
 // or in a window driven by the mouse. Both return the process exit status.
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "app/CommandLine.h"
@@ -21,3 +22,5 @@ int NoWindow();
 
 /// `--level N` past the shipped levels: says how many ship; status 1.
 int LevelNotShipped(int level);
+/// The engine's random seed for a run: --seed, else 1 headless and the clock in a window.
+std::uint64_t RunSeed(const Options& options);

@@ -2,11 +2,15 @@
 
 #include <cmath>
 
+#include "audio/BgSoundController.h"
+#include "audio/GameSounds.h"
 #include "board/Circle.h"
 #include "board/InputHandler.h"
 #include "board/Pointer.h"
+#include "engine/AudioSource.h"
 #include "engine/Camera.h"
 #include "engine/RenderBackend.h"
+#include "flow/BaseSceneController.h"
 #include "flow/BoardTemplates.h"
 #include "flow/GamePrefs.h"
 #include "flow/LevelBuilder.h"
@@ -34,6 +38,8 @@ LevelSession::LevelSession(const LevelData& level, LevelSessionOptions options)
   config.width = options_.width;
   config.height = options_.height;
   config.fixedFrameTime = options_.frameTime;
+  config.audioDevice = options_.audioDevice;
+  config.seed = options_.seed;
   engine_ = std::make_unique<engine::Engine>(config);
   engine::Engine& e = *engine_;
   PrefabManager::SpriteFolder = AssetsDir() + "/sprites";
@@ -51,6 +57,8 @@ LevelSession::LevelSession(const LevelData& level, LevelSessionOptions options)
     en.CreateObject("InputHandler", &scene)->AddComponent<InputHandler>();
     // The win sequence as in the game: the zoom-out, and the tap that moves on.
     en.CreateObject("SceneTransitionManager", &scene)->AddComponent<SceneTransitionManager>();
+    // The level switches off every camera but its own, so the music has its own object here.
+    AddGameSounds(en, &scene, AssetsDir() + "/sounds", nullptr);
   });
   LevelData copy = level_;
   e.Scenes().Add(levelName, [copy](engine::Engine& en, engine::Scene& scene) { BuildLevelScene(en, scene, copy); });
@@ -139,6 +147,20 @@ Geometry::Circle* LevelSession::FindCircle(const std::string& name) const {
   return nullptr;
 }
 
+AudioState ReadAudioState() {
+  AudioState a;
+  a.sounds = engine::Audio::Played();
+  BgSoundController* playlist = BgSoundController::Instance.get();
+  engine::AudioSource* music = playlist ? playlist->As.get() : nullptr;
+  if (music && music->clip && music->IsPlaying()) {
+    a.musicClip = music->clip->name;
+    a.musicVolume = music->mute ? 0.0f : music->volume;
+  }
+  // Without a level controller nothing is ever muted.
+  a.muted = BaseSceneController::Instance && BaseSceneController::SoundMute;
+  return a;
+}
+
 BoardState ReadBoardState(long long frame, const std::vector<std::pair<std::string, const Geometry::Circle*>>& circles) {
   BoardState s;
   s.frame = frame;
@@ -164,6 +186,7 @@ BoardState ReadBoardState(long long frame, const std::vector<std::pair<std::stri
   }
   s.log = engine::Log::Lines();
   s.effects = ReadEffectsState();
+  s.audio = ReadAudioState();
   return s;
 }
 

@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+#include <cstdint>
+
+#include "engine/Audio.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Math.h"
@@ -33,6 +36,10 @@ struct LevelSessionOptions {
   /// The level a tap after a win moves on to, given the one won; unset plays
   /// the same level again.
   std::function<LevelData(const LevelData& won)> nextLevel;
+  /// Sound through the audio device; false keeps the silent null backend.
+  bool audioDevice = false;
+  /// Seed of the engine's random generator.
+  std::uint64_t seed = 1;
 };
 
 /// One circle as the state reports it.
@@ -44,6 +51,21 @@ struct CircleState {
   std::string previous;
   std::string next;
 };
+
+/// Sound as the state file reports it.
+struct AudioState {
+  /// Every sound started this run, in start order.
+  std::vector<engine::PlayedSound> sounds;
+  /// The music playing now (its file name); empty for none.
+  std::string musicClip;
+  /// The music source's volume; 0 while the source is muted.
+  float musicVolume = 0;
+  /// The level controller's mute flag (false without a controller).
+  bool muted = false;
+};
+
+/// The sounds of the running engine, its music and the mute flag.
+AudioState ReadAudioState();
 
 /// The board after the last frame.
 struct BoardState {
@@ -62,6 +84,7 @@ struct BoardState {
   std::vector<engine::LogLine> log;
   /// What the effects show (the running engine's).
   EffectsState effects;
+  AudioState audio;
 };
 
 namespace Geometry {

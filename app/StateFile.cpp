@@ -32,6 +32,17 @@ std::string BoardStateToJson(const BoardState& s) {
   for (const engine::LogLine& l : s.log)
     doc["log"].push_back({{"level", engine::LogLevelName(l.level)}, {"text", l.text}});
   doc["effects"] = EffectsToJson(s.effects);
+  Json sounds = Json::array();
+  for (const engine::PlayedSound& p : s.audio.sounds)
+    sounds.push_back({{"frame", p.frame},
+                      {"clip", p.clip},
+                      {"source", p.source},
+                      {"volume", ShortestDecimal(p.volume)},
+                      {"endFrame", p.endFrame < 0 ? Json(nullptr) : Json(p.endFrame)}});
+  Json music = s.audio.musicClip.empty()
+                   ? Json(nullptr)
+                   : Json({{"clip", s.audio.musicClip}, {"volume", ShortestDecimal(s.audio.musicVolume)}});
+  doc["audio"] = {{"sounds", sounds}, {"music", music}, {"muted", s.audio.muted}};
   // Replace keeps a stray invalid byte in a log line from aborting the dump.
   return doc.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }

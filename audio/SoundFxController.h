@@ -1,10 +1,38 @@
-// Sound effects of the level flow. Silent until the audio layer arrives.
+// The interface and event sounds: each operation picks one clip of its list
+// at random (the engine's seeded generator) and plays it on an audio source of
+// its own, removed again when the clip ends, so effects overlap freely. Safe
+// to call with no controller: nothing plays.
 #pragma once
+#include <vector>
 
-class SoundFxController {
+#include "engine/Audio.h"
+#include "engine/Component.h"
+#include "engine/Routine.h"
+
+class SoundFxController : public engine::Component {
  public:
-  /// The jingle of a won level.
-  static void WinSfx() {}
-  /// The chime of a spent hint.
-  static void HintButtonSfx() {}
+  std::vector<engine::ClipHandle> WinClips;
+  std::vector<engine::ClipHandle> ResetClips;
+  std::vector<engine::ClipHandle> HintButtonClips;
+  std::vector<engine::ClipHandle> MenuExitClips;
+  /// Volume of every effect, 0 to 1.
+  float Volume = 1;
+
+  /// The component created last.
+  static inline engine::Ref<SoundFxController> instance;
+
+  /// A won level.
+  static void WinSfx();
+  /// The level restarted.
+  static void ResetSfx();
+  /// A hint spent.
+  static void HintButtonSfx();
+  /// The in-game menu opened or closed.
+  static void MenuExitSfx();
+
+  void OnCreate() override;
+
+ private:
+  static void PlayOneOf(std::vector<engine::ClipHandle> SoundFxController::*list);
+  engine::Routine PlaySfx(engine::ClipHandle clip);
 };

@@ -21,13 +21,14 @@ TEST(CommandLine, DefaultsWithNoArguments) {
   EXPECT_FLOAT_EQ(o.dt, 1.0f / 60.0f);
   EXPECT_EQ(o.width, 540);
   EXPECT_EQ(o.height, 960);
+  EXPECT_EQ(o.seed, -1);
 }
 
 TEST(CommandLine, ReadsEveryHeadlessOption) {
   Options o;
   std::string error;
   ASSERT_TRUE(Parse({"--headless", "--level-file", "a.json", "--input", "s.json", "--frames", "120", "--dt=0.02",
-                     "--size", "720x1280", "--data-dir", "d", "--state-out", "st.json", "--screenshot", "p.png"},
+                     "--size", "720x1280", "--data-dir", "d", "--state-out", "st.json", "--screenshot", "p.png", "--seed", "77"},
                     o, error))
       << error;
   EXPECT_TRUE(o.headless);
@@ -40,6 +41,7 @@ TEST(CommandLine, ReadsEveryHeadlessOption) {
   EXPECT_EQ(o.dataDir, "d");
   EXPECT_EQ(o.stateOut, "st.json");
   EXPECT_EQ(o.screenshot, "p.png");
+  EXPECT_EQ(o.seed, 77);
 }
 
 TEST(CommandLine, LevelNumber) {
@@ -68,6 +70,7 @@ TEST(CommandLine, RefusesBadArgumentsWithOneMessage) {
       {{"--size", "540"}, "--size: bad value '540', expected WIDTHxHEIGHT in pixels, each from 1 to 8192"},
       {{"--size", "0x960"}, "--size: bad value '0x960', expected WIDTHxHEIGHT in pixels, each from 1 to 8192"},
       {{"--headless=yes"}, "--headless takes no value"},
+      {{"--seed", "-3"}, "--seed: bad value '-3', expected a whole number, 0 or more"},
       {{"--level-file", "a.json", "--level", "2"}, "--level-file and --level cannot be used together"},
       {{"--demo", "--level", "2"}, "--demo cannot be used with a level"},
       {{"--headless", "--input", "s.json"}, "--input needs a level (--level-file F or --level N) or a whole-game run (--data-dir D)"},
@@ -89,7 +92,7 @@ TEST(CommandLine, HelpListsEveryOption) {
   EXPECT_TRUE(o.help);
   std::string help = HelpText();
   for (const char* opt : {"--headless", "--level-file", "--level ", "--input", "--frames", "--dt", "--size",
-                          "--data-dir", "--state-out", "--screenshot", "--demo", "--help"})
+                          "--data-dir", "--state-out", "--screenshot", "--seed", "--demo", "--help"})
     EXPECT_NE(help.find(opt), std::string::npos) << opt;
 }
 

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +19,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Paths.h"
+#include "engine/AudioBackend.h"
 #include "engine/RenderBackend.h"
 
 namespace {
@@ -69,6 +71,36 @@ TEST(Runner, ScriptedDragSolvesLevelOne) {
   EXPECT_EQ(s["circles"][1]["name"], "B");
   EXPECT_EQ(s["circles"][1]["used"], true);
   EXPECT_EQ(s["circles"][1]["previous"], "A");
+}
+
+TEST(Runner, ScriptedWinListsTheAttachAndWinSoundsUntilTheirClipsEnd) {
+  std::string state = Temp("sound_state.json");
+  std::remove(state.c_str());
+  RunResult r = Kaveli("--headless --level-file " + LevelOne() + " --input " +
+                       Quote(std::string(KAVELI_SOURCE_DIR) + "/tests/fixtures/level_001_solution.json") +
+                       " --state-out " + Quote(state));
+  ASSERT_EQ(r.status, 0) << r.err;
+  Json audio = Json::parse(Slurp(state))["audio"];
+  int attaches = 0, wins = 0;
+  for (const Json& s : audio["sounds"]) {
+    std::string clip = s["clip"];
+    double seconds = 0;
+    std::string error;
+    ASSERT_TRUE(engine::ReadClipLength(AssetsDir() + "/sounds/" + clip, seconds, error)) << clip << ": " << error;
+    if (clip.rfind("music_", 0) == 0) {
+      EXPECT_TRUE(s["endFrame"].is_null()) << "the music loops on";
+      continue;
+    }
+    attaches += clip.rfind("attach_", 0) == 0;
+    wins += clip.rfind("win_", 0) == 0;
+    EXPECT_EQ(s["endFrame"].get<long long>() - s["frame"].get<long long>(),
+              static_cast<long long>(std::ceil(seconds * 60 - 1e-6)))
+        << clip;
+  }
+  EXPECT_EQ(attaches, 1);
+  EXPECT_EQ(wins, 1);
+  EXPECT_TRUE(audio["music"]["clip"].is_string());
+  EXPECT_EQ(audio["muted"], false);
 }
 
 TEST(Runner, StateFileHasEveryField) {

@@ -23,7 +23,7 @@ TEST(StateFile, WritesTheDocumentedKeysInOrderWithNullsForMissingNames) {
   auto j = nlohmann::ordered_json::parse(BoardStateToJson(s));
   std::string keys;
   for (auto it = j.begin(); it != j.end(); ++it) keys += it.key() + " ";
-  EXPECT_EQ(keys, "frame won attachCount detachCount first current ropeEnd circles log effects ");
+  EXPECT_EQ(keys, "frame won attachCount detachCount first current ropeEnd circles log effects audio ");
   EXPECT_TRUE(j["effects"]["auraPulses"].is_array());
   EXPECT_EQ(j["frame"], 42);
   EXPECT_EQ(j["ropeEnd"][0].get<double>(), 0.6);  // written as 0.6, not 0.6000000238
@@ -34,6 +34,25 @@ TEST(StateFile, WritesTheDocumentedKeysInOrderWithNullsForMissingNames) {
   EXPECT_TRUE(j["circles"][1]["next"].is_null());
   EXPECT_EQ(j["log"][1]["level"], "error");
   EXPECT_EQ(j["log"][1]["text"], "Could not win");
+}
+
+TEST(StateFile, AudioListsEachSoundWithALoopsEndAsNullAndMusicOrNull) {
+  BoardState s;
+  s.audio.sounds = {{12, "attach_1.ogg", "AttachSource0", 0.85f, 45}, {1, "music_1.ogg", "Music", 0.324f, -1}};
+  s.audio.musicClip = "music_1.ogg";
+  s.audio.musicVolume = 0.324f;
+  s.audio.muted = true;
+  auto j = nlohmann::ordered_json::parse(BoardStateToJson(s))["audio"];
+  std::string keys;
+  for (auto it = j.begin(); it != j.end(); ++it) keys += it.key() + " ";
+  EXPECT_EQ(keys, "sounds music muted ");
+  EXPECT_EQ(j["sounds"][0], nlohmann::ordered_json::parse(
+                                R"({"frame": 12, "clip": "attach_1.ogg", "source": "AttachSource0", "volume": 0.85, "endFrame": 45})"));
+  EXPECT_TRUE(j["sounds"][1]["endFrame"].is_null()) << "a loop still playing has no end";
+  EXPECT_EQ(j["music"]["clip"], "music_1.ogg");
+  EXPECT_EQ(j["music"]["volume"].get<double>(), 0.324);
+  EXPECT_EQ(j["muted"], true);
+  EXPECT_TRUE(nlohmann::json::parse(BoardStateToJson(BoardState{}))["audio"]["music"].is_null());
 }
 
 TEST(StateFile, NoBoardMeansNullCircleNames) {

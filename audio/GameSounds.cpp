@@ -1,0 +1,46 @@
+#include "audio/GameSounds.h"
+
+#include "audio/AttachSoundEffect.h"
+#include "audio/BgSoundController.h"
+#include "audio/SoundFxController.h"
+#include "engine/AudioSource.h"
+#include "engine/Engine.h"
+#include "flow/BaseSceneController.h"
+
+namespace {
+// Wraps come often, so they sit a little under the other effects.
+constexpr float kAttachVolume = 0.85f;
+constexpr float kEffectsVolume = 0.9f;
+constexpr int kAttachSources = 3;
+}  // namespace
+
+void AddGameSounds(engine::Engine& e, engine::Scene* scene, const std::string& soundsDir, engine::AudioSource* music) {
+  auto clip = [&](const std::string& name) { return engine::Audio::LoadClip(soundsDir + "/" + name + ".ogg"); };
+
+  engine::SceneObject* attach = e.CreateObject("AttachSounds", scene);
+  for (int i = 0; i < kAttachSources; ++i) {
+    engine::SceneObject* o = e.CreateObject("AttachSource" + std::to_string(i), scene);
+    o->SetParent(attach, false);
+    auto* s = o->AddComponent<engine::AudioSource>();
+    s->clip = clip("attach_" + std::to_string(i + 1));
+    s->volume = kAttachVolume;
+  }
+  attach->AddComponent<AttachSoundEffect>();
+
+  auto* fx = e.CreateObject("SoundFx", scene)->AddComponent<SoundFxController>();
+  fx->WinClips = {clip("win_1"), clip("win_2")};
+  fx->ResetClips = {clip("reset_1"), clip("reset_2")};
+  fx->HintButtonClips = {clip("hint_1")};
+  fx->MenuExitClips = {clip("menu_1"), clip("menu_2")};
+  fx->Volume = kEffectsVolume;
+
+  engine::SceneObject* musicObj = e.CreateObject("Music", scene);
+  if (!music) {
+    music = musicObj->AddComponent<engine::AudioSource>();
+    music->volume = BaseSceneController::kMusicVolume;
+    music->loop = true;
+  }
+  auto* playlist = musicObj->AddComponent<BgSoundController>();
+  playlist->As = music;
+  playlist->BgSounds = {clip("music_1"), clip("music_2")};
+}
