@@ -33,7 +33,8 @@ TEST(Mute, FadesTheMusicOutThenMutesIt) {
   EXPECT_GT(Music()->volume, 0.0f);
   EXPECT_LT(Music()->volume, 0.05f);
   EXPECT_EQ(HitCount("UI_Interarction", "Sound_Mute", "Level_1", -1), 1);
-  EXPECT_EQ(HitCount("UI_Interarction", "Sound_Mute", "Clip_", -1), 1);
+  EXPECT_EQ(HitCount("UI_Interarction", "Sound_Mute", "Clip_" + BgSoundController::CurrentClipName(), -1), 1);
+  EXPECT_FALSE(BgSoundController::CurrentClipName().empty()) << "the music was playing";
 }
 
 TEST(Mute, ASecondPressWithinTheFadeStopsItAndStartsFromItsFixedVolume) {
