@@ -167,8 +167,8 @@ Buffer Music(const Piece& p, double span) {
     if (rng.Unit() > 0.42) continue;
     int note = p.melody[rng.Next() % p.melody.size()];
     double when = t + (rng.Unit() - 0.5) * 0.3;
-    Pluck(b, when, Midi(note), 0.32 + 0.12 * rng.Unit(), 1.6, 0.6);
-    if (rng.Unit() < 0.25) Pluck(b, when + 0.5, Midi(note + 7 <= p.melody.back() ? note + 7 : note - 5), 0.22, 1.4, 0.5);
+    Pluck(b, when, Midi(note), 0.16 + 0.06 * rng.Unit(), 1.6, 0.6);
+    if (rng.Unit() < 0.25) Pluck(b, when + 0.5, Midi(note + 7 <= p.melody.back() ? note + 7 : note - 5), 0.11, 1.4, 0.5);
   }
   return b;
 }
@@ -340,9 +340,10 @@ std::vector<Sound> AllSounds() {
   };
   for (int m = 0; m < 2; ++m) {
     Buffer b = Music(pieces[m], 16);
-    // Played at the music source's volume of 0.324, this sits about 11 dB under the effects.
-    Finish(b, -9.5);
-    out.push_back({"music_" + std::to_string(m + 1), b, -8});
+    // Played at the music source's volume of 0.324 (-9.8 dB), its loudness sits
+    // about 11 dB under that of the effects while they sound.
+    Finish(b, -5);
+    out.push_back({"music_" + std::to_string(m + 1), b, -4});
   }
   return out;
 }
