@@ -46,8 +46,10 @@ def main(path):
         levels.append(math.sqrt(sum(v * v for v in chunk) / WINDOW))
     onsets = []
     for i in range(len(levels)):
-        before = max(levels[max(0, i - 25):i], default=0)
-        if levels[i] > 2.5 * before + 1e-4 and levels[i] > 10 ** (-40 / 20):
+        # A start: twice the typical level (+6 dB) of the quarter second before.
+        window = sorted(levels[max(0, i - 25):i])
+        before = window[len(window) // 2] if window else 0
+        if levels[i] > 2 * before + 1e-4 and levels[i] > 10 ** (-40 / 20):
             if not onsets or i - onsets[-1] > 10:
                 onsets.append(i)
     print("sound starts at (s):", " ".join(f"{i * WINDOW / RATE:.2f}" for i in onsets) or "none")
