@@ -1,0 +1,89 @@
+// The whole game's frame drawn by the software renderer (no GPU at all), on the
+// largest shipped level with the rope wrapped round every peg and the bloom on,
+// at 540 x 960 and 1080 x 1920. Target: below 4 ms and 8 ms per frame.
+// With KAVELI_BENCH_SHOTS=D each size writes the frame it times to D, to look at.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/GameSession.h"
+#include "app/Paths.h"
+#include "board/Circle.h"
+#include "board/Pointer.h"
+#include "engine/Camera.h"
+#include "engine/Log.h"
+#include "flow/BaseSceneController.h"
+#include "flow/LevelFile.h"
+#include "flow/MainCamera.h"
+
+namespace {
+
+/// The shipped level with the most pegs (the last of them on a tie).
+LevelData LargestShippedLevel() {
+  LevelData best;
+  for (int n = 1;; ++n) {
+    LevelData level;
+    std::string error;
+    if (!LoadLevelFile(LevelFilePath(n), level, error)) break;
+    if (level.circles.size() >= best.circles.size()) best = level;
+  }
+  return best;
+}
+
+int UsedPegs(Pointer* p) {
+  int used = 0;
+  for (Geometry::Circle* c : p->AllCircles) used += c->IsUsed || c->IsFirstCircle;
+  return used;
+}
+
+void BM_WholeFrameSoftwareRenderer(benchmark::State& state) {
+  engine::Log::SetEcho(false);
+  const LevelData level = LargestShippedLevel();
+  GameSessionOptions o;
+  o.levels = {level};
+  o.backend = engine::EngineConfig::Backend::Offscreen;
+  o.width = static_cast<int>(state.range(0));
+  o.height = static_cast<int>(state.range(1));
+  GameSession s(o);
+  if (!s.Ok()) {
+    state.SkipWithError(s.Error().c_str());
+    return;
+  }
+  bool ready = s.RunUntil(
+      [&s] {
+        Pointer* p = s.GetPointer();
+        return p && p->IsGameReady && !BaseSceneController::LevelLoading;
+      },
+      600);
+  if (!ready) {
+    state.SkipWithError("the level did not start");
+    return;
+  }
+  // The solution search wraps every peg and closes the rope (a won level);
+  // the win's sparkles and zoom-out are over before the timing starts.
+  s.RunSeconds(2);
+  s.TapKey("S");
+  s.RunSeconds(10);
+  Pointer* p = s.GetPointer();
+  if (!p || !p->GameWon || UsedPegs(p) != static_cast<int>(p->AllCircles.size())) {
+    state.SkipWithError("the search did not wrap every peg");
+    return;
+  }
+  engine::Camera* cam = MainCamera::Instance();
+  if (cam) cam->bloom = true;
+  s.RunFrame();
+  if (const char* dir = std::getenv("KAVELI_BENCH_SHOTS"))
+    s.Screenshot(std::string(dir) + "/frame_" + std::to_string(o.width) + "x" + std::to_string(o.height) + ".png");
+
+  for (auto _ : state) {
+    s.RunFrame();
+    engine::Log::Clear();
+  }
+  state.counters["pegs"] = static_cast<double>(p->AllCircles.size());
+  state.counters["bloom"] = cam && cam->bloom ? 1 : 0;
+}
+BENCHMARK(BM_WholeFrameSoftwareRenderer)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
+
+}  // namespace
