@@ -47,8 +47,42 @@ float EvaluateAlpha(const std::vector<AlphaKey>& keys, float t) {
   return keys.back().alpha;
 }
 
+namespace {
+// A gradient sprite that covers the whole screen, unturned, is the background:
+// the backend draws it from a texture at the screen's size. `fill` gets the
+// gradient's colours at the screen's edges.
+bool ScreenGradient(const SpriteRenderer& s, Vec2 centerPx, Vec2 sizePx, float degrees, Vec2 screen, ShapeDesc& fill) {
+  const ShapeDesc& d = s.sprite.shape;
+  bool vertical = d.kind == ShapeKind::VerticalGradient;
+  if (!vertical && d.kind != ShapeKind::HorizontalGradient) return false;
+  if (degrees != 0 || !(sizePx.x > 0) || !(sizePx.y > 0)) return false;
+  float left = centerPx.x - sizePx.x * 0.5f, top = centerPx.y - sizePx.y * 0.5f;
+  if (left > 0 || top > 0 || left + sizePx.x < screen.x || top + sizePx.y < screen.y) return false;
+  float t0 = vertical ? -top / sizePx.y : -left / sizePx.x;
+  float t1 = vertical ? (screen.y - top) / sizePx.y : (screen.x - left) / sizePx.x;
+  auto tinted = [&](float t) {
+    Color c = Lerp(d.from, d.to, t);
+    return Color{c.r * s.color.r, c.g * s.color.g, c.b * s.color.b, c.a * s.color.a};
+  };
+  fill = d;
+  fill.from = tinted(t0);
+  fill.to = tinted(t1);
+  return true;
+}
+
+// Nothing drawn will be seen: only text is still measured, as layouts read its size.
+void MeasureTextOnly(const std::vector<TextRenderer*>& texts, RenderBackend& backend) {
+  for (TextRenderer* t : texts)
+    if (t->color.a > 0) t->Texture(backend);
+}
+}  // namespace
+
 void Engine::Draw() {
   if (!renderer_) return;
+  if (!renderer_->DrawsPixels()) {
+    MeasureTextOnly(FindObjectsOfType<TextRenderer>(), *renderer_);
+    return;
+  }
   auto cameras = ActiveCameras();
   Vec2 screen = ScreenSize();
   renderer_->BeginFrame(cameras.empty() ? Color{0, 0, 0, 1} : cameras.front()->background);
@@ -89,11 +123,18 @@ void Engine::Draw() {
     for (auto& it : items) {
       if (auto* s = dynamic_cast<SpriteRenderer*>(it.r)) {
         if (!s->sprite.Valid() || s->color.a <= 0) continue;
-        TextureId tex = s->sprite.kind == Sprite::Kind::Image ? renderer_->LoadImage(s->sprite.imagePath)
-                                                              : renderer_->MakeShape(s->sprite.shape);
         Vec3 scale = s->Owner()->LossyScale();
         Vec2 size{s->sprite.size.x * scale.x * pxPerUnit, s->sprite.size.y * scale.y * pxPerUnit};
-        renderer_->DrawQuad(tex, toPx(s->Owner()->Position().xy()), size, s->Owner()->Rotation().ZDegrees(), s->color);
+        Vec2 at = toPx(s->Owner()->Position().xy());
+        float degrees = s->Owner()->Rotation().ZDegrees();
+        ShapeDesc fill;
+        if (s->sprite.kind == Sprite::Kind::Shape && ScreenGradient(*s, at, size, degrees, screen, fill)) {
+          renderer_->FillScreen(fill);
+          continue;
+        }
+        TextureId tex = s->sprite.kind == Sprite::Kind::Image ? renderer_->LoadImage(s->sprite.imagePath)
+                                                              : renderer_->MakeShape(s->sprite.shape);
+        renderer_->DrawQuad(tex, at, size, degrees, s->color);
       } else if (auto* t = dynamic_cast<TextRenderer*>(it.r)) {
         if (t->color.a <= 0) continue;
         TextureId tex = t->Texture(*renderer_);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "engine/Log.h"
@@ -41,6 +42,7 @@ class NullRenderBackend final : public RenderBackend {
   int Height() const override { return height_; }
   void BeginFrame(Color) override {}
   void DrawQuad(TextureId, Vec2, Vec2, float, Color) override {}
+  void FillScreen(const ShapeDesc&) override {}
   void DrawTriangles(TextureId, const Vertex2D*, int, const int*, int) override {}
   void EndFrame() override {}
   bool SavePNG(const std::string& path) override {
@@ -49,25 +51,29 @@ class NullRenderBackend final : public RenderBackend {
   }
 
   TextureId LoadImage(const std::string& pngPath) override {
-    std::string key = "image\n" + pngPath;
-    TextureId id = table_.Find(key);
-    if (id != kNoTexture || missingImages_.count(pngPath)) return id;
+    auto known = images_.find(pngPath);
+    if (known != images_.end()) return known->second;
+    if (missingImages_.count(pngPath)) return kNoTexture;
     int w = 0, h = 0;
     if (!ReadPNGSize(pngPath, w, h)) {
       Log::Warning("Could not load image " + pngPath + ": not a readable PNG file");
       missingImages_.insert(pngPath);
       return kNoTexture;
     }
-    return table_.Add(key, nullptr, Vec2(static_cast<float>(w), static_cast<float>(h)), false);
+    TextureId id = table_.Add("", nullptr, Vec2(static_cast<float>(w), static_cast<float>(h)), false);
+    images_[pngPath] = id;
+    return id;
   }
 
   TextureId MakeShape(const ShapeDesc& desc) override {
-    std::string key = "shape\n" + ShapeKey(desc);
-    TextureId id = table_.Find(key);
-    if (id != kNoTexture) return id;
+    ShapeKey key = MakeShapeKey(desc);
+    auto known = shapes_.find(key);
+    if (known != shapes_.end()) return known->second;
     int w = 0, h = 0;
     ShapeSize(desc, w, h);
-    return table_.Add(key, nullptr, Vec2(static_cast<float>(w), static_cast<float>(h)), false);
+    TextureId id = table_.Add("", nullptr, Vec2(static_cast<float>(w), static_cast<float>(h)), false);
+    shapes_[key] = id;
+    return id;
   }
 
   TextureId MakeText(const std::string& fontPath, int pointSize, const std::string& utf8, Color c) override {
@@ -93,11 +99,14 @@ class NullRenderBackend final : public RenderBackend {
   }
   bool PollEvent(PlatformEvent&) override { return false; }
   bool IsHeadless() const override { return true; }
+  bool DrawsPixels() const override { return false; }
 
  private:
   int width_, height_;
   TextureTable table_;
   std::unordered_set<std::string> missingImages_;
+  std::unordered_map<std::string, TextureId> images_;
+  std::unordered_map<ShapeKey, TextureId, ShapeKeyHash> shapes_;
   FontCache fonts_;
 };
 

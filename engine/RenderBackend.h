@@ -73,6 +73,11 @@ class RenderBackend {
   /// A negative size component mirrors the texture on that axis.
   virtual void DrawQuad(TextureId tex, Vec2 centerPx, Vec2 sizePx, float rotationDegCounterClockwise,
                         Color tint) = 0;
+  /// Covers the whole screen with a gradient shape (`from` at the top or left,
+  /// `to` at the other edge; its pixel sizes are ignored), alpha blended. The
+  /// texture is made at the screen's size, so no frame scales it; it is made again
+  /// only when the colours or the screen size change.
+  virtual void FillScreen(const ShapeDesc& gradient) = 0;
   /// An indexed triangle list, alpha blended (one call per polyline).
   virtual void DrawTriangles(TextureId tex, const Vertex2D* verts, int vertexCount, const int* indices,
                              int indexCount) = 0;
@@ -100,6 +105,9 @@ class RenderBackend {
   virtual bool PollEvent(PlatformEvent& out) = 0;
   /// True when no window is shown (offscreen and null backends).
   virtual bool IsHeadless() const = 0;
+  /// False when nothing drawn can ever be seen (the null backend): the engine then
+  /// skips building what it would draw.
+  virtual bool DrawsPixels() const { return true; }
 };
 
 /// A resizable window. nullptr and an error line if there is no display.

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+#include <cstring>
 
 namespace engine {
 namespace {
@@ -49,51 +49,52 @@ std::vector<std::uint8_t> RasterizeShape(const ShapeDesc& desc, int& width, int&
   ShapeSize(desc, width, height);
   std::vector<std::uint8_t> px(static_cast<size_t>(width) * height * 4);
   bool vertical = desc.kind == ShapeKind::VerticalGradient;
-  bool gradient = vertical || desc.kind == ShapeKind::HorizontalGradient;
+  if (vertical || desc.kind == ShapeKind::HorizontalGradient) {
+    // One colour per row (vertical) or column (horizontal), copied along it:
+    // screen-sized gradients are made this way too.
+    int n = vertical ? height : width;
+    std::vector<std::uint8_t> line(static_cast<size_t>(n) * 4);
+    for (int i = 0; i < n; ++i) {
+      Color c = Lerp(desc.from, desc.to, n > 1 ? static_cast<float>(i) / (n - 1) : 0.f);
+      std::uint8_t* p = &line[static_cast<size_t>(i) * 4];
+      p[0] = ToByte(c.r), p[1] = ToByte(c.g), p[2] = ToByte(c.b), p[3] = ToByte(c.a);
+    }
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x)
+        std::memcpy(&px[(static_cast<size_t>(y) * width + x) * 4], &line[static_cast<size_t>(vertical ? y : x) * 4], 4);
+    return px;
+  }
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       std::uint8_t* p = &px[(static_cast<size_t>(y) * width + x) * 4];
-      if (gradient) {
-        int i = vertical ? y : x, n = vertical ? height : width;
-        Color c = Lerp(desc.from, desc.to, n > 1 ? static_cast<float>(i) / (n - 1) : 0.f);
-        p[0] = ToByte(c.r), p[1] = ToByte(c.g), p[2] = ToByte(c.b), p[3] = ToByte(c.a);
-      } else {
-        // Coverage from the distance at the pixel centre gives a one-pixel soft edge.
-        float sd = SignedDistance(desc, static_cast<float>(width), static_cast<float>(height), x + 0.5f, y + 0.5f);
-        p[0] = p[1] = p[2] = 255;
-        p[3] = ToByte(0.5f - sd);
-      }
+      // Coverage from the distance at the pixel centre gives a one-pixel soft edge.
+      float sd = SignedDistance(desc, static_cast<float>(width), static_cast<float>(height), x + 0.5f, y + 0.5f);
+      p[0] = p[1] = p[2] = 255;
+      p[3] = ToByte(0.5f - sd);
     }
   }
   return px;
 }
 
-std::string ShapeKey(const ShapeDesc& desc) {
+ShapeKey MakeShapeKey(const ShapeDesc& desc) {
   int w = 0, h = 0;
   ShapeSize(desc, w, h);
-  char buf[160];
-  switch (desc.kind) {
-    case ShapeKind::Ring:
-      std::snprintf(buf, sizeof buf, "ring %d %.4f", w, Clamp01(desc.ringThickness));
-      break;
-    case ShapeKind::RoundedRectangle:
-      std::snprintf(buf, sizeof buf, "rounded %dx%d %.4f", w, h, std::clamp(desc.cornerRadius, 0.f, 0.5f));
-      break;
-    case ShapeKind::VerticalGradient:
-    case ShapeKind::HorizontalGradient: {
-      const Color &a = desc.from, &b = desc.to;
-      std::snprintf(buf, sizeof buf, "%s %dx%d %d %d %d %d %d %d %d %d",
-                    desc.kind == ShapeKind::VerticalGradient ? "vgrad" : "hgrad", w, h, ToByte(a.r), ToByte(a.g),
-                    ToByte(a.b), ToByte(a.a), ToByte(b.r), ToByte(b.g), ToByte(b.b), ToByte(b.a));
-      break;
-    }
-    case ShapeKind::Rectangle:
-      std::snprintf(buf, sizeof buf, "rect %dx%d", w, h);
-      break;
-    default:
-      std::snprintf(buf, sizeof buf, "disc %d", w);
+  // a: kind (3 bits), width - 1 and height - 1 (12 bits each), the kind's one
+  // setting in ten-thousandths (14 bits); b: a gradient's two colours as bytes.
+  std::uint64_t param = 0;
+  if (desc.kind == ShapeKind::Ring) param = static_cast<std::uint64_t>(std::lround(Clamp01(desc.ringThickness) * 10000));
+  if (desc.kind == ShapeKind::RoundedRectangle)
+    param = static_cast<std::uint64_t>(std::lround(std::clamp(desc.cornerRadius, 0.f, 0.5f) * 10000));
+  ShapeKey k;
+  k.a = static_cast<std::uint64_t>(desc.kind) | static_cast<std::uint64_t>(w - 1) << 3 |
+        static_cast<std::uint64_t>(h - 1) << 15 | param << 27;
+  if (desc.kind == ShapeKind::VerticalGradient || desc.kind == ShapeKind::HorizontalGradient) {
+    const Color& f = desc.from;
+    const Color& t = desc.to;
+    const float c[8] = {f.r, f.g, f.b, f.a, t.r, t.g, t.b, t.a};
+    for (float v : c) k.b = k.b << 8 | ToByte(v);
   }
-  return buf;
+  return k;
 }
 
 }  // namespace engine

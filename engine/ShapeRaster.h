@@ -2,7 +2,6 @@
 // SDL and null backends agree on sizes and tests can check the edges directly.
 #pragma once
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "engine/RenderBackend.h"
@@ -16,7 +15,16 @@ void ShapeSize(const ShapeDesc& desc, int& width, int& height);
 /// of each pixel as alpha (anti-aliased edges); gradients are opaque colours.
 std::vector<std::uint8_t> RasterizeShape(const ShapeDesc& desc, int& width, int& height);
 
-/// Equal for descriptions that give the same pixels (fields a kind ignores do not count).
-std::string ShapeKey(const ShapeDesc& desc);
+/// Names a shape's pixels as two numbers: equal for descriptions that give the
+/// same pixels (fields a kind ignores do not count), so caches look shapes up
+/// without formatting any text.
+struct ShapeKey {
+  std::uint64_t a = 0, b = 0;
+  bool operator==(const ShapeKey&) const = default;
+};
+struct ShapeKeyHash {
+  size_t operator()(const ShapeKey& k) const { return static_cast<size_t>(k.a * 0x9E3779B97F4A7C15ull ^ k.b); }
+};
+ShapeKey MakeShapeKey(const ShapeDesc& desc);
 
 }  // namespace engine

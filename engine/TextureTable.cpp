@@ -22,7 +22,7 @@ TextureId TextureTable::Add(const std::string& key, void* handle, Vec2 size, boo
   }
   entries_[id] = Entry{handle, size, key, counted, counted ? 1 : 0};
   live_[id] = true;
-  byKey_[key] = id;
+  if (!key.empty()) byKey_[key] = id;
   return id;
 }
 
@@ -31,7 +31,7 @@ void* TextureTable::Release(TextureId id) {
   Entry& e = entries_[id];
   if (!e.counted || --e.refs > 0) return nullptr;
   void* handle = e.handle;
-  byKey_.erase(e.key);
+  if (!e.key.empty()) byKey_.erase(e.key);
   e = Entry{};
   live_[id] = false;
   free_.push_back(id);

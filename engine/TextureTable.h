@@ -24,6 +24,7 @@ class TextureTable {
   /// The cached id for `key`, or kNoTexture. A counted entry gains a reference.
   TextureId Find(const std::string& key);
   /// Registers a texture under `key` (one reference if counted); freed ids are reused.
+  /// An empty key names nothing: the caller keeps its own lookup (shapes, images).
   TextureId Add(const std::string& key, void* handle, Vec2 size, bool counted);
   /// Drops one reference of a counted entry. Returns the handle to free when the
   /// last reference went (the id is then free), else nullptr.

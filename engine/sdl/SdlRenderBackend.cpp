@@ -2,6 +2,7 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -75,6 +76,9 @@ std::unique_ptr<SdlRenderBackend> SdlRenderBackend::OpenOffscreen(int width, int
 
 bool SdlRenderBackend::Setup() {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_RendererInfo info;
+  software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) &&
+              (info.flags & SDL_RENDERER_TARGETTEXTURE);
   SDL_Surface* one = NewRgbaSurface(1, 1);
   if (one) SDL_FillRect(one, nullptr, SDL_MapRGBA(one->format, 255, 255, 255, 255));
   white_ = one ? Upload(one) : nullptr;
@@ -89,6 +93,8 @@ bool SdlRenderBackend::Setup() {
 SdlRenderBackend::~SdlRenderBackend() {
   for (void* h : table_.Handles()) SDL_DestroyTexture(static_cast<SDL_Texture*>(h));
   if (white_) SDL_DestroyTexture(white_);
+  for (ScreenFill& f : screenFills_) SDL_DestroyTexture(f.texture);
+  for (auto& [key, b] : baked_) SDL_DestroyTexture(b.texture);
   if (frame_) SDL_DestroyTexture(frame_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (surface_) SDL_FreeSurface(surface_);
@@ -124,7 +130,25 @@ bool SdlRenderBackend::EnsureFrameTarget() {
   return frame_ != nullptr;
 }
 
+void SdlRenderBackend::ForgetUnusedBakes() {
+  // Sizes and colours of a running animation are seen once; let them go soon.
+  constexpr long long kKeepFrames = 120;
+  SDL_RenderFlush(renderer_);  // nothing queued may still point at a texture freed here
+  for (auto it = baked_.begin(); it != baked_.end();) {
+    if (frameNumber_ - it->second.lastUsed > kKeepFrames) {
+      SDL_DestroyTexture(it->second.texture);
+      it = baked_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
 void SdlRenderBackend::BeginFrame(Color clear) {
+  ++frameNumber_;
+  std::swap(askedBefore_, askedNow_);
+  askedNow_.clear();
+  if (frameNumber_ % 60 == 0) ForgetUnusedBakes();
   // A window draws into a texture first: after a present the back buffer is undefined,
   // and SavePNG must still see the last finished frame.
   if (window_) SDL_SetRenderTarget(renderer_, EnsureFrameTarget() ? frame_ : nullptr);
@@ -140,9 +164,24 @@ SDL_Texture* SdlRenderBackend::TextureOf(TextureId tex) const {
 
 void SdlRenderBackend::DrawQuad(TextureId tex, Vec2 centerPx, Vec2 sizePx, float rotationDegCounterClockwise,
                                 Color tint) {
+  SDL_Color c = ToSdl(tint);
+  if (tex == kNoTexture && rotationDegCounterClockwise == 0) {
+    // A plain rectangle: a blended fill costs far less than stretching a texture.
+    SDL_FRect r{centerPx.x - std::fabs(sizePx.x) * 0.5f, centerPx.y - std::fabs(sizePx.y) * 0.5f,
+                std::fabs(sizePx.x), std::fabs(sizePx.y)};
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRectF(renderer_, &r);
+    return;
+  }
+  int bw = 0, bh = 0;
+  if (SDL_Texture* baked = software_ ? BakedQuad(tex, sizePx, rotationDegCounterClockwise, tint, bw, bh) : nullptr) {
+    SDL_Rect r{static_cast<int>(std::lround(centerPx.x - bw * 0.5f)), static_cast<int>(std::lround(centerPx.y - bh * 0.5f)),
+               bw, bh};
+    SDL_RenderCopy(renderer_, baked, nullptr, &r);
+    return;
+  }
   SDL_Texture* t = tex == kNoTexture ? white_ : TextureOf(tex);
   if (!t) return;
-  SDL_Color c = ToSdl(tint);
   SDL_SetTextureColorMod(t, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(t, c.a);
   float w = std::fabs(sizePx.x), h = std::fabs(sizePx.y);
@@ -155,6 +194,88 @@ void SdlRenderBackend::DrawQuad(TextureId tex, Vec2 centerPx, Vec2 sizePx, float
     SDL_RenderCopyExF(renderer_, t, nullptr, &dst, -rotationDegCounterClockwise, nullptr,
                       static_cast<SDL_RendererFlip>(flip));
   }
+}
+
+SDL_Texture* SdlRenderBackend::BakedQuad(TextureId tex, Vec2 sizePx, float rotation, Color tint, int& w, int& h) {
+  constexpr int kLargest = 1024;
+  if (tex == kNoTexture || sizePx.x <= 0 || sizePx.y <= 0) return nullptr;
+  auto shape = shapeOf_.find(tex);
+  if (shape == shapeOf_.end()) return nullptr;
+  ShapeKind kind = shape->second.kind;
+  bool round = kind == ShapeKind::Disc || kind == ShapeKind::Ring;
+  if (rotation != 0 && !round) return nullptr;  // a turned disc looks the same
+  w = static_cast<int>(std::lround(sizePx.x));
+  h = static_cast<int>(std::lround(sizePx.y));
+  if (w < 1 || h < 1 || w > kLargest || h > kLargest || (round && w != h)) return nullptr;
+  SDL_Color c = ToSdl(tint);
+  BakeKey key{tex, w, h, static_cast<std::uint32_t>(c.r) << 24 | c.g << 16 | c.b << 8 | c.a};
+  auto it = baked_.find(key);
+  if (it != baked_.end()) {
+    it->second.lastUsed = frameNumber_;
+    return it->second.texture;
+  }
+  // Only what stays the same over two frames is worth making.
+  askedNow_.insert(key);
+  if (!askedBefore_.count(key)) return nullptr;
+  SDL_Texture* t = Bake(tex, w, h, c);
+  if (t) baked_[key] = {t, frameNumber_};
+  return t;
+}
+
+SDL_Texture* SdlRenderBackend::Bake(TextureId tex, int w, int h, SDL_Color tint) {
+  // The shape drawn afresh at its size (edges as crisp as at any other size), in its colour.
+  ShapeDesc d = shapeOf_[tex];
+  d.pixels = w;
+  d.heightPixels = h;
+  int pw = 0, ph = 0;
+  std::vector<std::uint8_t> px = RasterizeShape(d, pw, ph);
+  if (pw != w || ph != h) return nullptr;
+  for (size_t i = 0; i < px.size(); i += 4) {
+    px[i] = static_cast<std::uint8_t>(px[i] * tint.r / 255);
+    px[i + 1] = static_cast<std::uint8_t>(px[i + 1] * tint.g / 255);
+    px[i + 2] = static_cast<std::uint8_t>(px[i + 2] * tint.b / 255);
+    px[i + 3] = static_cast<std::uint8_t>(px[i + 3] * tint.a / 255);
+  }
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(px.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+  SDL_Texture* t = s ? Upload(s) : nullptr;
+  if (s) SDL_FreeSurface(s);
+  return t;
+}
+
+void SdlRenderBackend::FillScreen(const ShapeDesc& gradient) {
+  ShapeDesc d = gradient;
+  d.pixels = Width();
+  d.heightPixels = Height();
+  ShapeKey key = MakeShapeKey(d);
+  constexpr size_t kKept = 4;
+  ScreenFill* fill = nullptr;
+  for (ScreenFill& f : screenFills_)
+    if (f.key == key) fill = &f;
+  if (!fill) {
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> px = RasterizeShape(d, w, h);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(px.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Texture* t = s ? Upload(s) : nullptr;
+    if (s) SDL_FreeSurface(s);
+    if (!t) {
+      Log::Error(std::string("Could not create the screen's background: ") + SDL_GetError());
+      return;
+    }
+    // An opaque background is copied as it is, with no blending per pixel.
+    bool opaque = d.from.a >= 1 && d.to.a >= 1;
+    SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    if (screenFills_.size() >= kKept) {
+      auto oldest = std::min_element(screenFills_.begin(), screenFills_.end(),
+                                     [](const ScreenFill& x, const ScreenFill& y) { return x.lastUsed < y.lastUsed; });
+      SDL_RenderFlush(renderer_);
+      SDL_DestroyTexture(oldest->texture);
+      screenFills_.erase(oldest);
+    }
+    screenFills_.push_back({key, t, frameNumber_});
+    fill = &screenFills_.back();
+  }
+  fill->lastUsed = frameNumber_;
+  SDL_RenderCopy(renderer_, fill->texture, nullptr, nullptr);
 }
 
 void SdlRenderBackend::DrawTriangles(TextureId tex, const Vertex2D* verts, int vertexCount, const int* indices,
@@ -217,12 +338,16 @@ SDL_Texture* SdlRenderBackend::Upload(SDL_Surface* surface) {
 }
 
 TextureId SdlRenderBackend::LoadImage(const std::string& pngPath) {
-  std::string key = "image\n" + pngPath;
-  TextureId id = table_.Find(key);
-  if (id != kNoTexture || missingImages_.count(pngPath)) return id;
+  auto known = images_.find(pngPath);
+  if (known != images_.end()) return known->second;
+  if (missingImages_.count(pngPath)) return kNoTexture;
+  TextureId id = kNoTexture;
   SDL_Surface* s = IMG_Load(pngPath.c_str());
   SDL_Texture* t = s ? Upload(s) : nullptr;
-  if (t) id = table_.Add(key, t, Vec2(static_cast<float>(s->w), static_cast<float>(s->h)), false);
+  if (t) {
+    id = table_.Add("", t, Vec2(static_cast<float>(s->w), static_cast<float>(s->h)), false);
+    images_[pngPath] = id;
+  }
   if (s) SDL_FreeSurface(s);
   if (!t) {
     Log::Warning("Could not load image " + pngPath + ": " + IMG_GetError());
@@ -232,9 +357,9 @@ TextureId SdlRenderBackend::LoadImage(const std::string& pngPath) {
 }
 
 TextureId SdlRenderBackend::MakeShape(const ShapeDesc& desc) {
-  std::string key = "shape\n" + ShapeKey(desc);
-  TextureId id = table_.Find(key);
-  if (id != kNoTexture) return id;
+  ShapeKey key = MakeShapeKey(desc);
+  auto known = shapes_.find(key);
+  if (known != shapes_.end()) return known->second;
   int w = 0, h = 0;
   std::vector<std::uint8_t> px = RasterizeShape(desc, w, h);
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(px.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
@@ -244,7 +369,10 @@ TextureId SdlRenderBackend::MakeShape(const ShapeDesc& desc) {
     Log::Error(std::string("Could not create a shape texture: ") + SDL_GetError());
     return kNoTexture;
   }
-  return table_.Add(key, t, Vec2(static_cast<float>(w), static_cast<float>(h)), false);
+  TextureId id = table_.Add("", t, Vec2(static_cast<float>(w), static_cast<float>(h)), false);
+  shapes_[key] = id;
+  shapeOf_[id] = desc;
+  return id;
 }
 
 TextureId SdlRenderBackend::MakeText(const std::string& fontPath, int pointSize, const std::string& utf8, Color c) {

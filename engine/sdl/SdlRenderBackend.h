@@ -6,10 +6,12 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "engine/RenderBackend.h"
+#include "engine/ShapeRaster.h"
 #include "engine/TextureTable.h"
 #include "engine/sdl/FontCache.h"
 
@@ -26,6 +28,7 @@ class SdlRenderBackend final : public RenderBackend {
   int Height() const override;
   void BeginFrame(Color clear) override;
   void DrawQuad(TextureId tex, Vec2 centerPx, Vec2 sizePx, float rotationDegCounterClockwise, Color tint) override;
+  void FillScreen(const ShapeDesc& gradient) override;
   void DrawTriangles(TextureId tex, const Vertex2D* verts, int vertexCount, const int* indices,
                      int indexCount) override;
   void EndFrame() override;
@@ -45,6 +48,9 @@ class SdlRenderBackend final : public RenderBackend {
   SDL_Texture* TextureOf(TextureId tex) const;
   bool EnsureFrameTarget();
   bool Translate(const SDL_Event& e, PlatformEvent& out) const;
+  SDL_Texture* BakedQuad(TextureId tex, Vec2 sizePx, float rotation, Color tint, int& w, int& h);
+  SDL_Texture* Bake(TextureId tex, int w, int h, SDL_Color tint);
+  void ForgetUnusedBakes();
   Vec2 WindowToDrawable(float x, float y) const;
 
   bool videoStarted_ = false;
@@ -55,6 +61,40 @@ class SdlRenderBackend final : public RenderBackend {
   SDL_Texture* white_ = nullptr;    // stands in for kNoTexture in DrawQuad
   TextureTable table_;
   std::unordered_set<std::string> missingImages_;
+  std::unordered_map<std::string, TextureId> images_;
+  std::unordered_map<ShapeKey, TextureId, ShapeKeyHash> shapes_;
+  // FillScreen's gradients at the screen's size; a few, as each camera sees its own part.
+  struct ScreenFill {
+    ShapeKey key;
+    SDL_Texture* texture = nullptr;
+    long long lastUsed = 0;
+  };
+  std::vector<ScreenFill> screenFills_;
+
+  // The software renderer stretches and tints a texture per pixel on every draw;
+  // a sprite drawn the same way two frames running is instead made once at its
+  // size and colour and then copied as it is.
+  struct BakeKey {
+    TextureId tex;
+    int w, h;
+    std::uint32_t tint;
+    bool operator==(const BakeKey&) const = default;
+  };
+  struct BakeKeyHash {
+    size_t operator()(const BakeKey& k) const {
+      return (static_cast<size_t>(k.tex) * 1000003u) ^ (static_cast<size_t>(k.w) << 40) ^
+             (static_cast<size_t>(k.h) << 20) ^ k.tint;
+    }
+  };
+  struct Baked {
+    SDL_Texture* texture;
+    long long lastUsed;
+  };
+  bool software_ = false;
+  long long frameNumber_ = 0;
+  std::unordered_map<TextureId, ShapeDesc> shapeOf_;
+  std::unordered_map<BakeKey, Baked, BakeKeyHash> baked_;
+  std::unordered_set<BakeKey, BakeKeyHash> askedBefore_, askedNow_;
   FontCache fonts_;
   std::vector<SDL_Vertex> scratch_;
 };

@@ -204,3 +204,46 @@ TEST_F(Drawing, PostRenderAndEndOfFrameComeAfterTheFrameIsDrawn) {
   ASSERT_TRUE(ReadPNGPixel(shooter->path, 100, 150, c));
   ExpectColor(c, kRed, "centre");
 }
+
+TEST_F(Drawing, ABackgroundGradientCoveringTheScreenShowsTheSameColoursAsAStretchedOne) {
+  // Larger than the screen (10 x 12.5 units over a 6.67 x 10 view): the screen
+  // sees the middle of the gradient, from 10 % to 90 % of the way down.
+  auto* bg = MakeSprite("Background", ShapeKind::VerticalGradient, {0, 0, 0}, {10, 12.5f}, {1, 1, 1, 1});
+  bg->sprite.shape.from = {1, 0, 0, 1};
+  bg->sprite.shape.to = {0, 0, 1, 1};
+  auto* small = MakeSprite("Small", ShapeKind::VerticalGradient, {2, 3, 0}, {1, 1}, {1, 1, 1, 1});
+  small->sprite.shape.from = small->sprite.shape.to = {0, 1, 0, 1};
+  small->sortingOrder = 1;
+  Shoot("background");
+  Color top, bottom, middle;
+  ASSERT_TRUE(ReadPNGPixel(path, 100, 0, top));
+  ASSERT_TRUE(ReadPNGPixel(path, 100, 299, bottom));
+  ASSERT_TRUE(ReadPNGPixel(path, 100, 150, middle));
+  ExpectColor(top, {0.9f, 0, 0.1f, 1}, "top edge");
+  ExpectColor(bottom, {0.1f, 0, 0.9f, 1}, "bottom edge");
+  ExpectColor(middle, {0.5f, 0, 0.5f, 1}, "middle");
+  // A gradient that does not cover the screen is an ordinary sprite.
+  ExpectColor(AtWorld({2, 3}), kGreen, "small gradient");
+}
+
+TEST_F(Drawing, ASpriteKeepsItsLookFrameAfterFrameAndShowsANewColourAtOnce) {
+  // The software backend makes a still sprite once at its size and colour; what
+  // it copies from then on must look as drawn, and a change must show in its frame.
+  auto* disc = MakeSprite("Disc", ShapeKind::Disc, {0, 0, 0}, {2, 2}, {1, 0.5f, 0, 1});
+  std::vector<Color> centre, inside, outside;
+  for (int frame = 0; frame < 4; ++frame) {
+    if (frame == 3) disc->color = {0, 0.5f, 1, 1};
+    Shoot("still_" + std::to_string(frame));
+    centre.push_back(AtWorld({0, 0}));
+    inside.push_back(AtWorld({0.9f, 0}));
+    outside.push_back(AtWorld({1.1f, 0}));
+  }
+  for (int frame = 0; frame < 3; ++frame) {
+    SCOPED_TRACE(frame);
+    ExpectColor(centre[frame], {1, 0.5f, 0, 1}, "centre");
+    ExpectColor(inside[frame], {1, 0.5f, 0, 1}, "inside the rim");
+    ExpectColor(outside[frame], kBlack, "outside");
+  }
+  ExpectColor(centre[3], {0, 0.5f, 1, 1}, "the new colour in its own frame");
+  ExpectColor(inside[3], {0, 0.5f, 1, 1}, "the new colour in its own frame");
+}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/ShapeRaster.h"
@@ -8,7 +9,7 @@
 using engine::Color;
 using engine::RasterizeShape;
 using engine::ShapeDesc;
-using engine::ShapeKey;
+using engine::MakeShapeKey;
 using engine::ShapeKind;
 
 namespace {
@@ -122,9 +123,30 @@ TEST(ShapeRaster, SizesAndKeys) {
   ShapeDesc a = Desc(ShapeKind::Disc), b = a;
   b.ringThickness = 0.5f;
   b.from = {0, 1, 0, 1};
-  EXPECT_EQ(ShapeKey(a), ShapeKey(b));
+  EXPECT_EQ(MakeShapeKey(a), MakeShapeKey(b));
   ShapeDesc r1 = Desc(ShapeKind::Ring), r2 = r1;
   r2.ringThickness = 0.3f;
-  EXPECT_NE(ShapeKey(r1), ShapeKey(r2));
-  EXPECT_NE(ShapeKey(a), ShapeKey(r1));
+  EXPECT_NE(MakeShapeKey(r1), MakeShapeKey(r2));
+  EXPECT_NE(MakeShapeKey(a), MakeShapeKey(r1));
+
+  // Every field a kind uses tells keys apart, up to the largest sizes.
+  auto with = [](ShapeKind kind, int w, int h) {
+    ShapeDesc d = Desc(kind, w);
+    d.heightPixels = h;
+    return d;
+  };
+  ShapeDesc rounded = with(ShapeKind::RoundedRectangle, 200, 50), rounder = rounded;
+  rounder.cornerRadius = 0.3f;
+  ShapeDesc grad = with(ShapeKind::VerticalGradient, 8, 4096), darker = grad, across = grad;
+  darker.to = {0, 0, 0.01f, 1};
+  across.kind = ShapeKind::HorizontalGradient;
+  const std::pair<ShapeDesc, ShapeDesc> differ[] = {
+      {with(ShapeKind::Rectangle, 4096, 4096), with(ShapeKind::Rectangle, 4095, 4096)},
+      {with(ShapeKind::Rectangle, 20, 10), with(ShapeKind::Rectangle, 10, 20)},
+      {rounded, rounder},
+      {grad, darker},
+      {grad, across},
+      {Desc(ShapeKind::Disc, 64), Desc(ShapeKind::Disc, 65)},
+  };
+  for (const auto& [x, y] : differ) EXPECT_NE(MakeShapeKey(x), MakeShapeKey(y)) << static_cast<int>(x.kind);
 }

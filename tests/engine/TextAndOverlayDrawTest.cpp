@@ -121,3 +121,20 @@ TEST_F(DrawFixture, FullScreenImageShowsItsPicture) {
 }
 
 }  // namespace
+
+TEST(NullBackendDraw, SkipsDrawingButStillMeasuresText) {
+  // With nothing to see, the draw step builds no meshes and asks for no sprite
+  // textures, yet text keeps its size, which layouts read.
+  EngineConfig cfg;
+  cfg.backend = EngineConfig::Backend::Null;
+  Engine engine(cfg);
+  engine.CreateObject("Camera")->AddComponent<Camera>();
+  auto* text = engine.CreateObject("Label")->AddComponent<TextRenderer>();
+  text->text = "Kaveli";
+  text->fontPath = kFont;
+  text->height = 0.5f;
+  ASSERT_FALSE(engine.Renderer()->DrawsPixels());
+  engine.RunFrame(1.0f / 60);
+  EXPECT_NEAR(text->WorldSize().y, 0.5f, 1e-5f);
+  EXPECT_GT(text->WorldSize().x, 1.f);
+}
