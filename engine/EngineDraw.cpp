@@ -120,6 +120,8 @@ void Engine::Draw() {
       Vec2 s = Camera::WorldToScreen({w.x, w.y, 0}, screen, camPos, half);
       return Vec2{s.x, screen.y - s.y};
     };
+    // The bloom takes what this camera draws (the background is not kept).
+    if (cam->bloom) renderer_->BeginBloom();
     for (auto& it : items) {
       if (auto* s = dynamic_cast<SpriteRenderer*>(it.r)) {
         if (!s->sprite.Valid() || s->color.a <= 0) continue;
@@ -164,6 +166,7 @@ void Engine::Draw() {
                                    static_cast<int>(indices.size()));
       }
     }
+    if (cam->bloom) renderer_->EndBloom();
   }
   DrawFullScreenImages();
   renderer_->EndFrame();

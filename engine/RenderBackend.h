@@ -81,6 +81,11 @@ class RenderBackend {
   /// An indexed triangle list, alpha blended (one call per polyline).
   virtual void DrawTriangles(TextureId tex, const Vertex2D* verts, int vertexCount, const int* indices,
                              int indexCount) = 0;
+  /// Bloom, the glow of bright things: the backend keeps what is drawn between
+  /// BeginBloom and EndBloom, and EndBloom adds a blurred copy of its bright parts
+  /// onto the frame. A backend that draws nothing does nothing.
+  virtual void BeginBloom() {}
+  virtual void EndBloom() {}
   /// Presents the frame (window) or keeps it as the last finished image (offscreen).
   virtual void EndFrame() = 0;
 

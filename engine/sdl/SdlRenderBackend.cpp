@@ -95,6 +95,8 @@ SdlRenderBackend::~SdlRenderBackend() {
   if (white_) SDL_DestroyTexture(white_);
   for (ScreenFill& f : screenFills_) SDL_DestroyTexture(f.texture);
   for (auto& [key, b] : baked_) SDL_DestroyTexture(b.texture);
+  if (bloomSource_) SDL_DestroyTexture(bloomSource_);
+  if (bloomGlow_) SDL_DestroyTexture(bloomGlow_);
   if (frame_) SDL_DestroyTexture(frame_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (surface_) SDL_FreeSurface(surface_);
@@ -164,6 +166,7 @@ SDL_Texture* SdlRenderBackend::TextureOf(TextureId tex) const {
 
 void SdlRenderBackend::DrawQuad(TextureId tex, Vec2 centerPx, Vec2 sizePx, float rotationDegCounterClockwise,
                                 Color tint) {
+  if (recording_) RecordQuad(tex, centerPx, sizePx, rotationDegCounterClockwise, tint);
   SDL_Color c = ToSdl(tint);
   if (tex == kNoTexture && rotationDegCounterClockwise == 0) {
     // A plain rectangle: a blended fill costs far less than stretching a texture.
@@ -174,7 +177,8 @@ void SdlRenderBackend::DrawQuad(TextureId tex, Vec2 centerPx, Vec2 sizePx, float
     return;
   }
   int bw = 0, bh = 0;
-  if (SDL_Texture* baked = software_ ? BakedQuad(tex, sizePx, rotationDegCounterClockwise, tint, bw, bh) : nullptr) {
+  // The bloom's small copy is drawn as it is: whole pixels there would shift its glow.
+  if (SDL_Texture* baked = software_ && !replaying_ ? BakedQuad(tex, sizePx, rotationDegCounterClockwise, tint, bw, bh) : nullptr) {
     SDL_Rect r{static_cast<int>(std::lround(centerPx.x - bw * 0.5f)), static_cast<int>(std::lround(centerPx.y - bh * 0.5f)),
                bw, bh};
     SDL_RenderCopy(renderer_, baked, nullptr, &r);
@@ -281,6 +285,7 @@ void SdlRenderBackend::FillScreen(const ShapeDesc& gradient) {
 void SdlRenderBackend::DrawTriangles(TextureId tex, const Vertex2D* verts, int vertexCount, const int* indices,
                                      int indexCount) {
   if (!verts || vertexCount <= 0) return;
+  if (recording_) RecordMesh(tex, verts, vertexCount, indices, indexCount);
   SDL_Texture* t = nullptr;
   if (tex != kNoTexture) {
     t = TextureOf(tex);

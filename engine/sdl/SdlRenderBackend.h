@@ -31,6 +31,8 @@ class SdlRenderBackend final : public RenderBackend {
   void FillScreen(const ShapeDesc& gradient) override;
   void DrawTriangles(TextureId tex, const Vertex2D* verts, int vertexCount, const int* indices,
                      int indexCount) override;
+  void BeginBloom() override;
+  void EndBloom() override;
   void EndFrame() override;
   bool SavePNG(const std::string& path) override;
   TextureId LoadImage(const std::string& pngPath) override;
@@ -51,6 +53,10 @@ class SdlRenderBackend final : public RenderBackend {
   SDL_Texture* BakedQuad(TextureId tex, Vec2 sizePx, float rotation, Color tint, int& w, int& h);
   SDL_Texture* Bake(TextureId tex, int w, int h, SDL_Color tint);
   void ForgetUnusedBakes();
+  void RecordQuad(TextureId tex, Vec2 centerPx, Vec2 sizePx, float rotation, Color tint);
+  void RecordMesh(TextureId tex, const Vertex2D* verts, int vertexCount, const int* indices, int indexCount);
+  bool EnsureBloomTargets(int w, int h);
+  void AddGlowToSurface(int w, int h);
   Vec2 WindowToDrawable(float x, float y) const;
 
   bool videoStarted_ = false;
@@ -90,6 +96,38 @@ class SdlRenderBackend final : public RenderBackend {
     SDL_Texture* texture;
     long long lastUsed;
   };
+  // Bloom (SdlRenderBackend_Bloom.cpp): the camera's draws kept in order, the
+  // small target they are drawn again into, and the glow worked out from it.
+  struct RecordedQuad {
+    TextureId tex;
+    Vec2 center, size;
+    float rotation;
+    Color tint;
+  };
+  struct RecordedMesh {
+    TextureId tex;
+    int firstVertex, vertexCount, firstIndex, indexCount;
+  };
+  struct Recorded {
+    bool mesh;
+    int index;
+  };
+  bool recording_ = false;
+  bool replaying_ = false;
+  bool bloomFailed_ = false;
+  std::vector<Recorded> recordedOrder_;
+  std::vector<RecordedQuad> recordedQuads_;
+  std::vector<RecordedMesh> recordedMeshes_;
+  std::vector<Vertex2D> recordedVerts_, smallVerts_;
+  std::vector<int> recordedIndices_;
+  SDL_Texture* bloomSource_ = nullptr;  // the small render target
+  SDL_Texture* bloomGlow_ = nullptr;    // window: the glow, added stretched
+  int bloomW_ = 0, bloomH_ = 0;
+  std::vector<std::uint8_t> bloomPixels_;
+  std::vector<float> glowA_, glowB_, glowRow_;
+  std::vector<bool> glowRowLit_;
+  std::vector<std::uint8_t> glowSpan_;
+
   bool software_ = false;
   long long frameNumber_ = 0;
   std::unordered_map<TextureId, ShapeDesc> shapeOf_;

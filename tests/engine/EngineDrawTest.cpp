@@ -247,3 +247,29 @@ TEST_F(Drawing, ASpriteKeepsItsLookFrameAfterFrameAndShowsANewColourAtOnce) {
   ExpectColor(centre[3], {0, 0.5f, 1, 1}, "the new colour in its own frame");
   ExpectColor(inside[3], {0, 0.5f, 1, 1}, "the new colour in its own frame");
 }
+
+TEST_F(Drawing, BloomMakesBrightThingsGlowPastTheirEdgesAndSwitchesOff) {
+  MakeSprite("Peg", ShapeKind::Disc, {-1, 2, 0}, {2, 2}, {0.98f, 0.86f, 0.45f, 1});
+  MakeSprite("Wall", ShapeKind::Rectangle, {0, -2.5f, 0}, {4, 0.5f}, {0.29f, 0.32f, 0.44f, 1});
+  cam->background = {0.09f, 0.10f, 0.16f, 1};
+  auto brightness = [](Color c) { return c.r + c.g + c.b; };
+  struct Sample {
+    const char* where;
+    Vec2 at;
+  };
+  const Sample samples[] = {{"just past the peg's edge", {0.2f, 2}},
+                            {"a little further", {-1, 3.45f}},
+                            {"beside the dark wall", {0, -2.15f}},
+                            {"far from both", {2.5f, -4.5f}}};
+  std::vector<float> off, on, offAgain;
+  for (int pass = 0; pass < 3; ++pass) {
+    cam->bloom = pass == 1;
+    Shoot("bloom_" + std::to_string(pass));
+    for (const Sample& s : samples) (pass == 0 ? off : pass == 1 ? on : offAgain).push_back(brightness(AtWorld(s.at)));
+  }
+  EXPECT_GT(on[0], off[0] + 0.15f) << samples[0].where;
+  EXPECT_GT(on[1], off[1] + 0.03f) << samples[1].where;
+  EXPECT_NEAR(on[2], off[2], 0.02f) << samples[2].where << ": too dark to glow";
+  EXPECT_NEAR(on[3], off[3], 0.01f) << samples[3].where;
+  for (size_t i = 0; i < off.size(); ++i) EXPECT_FLOAT_EQ(offAgain[i], off[i]) << "switched off again: " << samples[i].where;
+}
