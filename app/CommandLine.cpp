@@ -104,6 +104,12 @@ const std::vector<Flag>& Flags() {
          return !v.empty();
        },
        "a file name"},
+      {"--scene", "NAME", "whole game: start on the scene NAME (\"Main Menu\") instead of the level to resume",
+       [](Options& o, const std::string& v) {
+         o.scene = v;
+         return !v.empty();
+       },
+       "a scene name"},
       {"--log-search", nullptr, "log every try of the solution search (key S) at debug level",
        [](Options& o, const std::string&) { return o.logSearch = true; }, ""},
       {"--sign-in", "ok|fail|cancel", "how a game-services sign-in ends (default ok, after a short wait)",
@@ -141,6 +147,10 @@ bool Check(const Options& o, std::string& error) {
   }
   if (!o.levelFile.empty() && o.level > 0) {
     error = "--level-file and --level cannot be used together";
+    return false;
+  }
+  if (!o.scene.empty() && (o.HasLevel() || o.demo)) {
+    error = std::string("--scene cannot be used with ") + (o.demo ? "--demo" : "a level");
     return false;
   }
   if (o.demo && o.HasLevel()) {

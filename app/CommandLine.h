@@ -31,6 +31,8 @@ struct Options {
   /// List the pending reminders of the data folder and exit.
   bool notifications = false;
   std::string screenshot;
+  /// Whole-game runs: the scene to start on (by name, e.g. "Main Menu") instead of the level to resume.
+  std::string scene;
   /// The solution search logs the chain of every try (debug lines).
   bool logSearch = false;
   /// Seed of the engine's random generator; -1 for the default (1 headless, the clock in a window).

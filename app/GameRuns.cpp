@@ -45,6 +45,7 @@ int RunGameWindow(const Options& o) {
   so.signIn = SignInOf(o);
   so.audioDevice = true;
   so.seed = RunSeed(o);
+  so.startScene = o.scene;
   GameSession session(so);
   if (!session.Ok()) return Fail(session.Error());
   if (!session.Engine().Renderer() || session.Engine().Renderer()->IsHeadless()) return NoWindow();
@@ -71,6 +72,7 @@ int RunGameHeadless(const Options& o) {
   so.clearLog = false;
   so.signIn = SignInOf(o);
   so.seed = RunSeed(o);
+  so.startScene = o.scene;
   GameSession session(so);
   if (!session.Ok()) return Fail(session.Error());
 

@@ -38,6 +38,9 @@
 #include "services/PlatformServiceManager.h"
 #include "ui/LeaderboardScreen.h"
 #include "ui/ReminderCard.h"
+#include "ui/LevelSelectController.h"
+#include "ui/MainMenuController.h"
+#include "ui/MainMenuLayout.h"
 #include "ui/UISceneManager.h"
 
 namespace {
@@ -221,7 +224,15 @@ void RegisterGameScenes(Engine& e, const std::vector<LevelData>& levels) {
     bool first = i == 0;
     list.Add(name, [copy, first](Engine& en, Scene& s) { BuildGameLevel(en, s, copy, first); });
   }
-  list.AddNamed(GameSceneNames::kMainMenu, [](Engine& en, Scene& s) { BuildPlainScene(en, s, true); });
+  RegisterMainMenuTemplates(e);
+  list.AddNamed(GameSceneNames::kMainMenu, [](Engine& en, Scene& s) {
+    auto* cam = AddCamera(en, s, "Camera", 0);
+    BuildMainMenuScene(en, s)->SceneCamera = cam;
+  });
+  // One page scene per 12 shipped levels.
+  int pages = LevelSelectController::PageCount(static_cast<int>(levels.size()));
+  for (int p = 1; p <= pages; ++p)
+    list.AddNamed(LevelSelectController::PageSceneName(p), [p](Engine& en, Scene& s) { BuildLevelSelectPage(en, s, p); });
   list.AddNamed(GameSceneNames::kLevelSelect, [](Engine& en, Scene& s) { BuildPlainScene(en, s, false); });
   list.AddNamed(GameSceneNames::kLevelTransition, [](Engine& en, Scene& s) {
     auto* c = BuildPlainScene<LevelTransitionSceneController>(en, s, false);

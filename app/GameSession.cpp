@@ -25,6 +25,8 @@
 #include "services/PlatformServiceManager.h"
 #include "services/ServiceBackends.h"
 #include "services/ServiceClock.h"
+#include "ui/LevelSelectController.h"
+#include "ui/MainMenuController.h"
 
 bool GameState::Flag(const std::string& name) const {
   for (auto& [n, v] : flags)
@@ -68,6 +70,11 @@ GameSession::GameSession(GameSessionOptions options) : options_(std::move(option
   config.seed = options_.seed;
   engine_ = std::make_unique<engine::Engine>(config);
   RegisterGameScenes(*engine_, levels_);
+  if (!options_.startScene.empty() && !engine_->Scenes().HasName(options_.startScene)) {
+    error_ = "no scene is named '" + options_.startScene + "'";
+    return;
+  }
+  BaseSceneController::StartScene = options_.startScene;
   engine_->LoadSceneNow(0, engine::LoadSceneMode::Single);
 }
 
@@ -199,6 +206,17 @@ std::string GameSession::StateJson() const {
   doc["services"] = Json::parse(ServicesJson());
   doc["analytics"] = Json::array();
   for (const auto& record : AnalyticsJournal::Current().Records()) doc["analytics"].push_back(record);
+  // The main menu and its level select, null while no menu is loaded.
+  if (MainMenuController* menu = MainMenuController::Instance.get())
+    doc["menuState"] = MenuStateName(menu->State);
+  else
+    doc["menuState"] = nullptr;
+  if (LevelSelectController* c = LevelSelectController::Instance.get())
+    doc["carousel"] = {{"pages", static_cast<int>(c->LevelSelectBlueprints.size())},
+                       {"x", ShortestDecimal(c->PanelX())},
+                       {"focusedPage", c->FocusedPage()}};
+  else
+    doc["carousel"] = nullptr;
   return doc.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 

@@ -34,6 +34,8 @@ struct GameSessionOptions {
   int height = 960;
   /// Seconds per RunFrame().
   float frameTime = 1.0f / 60.0f;
+  /// The scene to start on by name; empty starts on the level to resume.
+  std::string startScene;
   /// Start with an empty log.
   bool clearLog = true;
   /// The analytics logger's start-up check answers "available"; false makes it fail.

@@ -27,7 +27,21 @@
 
 int BaseSceneController::CurrentLevelIndex() {
   if (!Instance || !Instance->_currentLevel) return -1;
-  return Instance->_currentLevel->BuildIndex() - LEVEL_INDEX_OFFSET;
+  return LevelOfScene(Instance->_currentLevel->BuildIndex());
+}
+
+int BaseSceneController::LevelOfScene(int sceneNumber) {
+  // Named scenes (the menu, its pages) carry no number: no level, never a negative one.
+  int level = sceneNumber - LEVEL_INDEX_OFFSET;
+  return level >= 1 && level <= LastLevelIndex() ? level : 0;
+}
+
+int BaseSceneController::SceneAfter(const engine::Scene* scene) {
+  auto* e = engine::Engine::Current();
+  int count = e ? e->Scenes().Count() : 0;
+  // A named scene has no number to add one to: the first level follows it.
+  int next = scene && scene->BuildIndex() >= 0 ? scene->BuildIndex() + 1 : 1 + LEVEL_INDEX_OFFSET;
+  return next < count ? next : -1;
 }
 
 int BaseSceneController::LastLevelIndex() {
@@ -50,6 +64,7 @@ void BaseSceneController::ResetStaticState() {
   IsNoAdsOpen = IsNoHintsOpen = IsAsycOpen = false;
   AnalyticsReady = false;
   IsHintTutorialActive = false;
+  StartScene.clear();
   _analyticsFailure = -1;
 }
 
@@ -80,6 +95,14 @@ void BaseSceneController::OnStart() {
   int didNotLogIn = GamePrefs::GetInt(Prefs::PlayerDidNotLogIn);
   int shouldSleek = GamePrefs::GetInt(Prefs::ShouldSleek);
   if (SceneCamera) SceneCamera->bloom = shouldSleek == 1;
+  if (!StartScene.empty()) {
+    // Asked for by name: that scene is swapped in like a level would be.
+    // The interface first, so the menu finds it to cover.
+    IsFirstOpening = false;
+    UltimateSceneManager::LoadUIScene();
+    GetEngine().LoadScene(StartScene, engine::LoadSceneMode::Additive);
+    return;
+  }
   if (lastPlayed < 1) {
     IsFirstOpening = true;
     UltimateSceneManager::LoadLevel(1 + LEVEL_INDEX_OFFSET);

@@ -8,6 +8,7 @@
 // that is not a level, 3.. the levels in play order (level n is scene n + 2).
 #pragma once
 #include <functional>
+#include <string>
 #include <atomic>
 #include <vector>
 
@@ -41,12 +42,19 @@ class BaseSceneController : public MultiSceneController {
 
   static inline engine::Ref<BaseSceneController> Instance;
 
-  /// Level number of the current level; -1 without a controller or before the first swap.
+  /// Level number of the current level; -1 without a controller or before the
+  /// first swap, 0 while a scene that is not a level (the main menu) is current.
   static int CurrentLevelIndex();
   /// CurrentLevelIndex + 1, clamped to [1, LastLevelIndex].
   static int NextLevelIndex();
   /// The number of levels: scenes in the list minus 3.
   static int LastLevelIndex();
+  /// Level number of a scene number; 0 for a scene that is not a level (0-2,
+  /// named scenes at -1, numbers past the list).
+  static int LevelOfScene(int sceneNumber);
+  /// The scene that follows `scene` in the list: the next number, the first
+  /// level's after a named scene (the menu), -1 after the last scene.
+  static int SceneAfter(const engine::Scene* scene);
 
   /// Sparkles of the last win.
   static inline engine::Ref<engine::SceneObject> CurrentSprakles;
@@ -56,6 +64,8 @@ class BaseSceneController : public MultiSceneController {
   /// With no level controller, what finishing a level does instead of loading
   /// the next scene of the list (a level session moves on to its next level).
   static inline std::function<void()> LevelFinishedAlone;
+  /// A scene to start on by name (a whole-game run's --scene); empty starts on the level to resume.
+  static inline std::string StartScene;
   static inline bool SoundMute = false;
   static inline bool IsNoAdsOpen = false;
   static inline bool IsNoHintsOpen = false;

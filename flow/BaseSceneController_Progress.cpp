@@ -38,6 +38,7 @@ void BaseSceneController::HandleAchievementLeaderboard(int level, const std::vec
   GamePrefs::SetInt(Prefs::LevelsCompleted, levels);
   GamePrefs::SetInt(Prefs::MetersOfRope, meters);
   GamePrefs::SetFloat(Prefs::TotalPlayTime, totalTime);
+  GamePrefs::SetLevelWon(level);
 
   PlatformServiceManager::ReportLeaderboard(LeaderBoardType::LevelsCompleted, static_cast<long long>(reached));
   PlatformServiceManager::ReportLeaderboard(LeaderBoardType::CirclesConnected, static_cast<long long>(circles));

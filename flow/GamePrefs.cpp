@@ -40,6 +40,11 @@ int GamePrefs::AddToCounter(const IntPref& k, long long amount) {
   SetInt(k, value);
   return value;
 }
+std::string GamePrefs::LevelWonKey(int level) { return "Level_Won_" + std::to_string(level); }
+bool GamePrefs::LevelWon(int level) { return level >= 1 && Store().GetInt(LevelWonKey(level), 0) == 1; }
+void GamePrefs::SetLevelWon(int level) {
+  if (level >= 1) Store().SetInt(LevelWonKey(level), 1);
+}
 float GamePrefs::GetFloat(const FloatPref& k) { return Store().GetFloat(k.key, k.def); }
 void GamePrefs::SetFloat(const FloatPref& k, float value) { Store().SetFloat(k.key, value); }
 

@@ -12,6 +12,8 @@
 //   Meters_Of_Rope       int   0  rope length of all won levels, whole world units
 //   Total_Play_Time      float 0  whole seconds spent in won levels
 //   Total_Ads_Shown      int   0  interstitial adverts shown
+//   Level_Won_<n>        int   0  1 once level n has been won (n = 1, 2, ...);
+//                                 the level select marks won levels from it
 //
 // The counters only grow and saturate at INT_MAX (AddToCounter).
 //
@@ -92,6 +94,11 @@ class GamePrefs {
   /// Adds to a stored counter and returns the new value; the sum stays within
   /// 0 .. INT_MAX (a counter at its top stays there, never wraps).
   static int AddToCounter(const IntPref& k, long long amount);
+  /// Level n has been won at least once (the key Level_Won_<n>).
+  static bool LevelWon(int level);
+  /// Marks level n won; flushed with the statistics step of the win.
+  static void SetLevelWon(int level);
+  static std::string LevelWonKey(int level);
   static float GetFloat(const FloatPref& k);
   static void SetFloat(const FloatPref& k, float value);
   /// Writes the changes since the last flush in one transaction.

@@ -121,8 +121,9 @@ void SceneTransitionManager::NextLevel() {
       [] {
         auto* e = engine::Engine::Current();
         if (!e) return;
-        engine::Scene* active = e->ActiveScene();
-        e->LoadScene((active ? active->BuildIndex() : -1) + 1, engine::LoadSceneMode::Single);
+        // A named scene (the menu) is followed by the first level, the last level by scene 0.
+        int next = BaseSceneController::SceneAfter(e->ActiveScene());
+        e->LoadScene(next >= 0 ? next : 0, engine::LoadSceneMode::Single);
       }));
 }
 

@@ -92,6 +92,7 @@ class Builder {
 void BuildInterface(engine::Engine& e, engine::Scene& scene, UISceneManager& ui) {
   Builder b(e, scene);
   SceneObject* root = e.CreateObject("Canvas", &scene);
+  ui.InterfaceCanvasGameObject = root;
   auto* canvas = root->AddComponent<engine::Canvas>();
   canvas->sortOrder = kInterfaceOrder;
   root->AddComponent<engine::RectTransform>();
@@ -139,7 +140,9 @@ void BuildInterface(engine::Engine& e, engine::Scene& scene, UISceneManager& ui)
   bottomRect->anchorMax = {1, 0};
   b.Image(bottom, {1, 1, 1, 1}, BottomShade());
 
-  SceneObject* menu = b.Node("MenuRow", bottom, {{0.5f, 1}, {0.5f, 0}, {0, 8}, {kMenuWidth, 210}});
+  // Four items: the three of the row and the way to the main menu.
+  const float rowWidth = kMenuWidth * 4 / 3;
+  SceneObject* menu = b.Node("MenuRow", bottom, {{0.5f, 1}, {0.5f, 0}, {0, 8}, {rowWidth, 210}});
   b.Image(menu, kPanel, Rounded(0.22f));
   menu->GetComponent<engine::RectTransform>()->alpha = 0;
   struct Item {
@@ -148,8 +151,8 @@ void BuildInterface(engine::Engine& e, engine::Scene& scene, UISceneManager& ui)
   } items[] = {{"Leaderboard", "RANKS"}, {"Mute", "SOUND"}, {"NoAds", "NO ADS"}};
   SceneObject* menuButtons[3];
   for (int i = 0; i < 3; ++i) {
-    float x = (i - 1) * (kMenuWidth / 3.0f);
-    SceneObject* item = b.Node(items[i].name, menu, {{0.5f, 0.5f}, {0.5f, 0.5f}, {x, 0}, {kMenuWidth / 3.0f - 24, 186}});
+    float x = (static_cast<float>(i) - 1.5f) * (rowWidth / 4.0f);
+    SceneObject* item = b.Node(items[i].name, menu, {{0.5f, 0.5f}, {0.5f, 0.5f}, {x, 0}, {rowWidth / 4.0f - 24, 186}});
     auto* area = b.Image(item, {1, 1, 1, 0});
     area->raycastTarget = true;
     auto* button = item->AddComponent<engine::UIButton>();
@@ -177,6 +180,23 @@ void BuildInterface(engine::Engine& e, engine::Scene& scene, UISceneManager& ui)
     SceneObject* label = b.Node("Label", item, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, -58}, {200, 40}});
     b.Text(label, items[i].label, kSmallText, kCream.WithAlpha(0.8f));
     menuButtons[i] = item;
+  }
+  {
+    // The main menu: a small grid of level tiles.
+    SceneObject* item = b.Node("Menu", menu, {{0.5f, 0.5f}, {0.5f, 0.5f}, {1.5f * rowWidth / 4.0f, 0}, {rowWidth / 4.0f - 24, 186}});
+    b.Image(item, {1, 1, 1, 0})->raycastTarget = true;
+    auto* button = item->AddComponent<engine::UIButton>();
+    SceneObject* icon = b.Node("Icon", item, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 26}, {84, 84}});
+    auto* iconLook = b.Image(icon, {1, 1, 1, 0});
+    for (int k = 0; k < 4; ++k) {
+      float dx = (k % 2 == 0 ? -1.0f : 1.0f) * 22, dy = (k < 2 ? 1.0f : -1.0f) * 22;
+      SceneObject* tile = b.Node("Tile", icon, {{0.5f, 0.5f}, {0.5f, 0.5f}, {dx, dy}, {36, 36}});
+      b.Image(tile, kCream, Rounded(0.3f));
+    }
+    button->targetGraphic = iconLook;
+    SceneObject* label = b.Node("Label", item, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, -58}, {200, 40}});
+    b.Text(label, "MENU", kSmallText, kCream.WithAlpha(0.8f));
+    ui.MainMenuGameObject = item;
   }
   ui.MenuRowGameObject = menu;
   ui.LeaderboardGameObject = menuButtons[0];

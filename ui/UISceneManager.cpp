@@ -63,6 +63,7 @@ void UISceneManager::OnCreate() {
   OnClick(NoAdsGameObject, [] { B::OpenNoAds(); });
   OnClick(LeaderboardGameObject, [this] { LeaderboardButton(); });
   OnClick(EmptyPanel, [this] { EmptyPanelClick(); });
+  OnClick(MainMenuGameObject, [this] { MainMenuButton(); });
   SetMenuRowTouchable(false);
 
   if (!B::Instance) {
@@ -302,6 +303,17 @@ void UISceneManager::RestartButton() {
 engine::Routine UISceneManager::DelayedAction(float duration, std::function<void()> callback) {
   co_await engine::Wait::Seconds(duration);
   if (callback) callback();
+}
+
+void UISceneManager::SetInterfaceShown(bool shown) {
+  if (Instance && Instance->InterfaceCanvasGameObject) Instance->InterfaceCanvasGameObject->SetActive(shown);
+}
+
+void UISceneManager::MainMenuButton() {
+  if (B::LevelLoading || !B::Instance) return;
+  if (_uiOpen) UIButtonClicked(true);
+  // Swapped in like a level: the level it replaces is unloaded.
+  GetEngine().LoadScene(kMainMenuSceneName, engine::LoadSceneMode::Additive);
 }
 
 void UISceneManager::LeaderboardButton() {

@@ -34,10 +34,16 @@ class UISceneManager : public MultiSceneController {
   static constexpr float kMenuChangeSeconds = 0.3f;
 
   static inline engine::Ref<UISceneManager> Instance;
+  /// The scene the menu's main-menu button loads.
+  static constexpr const char* kMainMenuSceneName = "Main Menu";
 
   // ---- operations for the level flow, the win sequence and the hints.
   // Each does nothing when there is no interface.
   static void SetLevelText(int levelIndex);
+  /// Shows or hides the whole interface (the main menu covers it).
+  static void SetInterfaceShown(bool shown);
+  /// The menu's main-menu button: closes the menu and brings in the main menu scene.
+  void MainMenuButton();
   /// The hint count text: the count in decimal, "∞" for the unlimited count.
   static void SetHintCount(int count);
   /// The level-change fade: darkens the screen, closes the menu, runs routine
@@ -117,6 +123,9 @@ class UISceneManager : public MultiSceneController {
   engine::Ref<engine::SceneObject> MenuRowGameObject;
   engine::Ref<engine::SceneObject> EmptyPanel;
   engine::Ref<engine::SceneObject> LeaderboardGameObject;
+  /// The menu's way to the main menu, and the interface's root canvas (hidden under the main menu).
+  engine::Ref<engine::SceneObject> MainMenuGameObject;
+  engine::Ref<engine::SceneObject> InterfaceCanvasGameObject;
   /// The full-screen image of the level-change fade (a FullScreenImage), inactive at rest.
   engine::Ref<engine::SceneObject> TransitionWhiteGameObject;
   /// Seconds after the last arrow press before the selected level loads.

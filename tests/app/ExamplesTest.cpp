@@ -32,10 +32,25 @@ std::string Slurp(const std::string& path) {
 
 std::string Source(const std::string& relative) { return std::string(KAVELI_SOURCE_DIR) + "/" + relative; }
 
+// Words of a command line; "double quotes" hold a word with spaces.
 std::vector<std::string> Words(const std::string& line) {
-  std::istringstream in(line);
   std::vector<std::string> out;
-  for (std::string w; in >> w;) out.push_back(w);
+  std::string w;
+  bool quoted = false, any = false;
+  for (char c : line) {
+    if (c == '"') {
+      quoted = !quoted;
+      any = true;
+    } else if (!quoted && (c == ' ' || c == '\t')) {
+      if (any) out.push_back(w);
+      w.clear();
+      any = false;
+    } else {
+      w += c;
+      any = true;
+    }
+  }
+  if (any) out.push_back(w);
   return out;
 }
 
@@ -137,7 +152,11 @@ TEST(Examples, DocumentedHeadlessLinesRun) {
       ASSERT_EQ(r.status, 0) << r.err;
       if (!r.screenshot.empty()) EXPECT_TRUE(fs::exists(r.screenshot));
       if (r.state.is_null()) continue;
-      if (line.find("two_levels.json") != std::string::npos) {
+      if (line.find("menu_pick.json") != std::string::npos) {
+        // The first button of the page shown after one swipe: level 1, or 13 with more than 12 levels.
+        EXPECT_TRUE(r.state["level"] == 1 || r.state["level"] == 13) << r.state["level"];
+        EXPECT_TRUE(r.state["menuState"].is_null()) << "the menu was left";
+      } else if (line.find("two_levels.json") != std::string::npos) {
         EXPECT_EQ(r.state["level"], 3);
         EXPECT_EQ(r.state["keys"]["Levels_Completed"], 2);
       } else if (line.find("docs/examples/") != std::string::npos) {
