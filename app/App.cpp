@@ -11,6 +11,8 @@
 #include "app/GameRuns.h"
 #include "app/LevelRuns.h"
 #include "app/Paths.h"
+#include "flow/GamePrefs.h"
+#include "flow/Settings.h"
 #include "board/Pointer.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -65,6 +67,24 @@ int RunDemo(const Options& o) {
   return 0;
 }
 
+// The stored settings, or the defaults for a data folder with no save yet.
+int PrintSettings(const Options& o) {
+  std::string db = DataDir(o.dataDir) + "/" + GamePrefs::kFileName;
+  std::error_code ec;
+  SettingsValues values;
+  if (std::filesystem::exists(db, ec)) {
+    engine::Log::SetEchoLevel(engine::LogLevel::Error);
+    if (!GamePrefs::Open(DataDir(o.dataDir))) {
+      std::fprintf(stderr, "kaveli: %s: the save database cannot be read\n", db.c_str());
+      return 1;
+    }
+    values = Settings::Get();
+    GamePrefs::Close();
+  }
+  std::fputs(Settings::Describe(values).c_str(), stdout);
+  return 0;
+}
+
 // A game without its levels and font cannot start; say where they were looked for.
 int NoAssets() {
   std::string where;
@@ -88,6 +108,7 @@ int RunApp(int argc, char** argv) {
     return 0;
   }
   if (o.notifications) return ListReminders(o);
+  if (o.printSettings) return PrintSettings(o);
   if (AssetsDir().empty()) return NoAssets();
   Pointer::LogSearchChains = o.logSearch;
   // The log file joins the save data: the player's profile only for the game

@@ -110,6 +110,8 @@ const std::vector<Flag>& Flags() {
          return !v.empty();
        },
        "a scene name"},
+      {"--settings", nullptr, "print the stored settings (of --data-dir D, else the player's) and exit",
+       [](Options& o, const std::string&) { return o.printSettings = true; }, ""},
       {"--log-search", nullptr, "log every try of the solution search (key S) at debug level",
        [](Options& o, const std::string&) { return o.logSearch = true; }, ""},
       {"--sign-in", "ok|fail|cancel", "how a game-services sign-in ends (default ok, after a short wait)",
@@ -151,6 +153,10 @@ bool Check(const Options& o, std::string& error) {
   }
   if (!o.scene.empty() && (o.HasLevel() || o.demo)) {
     error = std::string("--scene cannot be used with ") + (o.demo ? "--demo" : "a level");
+    return false;
+  }
+  if (o.printSettings && (o.headless || o.demo || o.HasLevel())) {
+    error = "--settings takes only --data-dir";
     return false;
   }
   if (o.demo && o.HasLevel()) {
@@ -258,7 +264,7 @@ std::string HelpText() {
       "  The input script and state file formats are in docs/headless.md.\n"
       "\n"
       "Environment:\n"
-      "  KAVELI_ASSETS            use this assets folder instead of the one in the source tree\n"
+      "  KAVELI_ASSETS            use this assets folder instead of the installed one\n"
       "\n"
       "Exit status: 0 on success, 1 when a file cannot be used, 2 on a bad command line.\n";
   return s;

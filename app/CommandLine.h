@@ -37,6 +37,8 @@ struct Options {
   bool logSearch = false;
   /// Seed of the engine's random generator; -1 for the default (1 headless, the clock in a window).
   long long seed = -1;
+  /// Print the stored settings of the data folder and exit.
+  bool printSettings = false;
 
   /// A level was asked for (by file or number).
   bool HasLevel() const { return !levelFile.empty() || level > 0; }

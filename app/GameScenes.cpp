@@ -11,6 +11,7 @@
 #include "engine/FullScreenImage.h"
 #include "engine/Renderers.h"
 #include "engine/TextRenderer.h"
+#include "flow/SettingsKeeper.h"
 #include "flow/BackgroundScaler.h"
 #include "flow/BaseSceneController.h"
 #include "flow/BoardTemplates.h"
@@ -120,6 +121,7 @@ void BuildBaseScene(Engine& e, Scene& scene, const std::vector<LevelHint>& level
   CreatePrefabManager(e, &scene, levelHints);
   e.CreateObject("HintManager", &scene)->AddComponent<HintManager>();
   e.CreateObject("InputHandler", &scene)->AddComponent<InputHandler>();
+  e.CreateObject("SettingsKeeper", &scene)->AddComponent<SettingsKeeper>();
   e.CreateObject("UltimateSceneManager", &scene)->AddComponent<UltimateSceneManager>();
   e.CreateObject("SceneTransitionManager", &scene)->AddComponent<SceneTransitionManager>();
   // Platform services: game services and analytics, advert pacing, reminders.

@@ -113,6 +113,19 @@ class RenderBackend {
   /// False when nothing drawn can ever be seen (the null backend): the engine then
   /// skips building what it would draw.
   virtual bool DrawsPixels() const { return true; }
+
+  /// The window's place on the desktop: top-left corner and size in desktop
+  /// points. Backends with no window report !valid and ignore changes.
+  struct WindowPlacement {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool valid = false;
+  };
+  virtual WindowPlacement GetWindowPlacement() const { return {}; }
+  /// Moves and sizes the window, kept inside the desktop it lands on.
+  virtual void SetWindowPlacement(const WindowPlacement&) {}
+  /// Desktop-sized borderless fullscreen on or off; false when it cannot be had.
+  virtual bool SetFullscreen(bool) { return false; }
+  virtual bool IsFullscreen() const { return false; }
 };
 
 /// A resizable window. nullptr and an error line if there is no display.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <map>
+#include <set>
 
 #include "board/Circle.h"
 #include "board/CirclesParent.h"
@@ -14,6 +15,7 @@
 #include "engine/PhysicsComponents.h"
 #include "engine/Renderers.h"
 #include "flow/MultiSceneController.h"
+#include "flow/PegLook.h"
 #include "flow/PrefabManager.h"
 #include "hints/LevelHintLoader.h"
 #include "hints/TutorialBuilder.h"
@@ -22,9 +24,6 @@
 namespace {
 
 const engine::Color kBackground{0.09f, 0.10f, 0.16f, 1};
-const engine::Color kPeg{0.93f, 0.78f, 0.38f, 1};
-const engine::Color kFirstPeg{0.95f, 0.45f, 0.35f, 1};
-const engine::Color kSolidPeg{0.55f, 0.62f, 0.75f, 1};
 const engine::Color kHighlight{1, 1, 0.85f, 0};
 const engine::Color kWall{0.30f, 0.34f, 0.46f, 1};
 const engine::Color kAura{1, 0.95f, 0.80f, 0.9f};
@@ -43,15 +42,16 @@ engine::SceneObject* Child(engine::Engine& e, engine::Scene& scene, engine::Scen
 }
 
 void BuildCircle(engine::Engine& e, engine::Scene& scene, engine::SceneObject* parent, const CircleData& data,
-                 std::map<std::string, Geometry::Circle*>& byName, std::vector<Geometry::Circle*>& order) {
+                 bool hasSiblings, std::map<std::string, Geometry::Circle*>& byName,
+                 std::vector<Geometry::Circle*>& order) {
   engine::SceneObject* obj = Child(e, scene, parent, data.name);
   obj->SetPosition({data.x, data.y, 0});
   // Collider radius 0.5 at scale 2R: the circle reads its radius as scale x collider radius.
   obj->SetLocalScale({2 * data.radius, 2 * data.radius, 1});
   auto* sprite = obj->AddComponent<engine::SpriteRenderer>();
   sprite->sprite = Shape(engine::ShapeKind::Disc);
-  sprite->color = data.first ? kFirstPeg : (data.solid ? kSolidPeg : kPeg);
   sprite->sortingLayer = "Circles";
+  PegLook::Dress(e, scene, obj, sprite, data.first, data.solid, hasSiblings);
   obj->AddComponent<engine::CircleCollider2D>()->radius = 0.5f;
 
   engine::SceneObject* aura = Child(e, scene, obj, "Aura");
@@ -132,7 +132,14 @@ void BuildLevelScene(engine::Engine& e, engine::Scene& scene, const LevelData& l
   circlesObj->AddComponent<CirclesParent>();
   std::map<std::string, Geometry::Circle*> byName;
   std::vector<Geometry::Circle*> order;
-  for (const auto& c : level.circles) BuildCircle(e, scene, circlesObj, c, byName, order);
+  // A sibling pair is marked on both pegs, whichever of them names the other.
+  std::set<std::string> inPairs;
+  for (const auto& c : level.circles)
+    for (const auto& s : c.siblings) {
+      inPairs.insert(c.name);
+      inPairs.insert(s);
+    }
+  for (const auto& c : level.circles) BuildCircle(e, scene, circlesObj, c, inPairs.count(c.name) > 0, byName, order);
   for (size_t i = 0; i < level.circles.size(); ++i)
     for (const auto& s : level.circles[i].siblings) {
       auto it = byName.find(s);

@@ -42,6 +42,10 @@ class SdlRenderBackend final : public RenderBackend {
   Vec2 TextureSize(TextureId tex) const override;
   bool PollEvent(PlatformEvent& out) override;
   bool IsHeadless() const override { return window_ == nullptr; }
+  WindowPlacement GetWindowPlacement() const override;
+  void SetWindowPlacement(const WindowPlacement& p) override;
+  bool SetFullscreen(bool on) override;
+  bool IsFullscreen() const override;
 
  private:
   SdlRenderBackend() = default;

@@ -1,0 +1,51 @@
+// The window's place on the desktop and fullscreen, for a game that remembers them.
+#include "engine/sdl/SdlRenderBackend.h"
+
+#include <algorithm>
+
+namespace engine {
+
+RenderBackend::WindowPlacement SdlRenderBackend::GetWindowPlacement() const {
+  WindowPlacement p;
+  if (!window_) return p;
+  SDL_GetWindowPosition(window_, &p.x, &p.y);
+  SDL_GetWindowSize(window_, &p.width, &p.height);
+  p.valid = p.width > 0 && p.height > 0;
+  return p;
+}
+
+void SdlRenderBackend::SetWindowPlacement(const WindowPlacement& p) {
+  if (!window_ || !p.valid || p.width <= 0 || p.height <= 0) return;
+  // A place remembered on a screen that is gone must not leave the window out of reach.
+  int display = 0;
+  SDL_Rect bounds{0, 0, 0, 0};
+  bool found = false;
+  for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+    SDL_Rect b;
+    if (SDL_GetDisplayUsableBounds(i, &b) != 0) continue;
+    if (p.x + p.width / 2 >= b.x && p.x + p.width / 2 < b.x + b.w && p.y + 16 >= b.y && p.y + 16 < b.y + b.h) {
+      bounds = b;
+      display = i;
+      found = true;
+      break;
+    }
+  }
+  if (!found && SDL_GetDisplayUsableBounds(display, &bounds) != 0) return;
+  int w = std::min(p.width, std::max(bounds.w, 64));
+  int h = std::min(p.height, std::max(bounds.h, 64));
+  int x = found ? std::clamp(p.x, bounds.x, bounds.x + std::max(0, bounds.w - w)) : bounds.x + (bounds.w - w) / 2;
+  int y = found ? std::clamp(p.y, bounds.y, bounds.y + std::max(0, bounds.h - h)) : bounds.y + (bounds.h - h) / 2;
+  SDL_SetWindowSize(window_, w, h);
+  SDL_SetWindowPosition(window_, x, y);
+}
+
+bool SdlRenderBackend::SetFullscreen(bool on) {
+  if (!window_) return false;
+  return SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+}
+
+bool SdlRenderBackend::IsFullscreen() const {
+  return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,56 @@
+#include "flow/SettingsKeeper.h"
+
+#include "engine/Engine.h"
+#include "engine/Input.h"
+#include "engine/Time.h"
+#include "flow/Settings.h"
+
+namespace {
+bool Same(const engine::RenderBackend::WindowPlacement& a, const engine::RenderBackend::WindowPlacement& b) {
+  return a.valid == b.valid && a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
+}  // namespace
+
+void SettingsKeeper::OnStart() {
+  engine::RenderBackend* r = GetEngine().Renderer();
+  if (!r || r->IsHeadless()) return;
+  r->SetWindowPlacement(Settings::Window());
+  Apply();
+  seen_ = r->GetWindowPlacement();
+  stillFor_ = -1;  // where it opened needs no storing
+  listener_ = Settings::Changed().Add([this] { Apply(); });
+}
+
+void SettingsKeeper::OnDestroy() {
+  if (listener_ >= 0) Settings::Changed().Remove(listener_);
+}
+
+void SettingsKeeper::Apply() {
+  engine::RenderBackend* r = GetEngine().Renderer();
+  bool want = Settings::Get().fullscreen;
+  if (r && r->IsFullscreen() != want) r->SetFullscreen(want);
+}
+
+void SettingsKeeper::OnUpdate() {
+  engine::RenderBackend* r = GetEngine().Renderer();
+  if (!r || r->IsHeadless()) return;
+  if (engine::Input::GetKeyDown("F11")) {
+    SettingsValues v = Settings::Get();
+    v.fullscreen = !v.fullscreen;
+    Settings::Set(v);
+  }
+  // The windowed place only: a fullscreen window's size is the desktop's.
+  if (r->IsFullscreen()) return;
+  engine::RenderBackend::WindowPlacement now = r->GetWindowPlacement();
+  if (!Same(now, seen_)) {
+    seen_ = now;
+    stillFor_ = 0;
+    return;
+  }
+  if (stillFor_ < 0) return;  // already stored
+  stillFor_ += engine::Time::DeltaTime();
+  if (stillFor_ >= kSettleSeconds) {
+    Settings::SetWindow(now);
+    stillFor_ = -1;
+  }
+}

@@ -1,0 +1,68 @@
+// `kaveli --settings`: what a player or a script reads of the stored settings.
+#include <gtest/gtest.h>
+
+#include "TempPath.h"
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "flow/GamePrefs.h"
+#include "flow/Settings.h"
+
+namespace {
+
+std::string Quote(const std::string& s) { return "'" + s + "'"; }
+
+struct Out {
+  int status = -1;
+  std::string text;
+};
+
+Out Kaveli(const std::string& args) {
+  std::string file = UniqueTempPath("settings_out.txt");
+  int raw = std::system((std::string(KAVELI_BINARY) + " " + args + " >" + Quote(file) + " 2>&1").c_str());
+  std::ifstream in(file);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ss.str()};
+}
+
+TEST(SettingsCommand, PrintsTheDefaultsForANewFolderWithoutMakingASave) {
+  std::string dir = UniqueTempPath("settings_cmd_new");
+  std::filesystem::remove_all(dir);
+  Out o = Kaveli("--settings --data-dir " + Quote(dir));
+  EXPECT_EQ(o.status, 0) << o.text;
+  EXPECT_EQ(o.text, "effectsVolume 1.00\nmusicVolume 1.00\nfullscreen off\nreducedMotion off\ncolourSafe off\n");
+  EXPECT_FALSE(std::filesystem::exists(dir + "/" + GamePrefs::kFileName));
+}
+
+TEST(SettingsCommand, PrintsWhatTheGameStored) {
+  std::string dir = UniqueTempPath("settings_cmd_stored");
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  ASSERT_TRUE(GamePrefs::Open(dir));
+  SettingsValues v;
+  v.musicVolume = 0.3f;
+  v.fullscreen = true;
+  v.colourSafe = true;
+  Settings::Set(v);
+  GamePrefs::Close();
+  Out o = Kaveli("--settings --data-dir " + Quote(dir));
+  EXPECT_EQ(o.status, 0) << o.text;
+  EXPECT_EQ(o.text, "effectsVolume 1.00\nmusicVolume 0.30\nfullscreen on\nreducedMotion off\ncolourSafe on\n");
+}
+
+TEST(SettingsCommand, GoesWithNothingButADataFolder) {
+  for (const char* other : {"--headless", "--level 1", "--demo"}) {
+    Out o = Kaveli(std::string("--settings ") + other);
+    EXPECT_EQ(o.status, 2) << other;
+    EXPECT_NE(o.text.find("--settings takes only --data-dir"), std::string::npos) << o.text;
+  }
+}
+
+}  // namespace

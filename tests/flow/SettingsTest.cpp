@@ -1,0 +1,140 @@
+// The player's settings in the save database, and the peg marks that let the
+// board read without telling colours apart.
+#include "FlowFixture.h"
+
+#include <cmath>
+
+#include "board/Circle.h"
+#include "engine/KeyValueStore.h"
+#include "engine/Renderers.h"
+#include "flow/GamePrefs.h"
+#include "flow/PegLook.h"
+#include "flow/Settings.h"
+
+namespace {
+
+using namespace flowtest;
+
+TEST(Settings, StoredAtOnceAndReadBackAfterARestart) {
+  std::string dir = FreshDataDir("settings_restart");
+  {
+    GameSession s(Options(dir, Levels(1)));
+    ASSERT_TRUE(ReachPlay(s));
+    EXPECT_EQ(Settings::Get(), SettingsValues{});
+    int changes = 0;
+    int id = Settings::Changed().Add([&changes] { ++changes; });
+    int flushes = GamePrefs::FlushCount();
+    SettingsValues v;
+    v.effectsVolume = 0.4f;
+    v.musicVolume = 0.25f;
+    v.reducedMotion = true;
+    v.colourSafe = true;
+    Settings::Set(v);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(GamePrefs::FlushCount(), flushes + 1);
+    EXPECT_FALSE(GamePrefs::HasUnflushedChanges());
+    Settings::Set(v);  // nothing new: no write, no event
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(GamePrefs::FlushCount(), flushes + 1);
+    Settings::Changed().Remove(id);
+  }
+  GameSession again(Options(dir, Levels(1)));
+  SettingsValues back = Settings::Get();
+  EXPECT_FLOAT_EQ(back.effectsVolume, 0.4f);
+  EXPECT_FLOAT_EQ(back.musicVolume, 0.25f);
+  EXPECT_TRUE(back.reducedMotion);
+  EXPECT_TRUE(back.colourSafe);
+  EXPECT_FALSE(back.fullscreen);
+}
+
+TEST(Settings, VolumesStayBetweenSilentAndFull) {
+  GameSession s(Options(FreshDataDir("settings_volumes"), Levels(1)));
+  struct Case {
+    float given, kept;
+  } cases[] = {{1.7f, 1.0f}, {-0.2f, 0.0f}, {0.5f, 0.5f}, {NAN, 1.0f}, {INFINITY, 1.0f}};
+  for (const Case& c : cases) {
+    SettingsValues v;
+    v.effectsVolume = c.given;
+    v.musicVolume = c.given;
+    Settings::Set(v);
+    EXPECT_FLOAT_EQ(Settings::Get().effectsVolume, c.kept) << c.given;
+    EXPECT_FLOAT_EQ(Settings::Get().musicVolume, c.kept) << c.given;
+  }
+  // A volume written out of range by another program still reads as a volume.
+  GamePrefs::Store().SetFloat("Settings_MusicVolume", 42.0f);
+  EXPECT_FLOAT_EQ(Settings::Get().musicVolume, 1.0f);
+}
+
+TEST(Settings, TheWindowPlaceIsKeptOnlyWhenItIsARealOne) {
+  GameSession s(Options(FreshDataDir("settings_window"), Levels(1)));
+  EXPECT_FALSE(Settings::Window().valid);
+  engine::RenderBackend::WindowPlacement bad;
+  bad.valid = true;  // a zero-sized window is no place to go back to
+  Settings::SetWindow(bad);
+  EXPECT_FALSE(Settings::Window().valid);
+  engine::RenderBackend::WindowPlacement p{120, -30, 600, 1000, true};
+  Settings::SetWindow(p);
+  engine::RenderBackend::WindowPlacement back = Settings::Window();
+  EXPECT_TRUE(back.valid);
+  EXPECT_EQ(back.x, 120);
+  EXPECT_EQ(back.y, -30);
+  EXPECT_EQ(back.width, 600);
+  EXPECT_EQ(back.height, 1000);
+}
+
+LevelData EveryKindOfPeg() {
+  LevelData l = Level(1, 4);
+  l.circles[2].solid = true;
+  l.circles[3].siblings = {"B"};
+  return l;
+}
+
+Geometry::Circle* FindPeg(GameSession& s, const std::string& name) {
+  for (Geometry::Circle* c : s.Engine().FindObjectsOfType<Geometry::Circle>())
+    if (c->Owner()->Name() == name) return c;
+  return nullptr;
+}
+
+engine::SceneObject* Child(Geometry::Circle* c, const std::string& name) {
+  for (engine::SceneObject* o : c->Owner()->Children())
+    if (o->Name() == name) return o;
+  return nullptr;
+}
+
+TEST(PegLook, EachKindOfPegCarriesItsOwnMark) {
+  GameSession s(Options(FreshDataDir("peg_marks"), {EveryKindOfPeg()}));
+  ASSERT_TRUE(ReachPlay(s));
+  struct Case {
+    const char* peg;
+    bool start, hatch, sibling;
+  } cases[] = {{"A", true, false, false}, {"B", false, false, true}, {"C", false, true, false}, {"D", false, false, true}};
+  for (const Case& c : cases) {
+    Geometry::Circle* peg = FindPeg(s, c.peg);
+    ASSERT_NE(peg, nullptr) << c.peg;
+    EXPECT_EQ(Child(peg, "StartMark") != nullptr, c.start) << c.peg;
+    EXPECT_EQ(Child(peg, "Hatch") != nullptr, c.hatch) << c.peg;
+    EXPECT_EQ(Child(peg, "SiblingMark") != nullptr, c.sibling) << c.peg;
+    ASSERT_NE(Child(peg, "WrappedMark"), nullptr) << c.peg;
+    EXPECT_FALSE(Child(peg, "WrappedMark")->ActiveSelf()) << c.peg << " is not wrapped yet";
+  }
+}
+
+TEST(PegLook, WrappedPegsShowTheirDotAndThePaletteChangesAtOnce) {
+  GameSession s(Options(FreshDataDir("peg_wrapped"), {Level(1, 3), Level(2)}));
+  ASSERT_TRUE(ReachPlay(s));
+  ASSERT_TRUE(WinWithKey(s));
+  s.RunFrames(2);
+  EXPECT_FALSE(Child(FindPeg(s, "A"), "WrappedMark")->ActiveSelf()) << "the first peg keeps its ring";
+  EXPECT_TRUE(Child(FindPeg(s, "B"), "WrappedMark")->ActiveSelf());
+  EXPECT_TRUE(Child(FindPeg(s, "C"), "WrappedMark")->ActiveSelf());
+
+  auto* body = FindPeg(s, "B")->GetComponent<engine::SpriteRenderer>();
+  EXPECT_EQ(body->color.b, PegPalette::Usual().free.b);
+  SettingsValues v = Settings::Get();
+  v.colourSafe = true;
+  Settings::Set(v);
+  EXPECT_EQ(body->color.b, PegPalette::ColourSafe().free.b);
+  EXPECT_EQ(FindPeg(s, "A")->GetComponent<engine::SpriteRenderer>()->color.r, PegPalette::ColourSafe().first.r);
+}
+
+}  // namespace
