@@ -12,6 +12,7 @@
 #include "engine/Renderers.h"
 #include "engine/TextRenderer.h"
 #include "flow/SettingsKeeper.h"
+#include "ui/SettingsPanel.h"
 #include "flow/BackgroundScaler.h"
 #include "flow/BaseSceneController.h"
 #include "flow/BoardTemplates.h"
@@ -152,6 +153,7 @@ void BuildInterfaceScene(Engine& e, Scene& scene) {
   ui->TransitionWhiteGameObject = fade;
 
   ModalPanels panels = BuildModalPanels(e, scene, FontPath());
+  SettingsPanel::Build(e, scene);
   ui->NoAdsController = panels.noAds;
   ui->NoHintsController = panels.noHints;
   ui->AsyncWaitController = panels.asyncWait;

@@ -33,18 +33,20 @@ SettingsValues Settings::Get() {
   return v;
 }
 
-void Settings::Set(const SettingsValues& values) {
+void Settings::Set(const SettingsValues& values, bool store) {
   SettingsValues v = values;
   v.effectsVolume = Volume(v.effectsVolume);
   v.musicVolume = Volume(v.musicVolume);
-  if (v == Get()) return;
-  GamePrefs::SetFloat(kEffectsVolume, v.effectsVolume);
-  GamePrefs::SetFloat(kMusicVolume, v.musicVolume);
-  GamePrefs::SetInt(kFullscreen, v.fullscreen ? 1 : 0);
-  GamePrefs::SetInt(kReducedMotion, v.reducedMotion ? 1 : 0);
-  GamePrefs::SetInt(kColourSafe, v.colourSafe ? 1 : 0);
-  GamePrefs::Flush();
-  Changed().Raise();
+  bool changed = !(v == Get());
+  if (changed) {
+    GamePrefs::SetFloat(kEffectsVolume, v.effectsVolume);
+    GamePrefs::SetFloat(kMusicVolume, v.musicVolume);
+    GamePrefs::SetInt(kFullscreen, v.fullscreen ? 1 : 0);
+    GamePrefs::SetInt(kReducedMotion, v.reducedMotion ? 1 : 0);
+    GamePrefs::SetInt(kColourSafe, v.colourSafe ? 1 : 0);
+  }
+  if (store && GamePrefs::HasUnflushedChanges()) GamePrefs::Flush();
+  if (changed) Changed().Raise();
 }
 
 engine::Event<>& Settings::Changed() {

@@ -30,8 +30,10 @@ class Settings {
  public:
   /// The stored settings; missing keys read as the defaults, volumes kept within 0..1.
   static SettingsValues Get();
-  /// Stores the values (volumes clamped), flushes, and raises Changed when anything changed.
-  static void Set(const SettingsValues& values);
+  /// Writes the values (volumes clamped) and raises Changed when anything
+  /// changed; with store, flushes them too (a slider being dragged passes false
+  /// and stores when the finger lifts).
+  static void Set(const SettingsValues& values, bool store = true);
   /// Raised after Set changed a value; listeners apply it (volumes, palette, window).
   static engine::Event<>& Changed();
 

@@ -8,7 +8,7 @@ so the game tints them and they can be remade or changed in one place:
     python3 tools/make_ui_icons.py
 
 home, close, restart, hint, arrow_left, arrow_right, leaderboard, speaker,
-slash (the muted mark), slash_outline (its dark edge), play.
+slash (the muted mark), slash_outline (its dark edge), play, settings.
 """
 import math
 import os
@@ -124,6 +124,13 @@ def slash_outline(x, y):
     return capsule(x, y, 0.18, 0.18, 0.82, 0.82, 0.095)
 
 
+def settings(x, y):
+    # Three sliders with their knobs: reads as "settings" without words.
+    lines = union(*(capsule(x, y, 0.18, cy, 0.82, cy, STROKE * 0.8) for cy in (0.28, 0.50, 0.72)))
+    knobs = union(disc(x, y, 0.36, 0.28, 0.09), disc(x, y, 0.66, 0.50, 0.09), disc(x, y, 0.46, 0.72, 0.09))
+    return union(lines, knobs)
+
+
 def play(x, y):
     return triangle(x, y, (0.34, 0.22), (0.34, 0.78), (0.80, 0.50)) - 0.03
 
@@ -140,6 +147,7 @@ ICONS = {
     "slash": slash,
     "slash_outline": slash_outline,
     "play": play,
+    "settings": settings,
 }
 
 

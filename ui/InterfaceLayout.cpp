@@ -8,6 +8,7 @@
 #include "engine/ui/Widgets.h"
 #include "hints/HintButton.h"
 #include "ui/InterfaceStyle.h"
+#include "ui/SettingsPanel.h"
 #include "ui/UISceneManager.h"
 
 using engine::SceneObject;
@@ -140,19 +141,21 @@ void BuildInterface(engine::Engine& e, engine::Scene& scene, UISceneManager& ui)
   bottomRect->anchorMax = {1, 0};
   b.Image(bottom, {1, 1, 1, 1}, BottomShade());
 
-  // Four items: the three of the row and the way to the main menu.
-  const float rowWidth = kMenuWidth * 4 / 3;
+  // Five items: leaderboard, sound, no-ads, settings and the way to the main menu.
+  const float slot = kMenuWidth / 5;
+  const float rowWidth = kMenuWidth;
   SceneObject* menu = b.Node("MenuRow", bottom, {{0.5f, 1}, {0.5f, 0}, {0, 8}, {rowWidth, 210}});
   b.Image(menu, kPanel, Rounded(0.22f));
   menu->GetComponent<engine::RectTransform>()->alpha = 0;
   struct Item {
     const char* name;
     const char* label;
-  } items[] = {{"Leaderboard", "RANKS"}, {"Mute", "SOUND"}, {"NoAds", "NO ADS"}};
-  SceneObject* menuButtons[3];
-  for (int i = 0; i < 3; ++i) {
-    float x = (static_cast<float>(i) - 1.5f) * (rowWidth / 4.0f);
-    SceneObject* item = b.Node(items[i].name, menu, {{0.5f, 0.5f}, {0.5f, 0.5f}, {x, 0}, {rowWidth / 4.0f - 24, 186}});
+  } items[] = {{"Leaderboard", "RANKS"}, {"Mute", "SOUND"}, {"NoAds", "NO ADS"}, {"Settings", "OPTIONS"}};
+  constexpr int kItems = 4;
+  SceneObject* menuButtons[kItems];
+  for (int i = 0; i < kItems; ++i) {
+    float x = (static_cast<float>(i) - 2.0f) * slot;
+    SceneObject* item = b.Node(items[i].name, menu, {{0.5f, 0.5f}, {0.5f, 0.5f}, {x, 0}, {slot - 16, 186}});
     auto* area = b.Image(item, {1, 1, 1, 0});
     area->raycastTarget = true;
     auto* button = item->AddComponent<engine::UIButton>();
@@ -166,7 +169,7 @@ void BuildInterface(engine::Engine& e, engine::Scene& scene, UISceneManager& ui)
       b.Image(edge, kPanelSolid, engine::Sprite::Image(InterfaceStyle::Icon("slash_outline")));
       b.Icon(edge, "slash", 120, kCoral, "Slash");
     } else {
-      icon = b.Icon(item, i == 0 ? "leaderboard" : "speaker", 92, kCream);
+      icon = b.Icon(item, i == 0 ? "leaderboard" : i == 1 ? "speaker" : "settings", 92, kCream);
       icon->GetComponent<engine::RectTransform>()->anchoredPosition = {0, 26};
     }
     if (i == 1) {
@@ -183,7 +186,7 @@ void BuildInterface(engine::Engine& e, engine::Scene& scene, UISceneManager& ui)
   }
   {
     // The main menu: a small grid of level tiles.
-    SceneObject* item = b.Node("Menu", menu, {{0.5f, 0.5f}, {0.5f, 0.5f}, {1.5f * rowWidth / 4.0f, 0}, {rowWidth / 4.0f - 24, 186}});
+    SceneObject* item = b.Node("Menu", menu, {{0.5f, 0.5f}, {0.5f, 0.5f}, {2.0f * slot, 0}, {slot - 16, 186}});
     b.Image(item, {1, 1, 1, 0})->raycastTarget = true;
     auto* button = item->AddComponent<engine::UIButton>();
     SceneObject* icon = b.Node("Icon", item, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 26}, {84, 84}});
@@ -202,6 +205,7 @@ void BuildInterface(engine::Engine& e, engine::Scene& scene, UISceneManager& ui)
   ui.LeaderboardGameObject = menuButtons[0];
   ui.SoundButtonGameObject = menuButtons[1];
   ui.NoAdsGameObject = menuButtons[2];
+  menuButtons[3]->GetComponent<engine::UIButton>()->onClick.Add([] { SettingsPanel::Open(); });
 
   SceneObject* home = b.Node("HomeButton", bottom, {{0, 0.5f}, {0, 0.5f}, {kEdge, 0}, {kButton, kButton}});
   auto* homeLook = b.Image(home, kPanelSolid, Disc());
