@@ -40,6 +40,7 @@ void AddGameSounds(engine::Engine& e, engine::Scene* scene, const std::string& s
     music->volume = BaseSceneController::kMusicVolume;
     music->loop = true;
   }
+  music->mix = engine::AudioMix::Music;
   auto* playlist = musicObj->AddComponent<BgSoundController>();
   playlist->As = music;
   playlist->BgSounds = {clip("music_1"), clip("music_2")};

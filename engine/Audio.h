@@ -38,8 +38,14 @@ struct PlayedSound {
   long long endFrame = -1;
 };
 
+/// The two mixes a player sets apart: sound effects and music.
+enum class AudioMix { Effects, Music };
+
 class Audio {
  public:
+  /// The gain of one mix, 0 to 1 (default 1): the player's volume setting for it.
+  static void SetMixGain(AudioMix mix, float gain);
+  static float MixGain(AudioMix mix);
   /// The clip at path, cached by path; null and one warning if the file cannot be read.
   static ClipHandle LoadClip(const std::string& path);
   /// Scales every source, 0 to 1 (default 1).

@@ -20,6 +20,9 @@ class AudioSource : public Component {
   bool loop = false;
   /// Starts playing before the first frame.
   bool playOnAwake = false;
+  /// The mix this source belongs to; each mix has its own gain (Audio::SetMixGain),
+  /// which scales what reaches the speakers but never the volume set here.
+  AudioMix mix = AudioMix::Effects;
 
   /// Starts the clip from its beginning (restarting it if it sounds); nothing without a clip.
   void Play();

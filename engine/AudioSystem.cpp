@@ -52,7 +52,7 @@ int AudioSystem::Play(AudioSource& source) {
   v.start = engine_.Time();
   v.pitch = std::clamp(source.pitch, 0.1f, 10.0f);
   v.loop = source.loop;
-  float volume = source.mute ? 0 : std::clamp(source.volume, 0.0f, 1.0f) * listener_;
+  float volume = source.mute ? 0 : std::clamp(source.volume, 0.0f, 1.0f) * listener_ * MixGain(source.mix);
   v.backendVoice = backend_->Play(v.clip->id, volume, v.pitch, v.loop);
   PlayedSound rec;
   rec.frame = engine_.FrameCount();
@@ -106,7 +106,7 @@ void AudioSystem::EndFrame() {
     }
     AudioSource* s = v.source.get();
     if (!s) continue;
-    float volume = s->mute ? 0 : std::clamp(s->volume, 0.0f, 1.0f) * listener_;
+    float volume = s->mute ? 0 : std::clamp(s->volume, 0.0f, 1.0f) * listener_ * MixGain(s->mix);
     backend_->SetVolume(v.backendVoice, volume);
   }
   // The mixer ended these on its own at the same moment of play.
@@ -143,6 +143,12 @@ ClipHandle Audio::LoadClip(const std::string& path) {
 void Audio::SetListenerVolume(float volume) {
   if (AudioSystem* a = Current()) a->SetListenerVolume(volume);
 }
+void Audio::SetMixGain(AudioMix mix, float gain) {
+  if (AudioSystem* a = Current()) a->SetMixGain(mix, gain);
+}
+
+float Audio::MixGain(AudioMix mix) { return Current() ? Current()->MixGain(mix) : 1.0f; }
+
 float Audio::ListenerVolume() { return Current() ? Current()->ListenerVolume() : 1.0f; }
 std::vector<PlayedSound> Audio::Played() { return Current() ? Current()->Played() : std::vector<PlayedSound>{}; }
 bool Audio::HasDevice() { return Current() && Current()->HasDevice(); }

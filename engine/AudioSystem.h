@@ -29,6 +29,8 @@ class AudioSystem {
   double PlayTime(int voice) const;
 
   void SetListenerVolume(float v) { listener_ = v < 0 ? 0 : v > 1 ? 1 : v; }
+  void SetMixGain(AudioMix mix, float g) { mixGain_[static_cast<int>(mix)] = !(g >= 0) ? 0 : g > 1 ? 1 : g; }
+  float MixGain(AudioMix mix) const { return mixGain_[static_cast<int>(mix)]; }
   float ListenerVolume() const { return listener_; }
   std::vector<PlayedSound> Played() const;
   bool HasDevice() const { return !backend_->IsNull(); }
@@ -60,6 +62,7 @@ class AudioSystem {
   int nextVoice_ = 0;
   int nextClip_ = 0;
   float listener_ = 1;
+  float mixGain_[2] = {1, 1};
 };
 
 }  // namespace engine

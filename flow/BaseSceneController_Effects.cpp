@@ -9,6 +9,7 @@
 #include "engine/FullScreenImage.h"
 #include "engine/Time.h"
 #include "flow/BaseSceneController.h"
+#include "flow/Settings.h"
 #include "flow/GamePrefs.h"
 #include "flow/MainCamera.h"
 #include "services/PlatformServiceManager.h"
@@ -87,6 +88,7 @@ void BaseSceneController::AddSparkles() {
 void BaseSceneController::PlayGameWinVignetteAnimation() {
   BaseSceneController* b = Instance.get();
   if (!b) return;
+  if (Settings::ReducedMotion()) return;  // no screen pulses
   if (b->_vignetteRoutine) b->StopRoutine(b->_vignetteRoutine);
   b->_vignetteRoutine = b->StartRoutine(b->VignettePulse());
 }

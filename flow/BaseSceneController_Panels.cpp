@@ -4,6 +4,7 @@
 #include "engine/AudioSource.h"
 #include "engine/Time.h"
 #include "flow/BaseSceneController.h"
+#include "flow/Settings.h"
 #include "flow/CameraScaler.h"
 #include "flow/MainCamera.h"
 #include "services/PlatformServiceManager.h"
@@ -113,5 +114,6 @@ void BaseSceneController::AdjustCamera(bool uiOpen) {
   if (uiOpen)
     scaler->StartRoutine(scaler->SmoothScaler(0.2f, scaler->OriginalScale, scaler->CameraReturnScaleCruve));
   else
-    scaler->StartRoutine(scaler->SmoothScaler(self->ZoomOutTime, scaler->OriginalScale * self->ZoomOutAmount));
+    scaler->StartRoutine(scaler->SmoothScaler(Settings::ZoomSeconds(self->ZoomOutTime),
+                                              scaler->OriginalScale * Settings::ZoomFactor(self->ZoomOutAmount)));
 }

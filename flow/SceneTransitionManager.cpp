@@ -1,4 +1,5 @@
 #include "flow/SceneTransitionManager.h"
+#include "flow/Settings.h"
 
 #include <vector>
 
@@ -54,7 +55,8 @@ void SceneTransitionManager::GameWin() {
   }
   HintManager::LevelFinished();
   if (!B::IsFirstOpening) UISceneManager::GameFinished();
-  if (Instance) Instance->_zoomOutOperation = Instance->StartRoutine(Instance->SmoothCameraSize(kZoomOutSeconds, kZoomOutFactor));
+  if (Instance) Instance->_zoomOutOperation = Instance->StartRoutine(
+        Instance->SmoothCameraSize(Settings::ZoomSeconds(kZoomOutSeconds), Settings::ZoomFactor(kZoomOutFactor)));
 }
 
 void SceneTransitionManager::OnUpdate() {

@@ -38,6 +38,9 @@ class Settings {
   static engine::Event<>& Changed();
 
   static bool ReducedMotion() { return Get().reducedMotion; }
+  /// A camera zoom as reduced motion plays it: a third of the time and of the change.
+  static float ZoomSeconds(float seconds) { return ReducedMotion() ? seconds / 3 : seconds; }
+  static float ZoomFactor(float factor) { return ReducedMotion() ? 1 + (factor - 1) / 3 : factor; }
   static bool ColourSafe() { return Get().colourSafe; }
 
   /// The window's remembered place; !valid when none was stored.

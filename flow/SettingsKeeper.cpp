@@ -1,5 +1,6 @@
 #include "flow/SettingsKeeper.h"
 
+#include "engine/Audio.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Time.h"
@@ -12,13 +13,14 @@ bool Same(const engine::RenderBackend::WindowPlacement& a, const engine::RenderB
 }  // namespace
 
 void SettingsKeeper::OnStart() {
-  engine::RenderBackend* r = GetEngine().Renderer();
-  if (!r || r->IsHeadless()) return;
-  r->SetWindowPlacement(Settings::Window());
-  Apply();
-  seen_ = r->GetWindowPlacement();
-  stillFor_ = -1;  // where it opened needs no storing
   listener_ = Settings::Changed().Add([this] { Apply(); });
+  engine::RenderBackend* r = GetEngine().Renderer();
+  if (r && !r->IsHeadless()) {
+    r->SetWindowPlacement(Settings::Window());
+    seen_ = r->GetWindowPlacement();
+  }
+  stillFor_ = -1;  // where it opened needs no storing
+  Apply();
 }
 
 void SettingsKeeper::OnDestroy() {
@@ -26,9 +28,11 @@ void SettingsKeeper::OnDestroy() {
 }
 
 void SettingsKeeper::Apply() {
+  SettingsValues v = Settings::Get();
+  engine::Audio::SetMixGain(engine::AudioMix::Effects, v.effectsVolume);
+  engine::Audio::SetMixGain(engine::AudioMix::Music, v.musicVolume);
   engine::RenderBackend* r = GetEngine().Renderer();
-  bool want = Settings::Get().fullscreen;
-  if (r && r->IsFullscreen() != want) r->SetFullscreen(want);
+  if (r && !r->IsHeadless() && r->IsFullscreen() != v.fullscreen) r->SetFullscreen(v.fullscreen);
 }
 
 void SettingsKeeper::OnUpdate() {

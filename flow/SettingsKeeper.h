@@ -1,4 +1,5 @@
-// Applies the stored window settings and keeps them: on start the window goes
+// Applies the stored settings: the volumes of the effects and the music at
+// once, whenever they change. And keeps the window's: on start the window goes
 // back to its remembered place and fullscreen state, F11 toggles fullscreen, and
 // a window the player moved or resized is remembered once it has been still
 // for half a second. Does nothing on a backend with no window.

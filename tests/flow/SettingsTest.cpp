@@ -10,6 +10,10 @@
 #include "flow/GamePrefs.h"
 #include "flow/PegLook.h"
 #include "flow/Settings.h"
+#include "engine/Audio.h"
+#include "engine/AudioSource.h"
+#include "engine/Camera.h"
+#include "flow/MainCamera.h"
 
 namespace {
 
@@ -135,6 +139,51 @@ TEST(PegLook, WrappedPegsShowTheirDotAndThePaletteChangesAtOnce) {
   Settings::Set(v);
   EXPECT_EQ(body->color.b, PegPalette::ColourSafe().free.b);
   EXPECT_EQ(FindPeg(s, "A")->GetComponent<engine::SpriteRenderer>()->color.r, PegPalette::ColourSafe().first.r);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Settings, VolumesScaleTheirMixAndLeaveTheSourcesOwnVolumesAlone) {
+  GameSession s(Options(FreshDataDir("settings_mix"), Levels(1)));
+  ASSERT_TRUE(ReachPlay(s));
+  EXPECT_FLOAT_EQ(engine::Audio::MixGain(engine::AudioMix::Effects), 1.0f);
+  SettingsValues v;
+  v.effectsVolume = 0.3f;
+  v.musicVolume = 0.6f;
+  Settings::Set(v);
+  EXPECT_FLOAT_EQ(engine::Audio::MixGain(engine::AudioMix::Effects), 0.3f);
+  EXPECT_FLOAT_EQ(engine::Audio::MixGain(engine::AudioMix::Music), 0.6f);
+  // The mute fade and the state file keep reading the music's own volume.
+  engine::AudioSource* music = nullptr;
+  for (engine::AudioSource* a : s.Engine().FindObjectsOfType<engine::AudioSource>())
+    if (a->mix == engine::AudioMix::Music) music = a;
+  ASSERT_NE(music, nullptr);
+  EXPECT_FLOAT_EQ(music->volume, BaseSceneController::kMusicVolume);
+}
+
+TEST(Settings, ReducedMotionDropsTheVignettePulseAndShortensTheWinZoom) {
+  struct Case {
+    bool reduced;
+    bool pulse;
+  } cases[] = {{false, true}, {true, false}};
+  for (const Case& c : cases) {
+    GameSession s(Options(FreshDataDir(c.reduced ? "motion_reduced" : "motion_full"), Levels(2)));
+    ASSERT_TRUE(ReachPlay(s));
+    SettingsValues v;
+    v.reducedMotion = c.reduced;
+    Settings::Set(v);
+    engine::Camera* cam = MainCamera::Instance();
+    float before = cam->orthographicSize;
+    ASSERT_TRUE(WinWithKey(s));
+    s.RunFrames(2);
+    EXPECT_EQ(cam->vignetteColor.a > 0.4f, c.pulse) << c.reduced;
+    s.RunSeconds(0.6f);
+    float grown = cam->orthographicSize / before;
+    if (c.reduced) EXPECT_NEAR(grown, Settings::ZoomFactor(1.2f), 0.01f) << "a third of the zoom, over by now";
+    else EXPECT_GT(grown, 1.0f);
+  }
 }
 
 }  // namespace
