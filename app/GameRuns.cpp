@@ -82,7 +82,8 @@ int RunGameHeadless(const Options& o) {
   if (o.frames < 0) frames = std::max(frames, FramesToDecideBloom(o.dt));
   size_t next = 0;
   for (long long f = 0; f < frames; ++f) {
-    while (next < script.events.size() && script.events[next].frame == f) DeliverScriptEvent(session, script.events[next++]);
+    while (next < script.events.size() && script.events[next].frame == f)
+      if (!DeliverScriptEvent(session, script.events[next++], error)) return Fail(error);
     session.RunFrame();
   }
   if (!o.stateOut.empty()) {

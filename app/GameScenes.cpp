@@ -43,6 +43,7 @@
 #include "ui/LevelSelectController.h"
 #include "ui/MainMenuController.h"
 #include "ui/MainMenuLayout.h"
+#include "ui/PauseOverlay.h"
 #include "ui/UISceneManager.h"
 
 namespace {
@@ -140,6 +141,7 @@ void BuildInterfaceScene(Engine& e, Scene& scene) {
   auto* ui = e.CreateObject("UISceneManager", &scene)->AddComponent<UISceneManager>();
   ui->IsNotLevel = true;
   ui->SceneCamera = cam;
+  BuildPauseOverlay(e, scene);
   BuildInterface(e, scene, *ui);
   BuildRopeLengthMeter(e, scene);
   e.CreateObject("LeaderboardScreen", &scene)->AddComponent<LeaderboardScreen>();

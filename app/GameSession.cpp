@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/GameScenes.h"
+#include "app/InterfaceState.h"
 #include "app/StateFile.h"
 #include "audio/BgSoundController.h"
 #include "board/Circle.h"
@@ -217,6 +218,7 @@ std::string GameSession::StateJson() const {
                        {"focusedPage", c->FocusedPage()}};
   else
     doc["carousel"] = nullptr;
+  if (engine_) AddInterfaceState(*engine_, doc);
   return doc.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 

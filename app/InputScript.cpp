@@ -21,7 +21,7 @@ constexpr double kMaxDragStep = 1e5;
 
 bool Belongs(JsonFieldReader& r, const Json& v, const std::string& path, const char* what,
              std::initializer_list<const char*> keys) {
-  static const char* const kAll[] = {"frame", "touch", "world", "screen", "drag", "step", "key", "action", "tap"};
+  static const char* const kAll[] = {"frame", "touch", "world", "screen", "drag", "step", "key", "action", "tap", "press"};
   for (auto it = v.begin(); it != v.end(); ++it) {
     bool known = std::find_if(std::begin(kAll), std::end(kAll), [&](const char* k) { return it.key() == k; }) !=
                  std::end(kAll);
@@ -87,6 +87,21 @@ bool ReadTap(JsonFieldReader& r, const Json& v, const std::string& path, long lo
   return true;
 }
 
+// A press: down at the named widget's centre on frame, up there on the next.
+bool ReadPress(JsonFieldReader& r, const Json& v, const std::string& path, long long frame, InputScript& out) {
+  if (!Belongs(r, v, path, "press", {"frame", "press"})) return false;
+  ScriptEvent e;
+  e.frame = frame;
+  e.world = false;
+  if (!r.String(v, path, "press", e.key, true)) return false;
+  e.kind = ScriptEvent::Kind::PressDown;
+  out.events.push_back(e);
+  e.kind = ScriptEvent::Kind::PressUp;
+  e.frame = frame + 1;
+  out.events.push_back(e);
+  return true;
+}
+
 bool ReadKey(JsonFieldReader& r, const Json& v, const std::string& path, long long frame, InputScript& out) {
   if (!Belongs(r, v, path, "key event", {"frame", "key", "action"})) return false;
   ScriptEvent e;
@@ -106,13 +121,14 @@ bool ReadEvent(JsonFieldReader& r, const Json& v, const std::string& path, Input
   long long frame = 0;
   if (!r.Int(v, path, "frame", 0, frame, true)) return false;
   if (frame > kMaxFrame) return r.Fail(path + ".frame", "must be at most " + std::to_string(kMaxFrame));
-  int kinds = v.contains("touch") + v.contains("drag") + v.contains("key") + v.contains("tap");
-  if (kinds != 1) return r.Fail(path, "needs exactly one of \"touch\", \"drag\", \"tap\" or \"key\"");
+  int kinds = v.contains("touch") + v.contains("drag") + v.contains("key") + v.contains("tap") + v.contains("press");
+  if (kinds != 1) return r.Fail(path, "needs exactly one of \"touch\", \"drag\", \"tap\", \"press\" or \"key\"");
   if (out.events.size() + 2 > kMaxEvents)
     return r.Fail(path, "makes the script longer than " + std::to_string(kMaxEvents) + " events");
   if (v.contains("touch")) return ReadTouch(r, v, path, frame, out);
   if (v.contains("tap")) return ReadTap(r, v, path, frame, out);
   if (v.contains("drag")) return ReadDrag(r, v, path, frame, out);
+  if (v.contains("press")) return ReadPress(r, v, path, frame, out);
   return ReadKey(r, v, path, frame, out);
 }
 

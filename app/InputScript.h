@@ -8,14 +8,14 @@
 
 /// One input step, delivered to the engine before the frame it names runs.
 struct ScriptEvent {
-  enum class Kind { TouchDown, TouchMove, TouchUp, KeyDown, KeyUp };
+  enum class Kind { TouchDown, TouchMove, TouchUp, KeyDown, KeyUp, PressDown, PressUp };
   /// Frames count from 0, the first frame run.
   long long frame = 0;
   Kind kind = Kind::TouchDown;
   /// Touches: a world point when true, else screen pixels (y up from the bottom-left).
   bool world = true;
   engine::Vec2 position;
-  /// Keys: the engine's key name ("S", "D", "Escape", ...).
+  /// Keys: the engine's key name ("S", "D", "Escape", ...). Presses: the widget's name.
   std::string key;
 };
 

@@ -79,7 +79,8 @@ int RunLevelHeadless(const Options& o, const std::string& levelPath) {
   size_t next = 0;
   for (long long f = 0; f < frames; ++f) {
     // Events of frame f reach the engine's input at the start of that frame.
-    while (next < script.events.size() && script.events[next].frame == f) DeliverScriptEvent(session, script.events[next++]);
+    while (next < script.events.size() && script.events[next].frame == f)
+      if (!DeliverScriptEvent(session, script.events[next++], error)) return Fail(error);
     session.RunFrame();
   }
 

@@ -18,6 +18,10 @@ enum class SessionPhase { Down, Move, Up };
 void QueueSessionTouch(engine::Engine& e, SessionPhase phase, engine::Vec2 screenPx);
 /// Queues a key event for the next frame.
 void QueueSessionKey(engine::Engine& e, const std::string& name, bool down);
+/// Queues the down (or up) of a tap at the centre of the active widget named
+/// name; the up goes where the down went. False with a message naming it when
+/// no active widget has that name.
+bool QueueSessionPress(engine::Engine& e, const std::string& name, bool down, std::string& error);
 
 /// Down and one frame, moves of at most step world units one frame each, up and one frame.
 template <class Session>
@@ -49,9 +53,10 @@ void PlaySessionKeyTap(Session& s, const std::string& name) {
   s.RunFrame();
 }
 
-/// Hands one script event to the session, before the frame it names runs.
+/// Hands one script event to the session, before the frame it names runs;
+/// false with a message when it cannot be delivered (a press of no widget).
 template <class Session>
-void DeliverScriptEvent(Session& s, const ScriptEvent& e) {
+bool DeliverScriptEvent(Session& s, const ScriptEvent& e, std::string& error) {
   using K = ScriptEvent::Kind;
   switch (e.kind) {
     case K::TouchDown:
@@ -65,5 +70,13 @@ void DeliverScriptEvent(Session& s, const ScriptEvent& e) {
     }
     case K::KeyDown: s.Key(e.key, true); break;
     case K::KeyUp: s.Key(e.key, false); break;
+    case K::PressDown:
+    case K::PressUp:
+      if (!QueueSessionPress(s.Engine(), e.key, e.kind == K::PressDown, error)) {
+        error = "frame " + std::to_string(e.frame) + ": " + error;
+        return false;
+      }
+      break;
   }
+  return true;
 }

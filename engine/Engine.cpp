@@ -185,7 +185,9 @@ bool Engine::Tick() {
     dt = std::clamp(dt, 0.0f, 0.1f);
   }
   lastTickSeconds_ = now;
+  // While paused nothing runs, but the frame is still drawn so the pause screen shows.
   if (!paused_) RunFrame(dt);
+  else Draw();
 #ifndef __EMSCRIPTEN__
   // The browser paces frames itself; sleeping there would only block its thread.
   if (config_.backend == EngineConfig::Backend::Window && targetFrameRate_ > 0) {
@@ -211,10 +213,17 @@ void Engine::PollPlatform() {
       case T::FocusGained:
       case T::Restored: SetPaused(false); break;
       case T::Resized: break;
-      case T::MouseDown: input_.Queue({InputEvent::Type::MouseDown, p, 0, {}}); break;
+      case T::MouseDown:
+        // A click on the paused game resumes it and goes no further.
+        if (paused_) SetPaused(false);
+        else input_.Queue({InputEvent::Type::MouseDown, p, 0, {}});
+        break;
       case T::MouseUp: input_.Queue({InputEvent::Type::MouseUp, p, 0, {}}); break;
       case T::MouseMove: input_.Queue({InputEvent::Type::MouseMove, p, 0, {}}); break;
-      case T::TouchDown: input_.Queue({InputEvent::Type::TouchDown, p, e.touchId, {}}); break;
+      case T::TouchDown:
+        if (paused_) SetPaused(false);
+        else input_.Queue({InputEvent::Type::TouchDown, p, e.touchId, {}});
+        break;
       case T::TouchMove: input_.Queue({InputEvent::Type::TouchMove, p, e.touchId, {}}); break;
       case T::TouchUp: input_.Queue({InputEvent::Type::TouchUp, p, e.touchId, {}}); break;
       case T::KeyDown: input_.Queue({InputEvent::Type::KeyDown, p, 0, e.key}); break;

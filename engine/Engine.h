@@ -78,6 +78,8 @@ class Engine {
   int TargetFrameRate() const { return targetFrameRate_; }
   void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
   /// App paused (window lost focus or was minimised); components hear OnPause.
+  /// While paused Tick() draws without running frames, and a click or touch
+  /// resumes (the click itself goes nowhere).
   void SetPaused(bool paused);
   bool Paused() const { return paused_; }
 

@@ -85,6 +85,31 @@ TEST(InputScript, TapIsADownAndAnUpOnTheNextFrame) {
   EXPECT_EQ(error, "s.json: events[0].tap: must be an [x, y] pair of numbers from -1000000 to 1000000");
 }
 
+TEST(InputScript, PressIsADownAndAnUpOnTheNamedWidget) {
+  InputScript s;
+  std::string error;
+  ASSERT_TRUE(ParseInputScript(R"({"events": [{"frame": 7, "press": "Restart"}]})", "s.json", s, error)) << error;
+  ASSERT_EQ(s.events.size(), 2u);
+  EXPECT_EQ(s.events[0].kind, ScriptEvent::Kind::PressDown);
+  EXPECT_EQ(s.events[0].frame, 7);
+  EXPECT_EQ(s.events[1].kind, ScriptEvent::Kind::PressUp);
+  EXPECT_EQ(s.events[1].frame, 8);
+  EXPECT_EQ(s.events[1].key, "Restart");
+  struct Case {
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {R"({"events": [{"frame": 0, "press": ""}]})", "s.json: events[0].press: must be a non-empty string"},
+      {R"({"events": [{"frame": 0, "press": 3}]})", "s.json: events[0].press: must be a non-empty string"},
+      {R"({"events": [{"frame": 0, "press": "Home", "world": [0, 0]}]})",
+       "s.json: events[0].world: does not belong to a press"},
+  };
+  for (auto c : cases) {
+    EXPECT_FALSE(ParseInputScript(c.text, "s.json", s, error)) << c.text;
+    EXPECT_EQ(error, c.message);
+  }
+}
+
 TEST(InputScript, RefusesBadScriptsWithOneMessage) {
   struct Case {
     std::string text;
@@ -102,9 +127,9 @@ TEST(InputScript, RefusesBadScriptsWithOneMessage) {
        "s.json: events[0].frame: must be a whole number, 0 or more"},
       {R"({"events": [{"frame": 1.5, "touch": "down", "world": [0, 0]}]})",
        "s.json: events[0].frame: must be a whole number, 0 or more"},
-      {R"({"events": [{"frame": 0}]})", "s.json: events[0]: needs exactly one of \"touch\", \"drag\", \"tap\" or \"key\""},
+      {R"({"events": [{"frame": 0}]})", "s.json: events[0]: needs exactly one of \"touch\", \"drag\", \"tap\", \"press\" or \"key\""},
       {R"({"events": [{"frame": 0, "touch": "down", "key": "S"}]})",
-       "s.json: events[0]: needs exactly one of \"touch\", \"drag\", \"tap\" or \"key\""},
+       "s.json: events[0]: needs exactly one of \"touch\", \"drag\", \"tap\", \"press\" or \"key\""},
       {R"({"events": [{"frame": 0, "touch": "press", "world": [0, 0]}]})",
        "s.json: events[0].touch: must be \"down\", \"move\" or \"up\""},
       {R"({"events": [{"frame": 0, "touch": "down"}]})",

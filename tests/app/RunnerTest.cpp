@@ -2,6 +2,8 @@
 // state file and screenshot.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "TempPath.h"
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -162,6 +164,40 @@ TEST(Runner, BadInputScriptExitsWithItsMessage) {
   RunResult r = Kaveli("--headless --level-file " + LevelOne() + " --input " + Quote(script));
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "kaveli: kaveli_runner_script_bad.json: events[0].touch: must be \"down\", \"move\" or \"up\"\n");
+}
+
+TEST(Runner, PressesTapNamedWidgetsAndTheStateListsTheInterface) {
+  std::string script = Temp("press.json");
+  std::string state = Temp("press_state.json");
+  std::string data = Temp("press_data");
+  // Level 1 won with key S, the tap moves on to level 2, then home opens the menu.
+  Write(script, R"({"events": [{"frame": 20, "key": "S", "action": "down"}, {"frame": 21, "key": "S", "action": "up"},
+    {"frame": 400, "tap": [0, -3]}, {"frame": 700, "press": "Home"}]})");
+  std::string cmd = std::string(KAVELI_BINARY) + " --headless --data-dir " + Quote(data) + " --input " + Quote(script) +
+                    " --frames 720 --state-out " + Quote(state);
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  Json doc = Json::parse(Slurp(state));
+  EXPECT_EQ(doc["level"], 2);
+  EXPECT_EQ(doc["menuOpen"], true);
+  EXPECT_EQ(doc["selectedLevel"], 2);
+  EXPECT_EQ(doc["levelLoading"], false);
+  EXPECT_EQ(doc["paused"], false);
+  EXPECT_EQ(doc["openPanels"], Json::array());
+  std::map<std::string, Json> byName;
+  for (auto& w : doc["ui"]) byName[w["name"]] = w;
+  for (const char* n : {"Home", "Restart", "Hint", "LeftArrow", "RightArrow", "Mute", "Leaderboard", "NoAds"})
+    EXPECT_TRUE(byName.count(n)) << n;
+  EXPECT_EQ(byName["LevelText"]["text"], "2 / 12");
+  EXPECT_EQ(byName["Home"]["text"], nullptr);
+  EXPECT_EQ(byName["Mute"]["touchable"], true) << "the open menu's buttons take touches";
+  auto rect = byName["Restart"]["rect"];
+  ASSERT_EQ(rect.size(), 4u);
+  EXPECT_LT(rect[1].get<double>(), 200) << "y counts up from the bottom: restart sits low";
+
+  Write(script, R"({"events": [{"frame": 3, "press": "Nope"}]})");
+  RunResult r = Kaveli("--headless --input " + Quote(script));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "kaveli: frame 3: press \"Nope\": no active widget has that name\n");
 }
 
 TEST(Runner, BadCommandLineExitsWithStatusTwo) {

@@ -245,3 +245,23 @@ TEST(Interface, StaticOperationsWithoutAnInterfaceDoNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Pause, ThePausedGameShowsADimmedScreenWithAWordAndHidesItOnResume) {
+  Game g("pause", 3, 3, 2);
+  GameSession& s = *g.s;
+  engine::WidgetInfo w;
+  EXPECT_FALSE(engine::FindWidget(s.Engine(), "PauseText", w));
+  s.Engine().SetPaused(true);
+  ASSERT_TRUE(engine::FindWidget(s.Engine(), "PauseText", w));
+  EXPECT_EQ(w.text, "PAUSED");
+  ASSERT_TRUE(engine::FindWidget(s.Engine(), "PauseScreen", w));
+  EXPECT_NEAR(w.rect.w, 540, 0.5f) << "it covers the screen";
+  EXPECT_TRUE(w.touchable) << "nothing under it can be pressed";
+  EXPECT_NE(s.StateJson().find("\"paused\": true"), std::string::npos);
+  s.Engine().SetPaused(false);
+  EXPECT_FALSE(engine::FindWidget(s.Engine(), "PauseScreen", w));
+}
+
+}  // namespace
