@@ -80,3 +80,10 @@ bool DeliverScriptEvent(Session& s, const ScriptEvent& e, std::string& error) {
   }
   return true;
 }
+
+/// The same where a failed delivery needs no message (tests that replay scripts).
+template <class Session>
+bool DeliverScriptEvent(Session& s, const ScriptEvent& e) {
+  std::string error;
+  return DeliverScriptEvent(s, e, error);
+}
