@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "audio/SoundFxController.h"
 #include "board/Pointer.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
@@ -37,9 +38,8 @@ engine::SceneObject* Grandchild(engine::SceneObject* o) {
   return c->ChildCount() ? c->Children().front() : nullptr;
 }
 
-// The menu sound and the restart sound come with the sound effects.
-void MenuSound() {}
-void RestartSound() {}
+void MenuSound() { SoundFxController::MenuExitSfx(); }
+void RestartSound() { SoundFxController::ResetSfx(); }
 
 }  // namespace
 
