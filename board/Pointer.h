@@ -50,6 +50,15 @@ class Pointer : public engine::Component {
   /// Blocked closing tries of the running search (each one's "Could not win"
   /// is logged only with LogSearchChains; without it only the first).
   static inline int SearchBlockedCloses = 0;
+  /// Circles the running search has tried to continue from (its nodes): a
+  /// machine-independent measure of how hard the level is for it.
+  static inline long long SearchNodes = 0;
+  /// Above this many nodes the search gives up and fails; 0 never gives up.
+  /// The level checker sets it so a level that needs too much search fails
+  /// the same way on every machine.
+  static inline long long SearchNodeBudget = 0;
+  /// The running search gave up at SearchNodeBudget.
+  static inline bool SearchGaveUp = false;
 
   engine::SceneObject* CircleParent = nullptr;
   /// The last wrapped circle; the rope end hangs from it.

@@ -48,11 +48,19 @@ void Pointer::WinnerRotations() {
 void Pointer::CheckSolutions() {
   if (!_firstCircle) return;
   SearchBlockedCloses = 0;
+  SearchNodes = 0;
+  SearchGaveUp = false;
   bool r = FindLinesFirstCircle(_firstCircle, true, false);
   engine::Log::Debug(r ? "True" : "False");
 }
 
 bool Pointer::FindLinesFirstCircle(Circle* current, bool isClockwise, bool /*firsttime*/) {
+  if (SearchGaveUp || (SearchNodeBudget > 0 && SearchNodes >= SearchNodeBudget)) {
+    SearchGaveUp = true;
+    current->IsUsed = false;
+    return false;
+  }
+  ++SearchNodes;
   RefreshInnerOuterTangents(current, isClockwise);
   auto link = [&](Circle* c, bool attachedTan) {
     current->NextCircle = c;

@@ -1,0 +1,276 @@
+#include "app/LevelCheck.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "app/LevelSession.h"
+#include "app/SolutionPath.h"
+#include "board/Circle.h"
+#include "board/Pointer.h"
+#include "board/Rope.h"
+#include "engine/Log.h"
+#include "flow/CameraScaler.h"
+#include "flow/LevelFile.h"
+
+namespace {
+
+using engine::Vec2;
+
+constexpr float kPhone = 19.5f / 9.f;
+constexpr float kTablet = 4.f / 3.f;
+// The smallest peg must stay this many pixels across at 1080 x 1920.
+constexpr float kMinPegPixels = 40;
+
+float Cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
+float Dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
+
+std::string BaseName(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string Format(const char* fmt, double a = 0, double b = 0, double c = 0) {
+  char buf[256];
+  std::snprintf(buf, sizeof buf, fmt, a, b, c);
+  return buf;
+}
+
+std::string PegName(const LevelData& level, size_t i) {
+  return "circles[" + std::to_string(i) + "] (\"" + level.circles[i].name + "\")";
+}
+
+float SegmentDistance(Vec2 p, Vec2 a, Vec2 b) {
+  Vec2 ab = b - a;
+  float len2 = Dot(ab, ab);
+  float t = len2 > 0 ? std::clamp(Dot(p - a, ab) / len2, 0.f, 1.f) : 0.f;
+  return (a + ab * t - p).Length();
+}
+
+/// Distance from p to the wall's rectangle, 0 inside it.
+float WallDistance(Vec2 p, const WallData& w) {
+  // Corners are upper left, upper right, lower left, lower right: walk them round.
+  const Vec2 ring[4] = {w.corners[0], w.corners[1], w.corners[3], w.corners[2]};
+  bool inside = true;
+  float sign = 0, best = 1e30f;
+  for (int i = 0; i < 4; ++i) {
+    Vec2 a = ring[i], b = ring[(i + 1) % 4];
+    float s = Cross(b - a, p - a);
+    if (sign == 0) sign = s;
+    if (s * sign < 0) inside = false;
+    best = std::min(best, SegmentDistance(p, a, b));
+  }
+  return inside ? 0 : best;
+}
+
+void CheckView(const LevelData& level, const std::string& name, std::vector<std::string>& problems) {
+  const struct { const char* screen; float aspect; } screens[] = {{"a 19.5:9 phone", kPhone}, {"a 4:3 tablet", kTablet}};
+  for (const auto& sc : screens) {
+    float hw, hh;
+    FittedView(level, sc.aspect, hw, hh);
+    for (size_t i = 0; i < level.circles.size(); ++i) {
+      const CircleData& c = level.circles[i];
+      // A margin of half the peg's radius beyond its rim.
+      float reach = c.radius * 1.5f;
+      if (std::fabs(c.x - level.cameraX) + reach > hw || std::fabs(c.y - level.cameraY) + reach > hh)
+        problems.push_back(name + ": " + PegName(level, i) + ": reaches outside the view on " + sc.screen +
+                           Format(" (view +-%.2f x +-%.2f, margin half its radius)", hw, hh));
+    }
+    for (size_t i = 0; i < level.walls.size(); ++i)
+      for (Vec2 p : level.walls[i].corners)
+        if (std::fabs(p.x - level.cameraX) > hw || std::fabs(p.y - level.cameraY) > hh) {
+          problems.push_back(name + ": walls[" + std::to_string(i) + "] (\"" + level.walls[i].name +
+                             "\"): reaches outside the view on " + sc.screen);
+          break;
+        }
+  }
+  float hw, hh;
+  FittedView(level, 1920.f / 1080.f, hw, hh);
+  for (size_t i = 0; i < level.circles.size(); ++i) {
+    float px = level.circles[i].radius * 2 * 1920.f / (2 * hh);
+    if (px < kMinPegPixels)
+      problems.push_back(name + ": " + PegName(level, i) + Format(": is %.0f pixels across at 1080 x 1920, under %.0f", px, kMinPegPixels));
+  }
+}
+
+void CheckShapes(const LevelData& level, const std::string& name, std::vector<std::string>& problems) {
+  for (size_t i = 0; i < level.circles.size(); ++i) {
+    const CircleData& c = level.circles[i];
+    for (size_t j = 0; j < level.walls.size(); ++j)
+      if (WallDistance({c.x, c.y}, level.walls[j]) < c.radius)
+        problems.push_back(name + ": " + PegName(level, i) + ": a wall runs through it, walls[" + std::to_string(j) +
+                           "] (\"" + level.walls[j].name + "\")");
+    // The loader refuses these already; a level made in code may still hold them.
+    for (size_t j = i + 1; j < level.circles.size(); ++j) {
+      const CircleData& d = level.circles[j];
+      bool siblings = std::find(c.siblings.begin(), c.siblings.end(), d.name) != c.siblings.end() ||
+                      std::find(d.siblings.begin(), d.siblings.end(), c.name) != d.siblings.end();
+      if (!siblings && std::hypot(c.x - d.x, c.y - d.y) < c.radius + d.radius)
+        problems.push_back(name + ": " + PegName(level, j) + ": overlaps " + PegName(level, i) + " and they are not siblings");
+    }
+  }
+}
+
+/// No free rope line leaves the first peg, in either winding, towards any other peg.
+bool FirstPegBlockedIn(const LevelData& level) {
+  LevelSession s(level);
+  s.RunFrames(2);
+  Pointer* p = s.GetPointer();
+  if (!p || !p->FirstCircle()) return false;
+  Geometry::Circle* first = p->FirstCircle();
+  for (bool clockwise : {true, false}) {
+    p->RefreshInnerOuterTangents(first, clockwise);
+    for (Geometry::Circle* c : p->AllCircles) {
+      if (c == first || c->IsSibling(first)) continue;
+      if (!p->ImaginaryCollisions(c->ChosenOuterTangent, c, first)) return false;
+      if (!p->ImaginaryCollisions(c->ChosenInnerTangent, c, first)) return false;
+    }
+  }
+  return p->AllCircles.size() > 1;
+}
+
+Vec2 At(const Geometry::Point& p) { return {p.X, p.Y}; }
+
+float ArcAngle(Vec2 center, Vec2 from, Vec2 to, bool clockwise) {
+  const float tau = 6.2831853f;
+  float a = std::atan2(to.y - center.y, to.x - center.x) - std::atan2(from.y - center.y, from.x - center.x);
+  if (clockwise) a = -a;
+  while (a < 0) a += tau;
+  while (a >= tau) a -= tau;
+  return a;
+}
+
+void CheckSearch(const LevelData& level, const std::string& name, const LevelCheckOptions& options, LevelReport& report) {
+  LevelSession s(level);
+  s.RunFrames(5);
+  long long budget = Pointer::SearchNodeBudget;
+  Pointer::SearchNodeBudget = options.searchNodeBudget;
+  s.TapKey("S");
+  Pointer::SearchNodeBudget = budget;
+  report.nodes = Pointer::SearchNodes;
+  Pointer* p = s.GetPointer();
+  if (!p || !p->GameWon) {
+    if (Pointer::SearchGaveUp)
+      report.problems.push_back(name + ": the solution search (key S) gave up after " + std::to_string(options.searchNodeBudget) +
+                                " nodes, about one second of search");
+    else
+      report.problems.push_back(name + ": the solution search (key S) finds no solution");
+    return;
+  }
+  // Walk the closed chain: each straight piece, and the arc round each peg from
+  // where the rope arrives to where it leaves.
+  Geometry::Circle* first = p->FirstCircle();
+  Geometry::Circle* c = first;
+  float turns = 0, length = 0;
+  for (size_t guard = 0; c && guard <= level.circles.size(); ++guard) {
+    Geometry::Circle* prev = c->PreviousCircle;
+    if (prev) {
+      Vec2 arrive = At(prev->Rope->P2()), leave = At(c->Rope->P1());
+      float a = ArcAngle(At(c->Center()), arrive, leave, c->IsClockwise);
+      turns += a;
+      length += a * c->Radius();
+    }
+    length += (At(c->Rope->P2()) - At(c->Rope->P1())).Length();
+    ++report.pegs;
+    c = c->NextCircle;
+    if (c == first) break;
+  }
+  report.wraps = turns / 6.2831853f;
+  report.length = length;
+}
+
+/// The peg whose rim is nearest p.
+size_t NearestPeg(const LevelData& level, Vec2 p) {
+  size_t best = 0;
+  float bestD = 1e30f;
+  for (size_t i = 0; i < level.circles.size(); ++i) {
+    const CircleData& c = level.circles[i];
+    float d = std::fabs(std::hypot(p.x - c.x, p.y - c.y) - c.radius);
+    if (d < bestD) bestD = d, best = i;
+  }
+  return best;
+}
+
+void CheckHints(const LevelData& level, const std::string& name, std::vector<std::string>& problems) {
+  if (level.hints.empty()) {
+    problems.push_back(name + ": hints: has no hint lines, so nothing shows the level can be won");
+    return;
+  }
+  std::vector<Vec2> path = HintDragPoints(level);
+  LevelSession play(level);
+  play.RunFrames(60);
+  play.Drag(path, 0.06f);
+  play.RunFrames(10);
+  BoardState s = play.State();
+  if (!s.won) {
+    int wrapped = 0;
+    for (const CircleState& c : s.circles) wrapped += c.used;
+    problems.push_back(name + ": hints: played as a finger drag they do not win (" + std::to_string(wrapped) + " of " +
+                       std::to_string(level.circles.size()) + " pegs wrapped)");
+  }
+}
+
+}  // namespace
+
+void FittedView(const LevelData& level, float heightOverWidth, float& halfWidth, float& halfHeight) {
+  halfHeight = level.cameraHalfHeight * std::max(heightOverWidth / CameraScaler::kReferenceAspect, 1.f);
+  halfWidth = halfHeight / heightOverWidth;
+}
+
+std::vector<engine::Vec2> HintDragPoints(const LevelData& level) {
+  // Each hint runs from the peg it leaves to the peg it arrives at; the peg's
+  // centre on the right of the rope means the rope turns clockwise round it.
+  std::vector<SolvedPeg> chain;
+  auto peg = [&](Vec2 at, Vec2 dir) {
+    const CircleData& c = level.circles[NearestPeg(level, at)];
+    SolvedPeg p;
+    p.center = {c.x, c.y};
+    p.radius = c.radius;
+    p.clockwise = Cross(dir, p.center - at) < 0;
+    return p;
+  };
+  for (size_t i = 0; i < level.hints.size(); ++i) {
+    const auto& h = level.hints[i];
+    if (h.size() < 2) continue;
+    Vec2 a = h.front(), b = h.back(), dir = h[1] - h[0], endDir = b - h[h.size() - 2];
+    if (chain.empty()) {
+      SolvedPeg p = peg(a, dir);
+      p.arrive = p.leave = a;
+      chain.push_back(p);
+    } else {
+      chain.back().leave = a;
+    }
+    if (i + 1 < level.hints.size()) {
+      SolvedPeg p = peg(b, endDir);
+      p.arrive = b;
+      chain.push_back(p);
+    }
+  }
+  if (!chain.empty() && chain.size() > 1 && chain.back().leave == Vec2{}) chain.back().leave = chain.back().arrive;
+  return HandSolutionPath(chain);
+}
+
+LevelReport CheckLevel(const LevelData& level, const std::string& fileName, const LevelCheckOptions& options) {
+  LevelReport r;
+  r.file = fileName;
+  const std::string name = BaseName(fileName);
+  CheckView(level, name, r.problems);
+  CheckShapes(level, name, r.problems);
+  if (FirstPegBlockedIn(level)) r.problems.push_back(name + ": the first peg is blocked in: no free rope line leaves it");
+  CheckSearch(level, name, options, r);
+  CheckHints(level, name, r.problems);
+  engine::Log::Clear();
+  return r;
+}
+
+LevelReport CheckLevelFile(const std::string& path, const LevelCheckOptions& options) {
+  LevelData level;
+  std::string error;
+  if (!LoadLevelFile(path, level, error)) {
+    LevelReport r;
+    r.file = path;
+    r.problems.push_back(error);
+    return r;
+  }
+  return CheckLevel(level, path, options);
+}

@@ -1,0 +1,45 @@
+// The level checker (tools/levelcheck): plays each level through the game's own
+// loader, board and search and reports what would make it a bad level to ship,
+// with the difficulty figures of the search's solution.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+#include "flow/LevelData.h"
+
+/// Search nodes a shipped level may need: about one second of search in the
+/// optimised build (docs/levels.md). A node count, so every machine agrees.
+inline constexpr long long kLevelSearchNodeBudget = 250000;
+
+struct LevelCheckOptions {
+  long long searchNodeBudget = kLevelSearchNodeBudget;
+};
+
+/// What the checker found in one level file.
+struct LevelReport {
+  std::string file;  // as given
+  /// One line per problem, each "<file name>: <reason>"; empty when the level passes.
+  std::vector<std::string> problems;
+  /// Difficulty figures of the search's solution (zero when it found none).
+  size_t pegs = 0;
+  long long nodes = 0;
+  /// Total winding of the solution round its pegs, in turns.
+  float wraps = 0;
+  /// Rope length of the solution, world units.
+  float length = 0;
+  bool Passed() const { return problems.empty(); }
+};
+
+/// Checks one level file.
+LevelReport CheckLevelFile(const std::string& path, const LevelCheckOptions& options = {});
+/// Checks a level already loaded; fileName names it in the messages.
+LevelReport CheckLevel(const LevelData& level, const std::string& fileName, const LevelCheckOptions& options = {});
+
+/// The visible half-width and half-height of the level's camera on a portrait
+/// screen of the given height : width, fitted as the game fits it.
+void FittedView(const LevelData& level, float heightOverWidth, float& halfWidth, float& halfHeight);
+
+/// The finger drag its hint lines describe: from the rope's rest, round each peg
+/// the hints arrive at and leave, back onto the first peg.
+std::vector<engine::Vec2> HintDragPoints(const LevelData& level);

@@ -1,0 +1,99 @@
+// levelcheck: checks level files the way the game plays them and prints each
+// level's difficulty figures. Exit status 1 when any level fails.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+#include "app/LevelCheck.h"
+#include "engine/Log.h"
+
+namespace {
+
+const char* kUsage =
+    "usage: levelcheck [--budget NODES] [--table] FILE_OR_FOLDER...\n"
+    "  Checks each level file (a folder: every level_NNN.json in it) and prints\n"
+    "  per level the search's node count, the solution's wraps and rope length.\n"
+    "  --budget NODES  search nodes a level may need (default %lld, about 1 s)\n"
+    "  --table         print the figures as a Markdown table\n";
+
+bool IsFolder(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::vector<std::string> LevelFilesIn(const std::string& folder) {
+  std::vector<std::string> out;
+  if (DIR* d = opendir(folder.c_str())) {
+    while (dirent* e = readdir(d)) {
+      std::string n = e->d_name;
+      if (n.size() == 14 && n.rfind("level_", 0) == 0 && n.substr(9) == ".json") out.push_back(folder + "/" + n);
+    }
+    closedir(d);
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  engine::Log::SetEcho(false);
+  LevelCheckOptions options;
+  bool table = false;
+  std::vector<std::string> files;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--help" || a == "-h") {
+      std::printf(kUsage, kLevelSearchNodeBudget);
+      return 0;
+    } else if (a == "--table") {
+      table = true;
+    } else if (a == "--budget") {
+      char* end = nullptr;
+      long long n = i + 1 < argc ? std::strtoll(argv[i + 1], &end, 10) : 0;
+      if (i + 1 >= argc || *end != '\0' || n <= 0) {
+        std::fprintf(stderr, "levelcheck: --budget needs a positive whole number of nodes\n");
+        return 2;
+      }
+      options.searchNodeBudget = n;
+      ++i;
+    } else if (!a.empty() && a[0] == '-') {
+      std::fprintf(stderr, "levelcheck: unknown option %s\n", a.c_str());
+      std::fprintf(stderr, kUsage, kLevelSearchNodeBudget);
+      return 2;
+    } else if (IsFolder(a)) {
+      std::vector<std::string> in = LevelFilesIn(a);
+      if (in.empty()) {
+        std::fprintf(stderr, "levelcheck: %s: holds no level_NNN.json files\n", a.c_str());
+        return 1;
+      }
+      files.insert(files.end(), in.begin(), in.end());
+    } else {
+      files.push_back(a);
+    }
+  }
+  if (files.empty()) {
+    std::fprintf(stderr, kUsage, kLevelSearchNodeBudget);
+    return 2;
+  }
+  if (table) std::printf("| level | pegs | search nodes | wraps | rope length |\n|---|---|---|---|---|\n");
+  int failed = 0;
+  for (const std::string& f : files) {
+    LevelReport r = CheckLevelFile(f, options);
+    std::string base = f.substr(f.find_last_of('/') == std::string::npos ? 0 : f.find_last_of('/') + 1);
+    if (table)
+      std::printf("| %s | %zu | %lld | %.1f | %.1f |\n", base.c_str(), r.pegs, r.nodes, r.wraps, r.length);
+    else
+      std::printf("%-16s %s  pegs %2zu  nodes %8lld  wraps %4.1f  length %5.1f\n", base.c_str(), r.Passed() ? "ok  " : "FAIL",
+                  r.pegs, r.nodes, r.wraps, r.length);
+    for (const std::string& p : r.problems) std::fprintf(stderr, "%s\n", p.c_str());
+    failed += !r.Passed();
+  }
+  if (failed) std::fprintf(stderr, "levelcheck: %d of %zu levels failed\n", failed, files.size());
+  return failed ? 1 : 0;
+}
