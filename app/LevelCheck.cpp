@@ -171,6 +171,7 @@ void CheckSearch(const LevelData& level, const std::string& name, const LevelChe
       length += a * c->Radius();
     }
     length += (At(c->Rope->P2()) - At(c->Rope->P1())).Length();
+    report.pieces.push_back({At(c->Rope->P1()), At(c->Rope->P2())});
     ++report.pegs;
     c = c->NextCircle;
     if (c == first) break;

@@ -28,6 +28,9 @@ struct LevelReport {
   float wraps = 0;
   /// Rope length of the solution, world units.
   float length = 0;
+  /// The solution's straight rope pieces in rope order, first peg first: the
+  /// hint lines a shipped level carries.
+  std::vector<std::vector<engine::Vec2>> pieces;
   bool Passed() const { return problems.empty(); }
 };
 

@@ -19,7 +19,8 @@ const char* kUsage =
     "  Checks each level file (a folder: every level_NNN.json in it) and prints\n"
     "  per level the search's node count, the solution's wraps and rope length.\n"
     "  --budget NODES  search nodes a level may need (default %lld, about 1 s)\n"
-    "  --table         print the figures as a Markdown table\n";
+    "  --table         print the figures as a Markdown table\n"
+    "  --hints         print the search solution's rope pieces as a \"hints\" array\n";
 
 bool IsFolder(const std::string& path) {
   struct stat st;
@@ -44,13 +45,15 @@ std::vector<std::string> LevelFilesIn(const std::string& folder) {
 int main(int argc, char** argv) {
   engine::Log::SetEcho(false);
   LevelCheckOptions options;
-  bool table = false;
+  bool table = false, hints = false;
   std::vector<std::string> files;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--help" || a == "-h") {
       std::printf(kUsage, kLevelSearchNodeBudget);
       return 0;
+    } else if (a == "--hints") {
+      hints = true;
     } else if (a == "--table") {
       table = true;
     } else if (a == "--budget") {
@@ -91,6 +94,13 @@ int main(int argc, char** argv) {
     else
       std::printf("%-16s %s  pegs %2zu  nodes %8lld  wraps %4.1f  length %5.1f\n", base.c_str(), r.Passed() ? "ok  " : "FAIL",
                   r.pegs, r.nodes, r.wraps, r.length);
+    if (hints) {
+      std::printf("  \"hints\": [\n");
+      for (size_t k = 0; k < r.pieces.size(); ++k)
+        std::printf("    [[%.2f, %.2f], [%.2f, %.2f]]%s\n", r.pieces[k][0].x, r.pieces[k][0].y, r.pieces[k][1].x, r.pieces[k][1].y,
+                    k + 1 < r.pieces.size() ? "," : "");
+      std::printf("  ],\n");
+    }
     for (const std::string& p : r.problems) std::fprintf(stderr, "%s\n", p.c_str());
     failed += !r.Passed();
   }
