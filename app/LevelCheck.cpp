@@ -12,6 +12,7 @@
 #include "engine/Log.h"
 #include "flow/CameraScaler.h"
 #include "flow/LevelFile.h"
+#include "services/AchievementType.h"
 
 namespace {
 
@@ -260,6 +261,12 @@ LevelReport CheckLevel(const LevelData& level, const std::string& fileName, cons
   if (FirstPegBlockedIn(level)) r.problems.push_back(name + ": the first peg is blocked in: no free rope line leaves it");
   CheckSearch(level, name, options, r);
   CheckHints(level, name, r.problems);
+  for (size_t i = 0; i < level.achievements.size(); ++i) {
+    AchievementType a;
+    if (!AchievementFromName(level.achievements[i], a) || a == AchievementType::nill)
+      r.problems.push_back(name + ": achievements[" + std::to_string(i) + "]: \"" + level.achievements[i] +
+                           "\" is none of the game's achievements");
+  }
   engine::Log::Clear();
   return r;
 }

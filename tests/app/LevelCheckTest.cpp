@@ -64,6 +64,8 @@ TEST(LevelCheck, EachBreakageFailsNamingTheLevelAndTheReason) {
       {"peg off a tablet's top", [](LevelData& l) { l.circles[0].y = 4.5f; },
        "circles[0] (\"A\"): reaches outside the view on a 4:3 tablet"},
       {"wall off screen", [](LevelData& l) { l.walls = {Box(2.5f, 3, 3.5f, 3.3f)}; }, "walls[0] (\"W1\"): reaches outside the view"},
+      {"unknown achievement", [](LevelData& l) { l.achievements = {"FirstDouble", "Banana"}; },
+       "achievements[1]: \"Banana\" is none of the game's achievements"},
       {"board too small", [](LevelData& l) { l.cameraHalfHeight = 40; }, "pixels across at 1080 x 1920, under 40"},
       {"first peg walled in",
        [](LevelData& l) { l.walls = {Box(-1, 1.5f, 1, 1.7f), Box(-1, 3.5f, 1, 3.7f), Box(-1, 1.5f, -0.8f, 3.7f), Box(0.8f, 1.5f, 1, 3.7f)}; },
