@@ -187,7 +187,7 @@ TEST(Runner, PressesTapNamedWidgetsAndTheStateListsTheInterface) {
   for (auto& w : doc["ui"]) byName[w["name"]] = w;
   for (const char* n : {"Home", "Restart", "Hint", "LeftArrow", "RightArrow", "Mute", "Leaderboard", "NoAds"})
     EXPECT_TRUE(byName.count(n)) << n;
-  EXPECT_EQ(byName["LevelText"]["text"], "2 / 12");
+  EXPECT_EQ(byName["LevelText"]["text"], "2 / " + std::to_string(ShippedLevelCount()));
   EXPECT_EQ(byName["Home"]["text"], nullptr);
   EXPECT_EQ(byName["Mute"]["touchable"], true) << "the open menu's buttons take touches";
   auto rect = byName["Restart"]["rect"];
