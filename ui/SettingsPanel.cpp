@@ -166,7 +166,7 @@ void SettingsPanel::OnCreate() { Instance = this; }
 
 void SettingsPanel::OnDestroy() {
   if (listener_ >= 0) Settings::Changed().Remove(listener_);
-  if (Instance == this) Instance = nullptr;
+  if (Instance.get() == this) Instance = nullptr;
 }
 
 void SettingsPanel::Open() {
