@@ -5,6 +5,8 @@
 
 #include <sqlite3.h>
 
+#include "engine/sqlite/Statement.h"
+
 #include <chrono>
 #include <climits>
 #include <cmath>
@@ -38,20 +40,7 @@ const char* const kCreateSchema =
 using Value = std::variant<int, float, std::string>;
 const char* const kTypeNames[] = {"int", "float", "text"};
 
-// A prepared statement that finalizes itself.
-class Statement {
- public:
-  Statement(sqlite3* db, const char* sql) { rc_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr); }
-  ~Statement() { sqlite3_finalize(stmt_); }
-  Statement(const Statement&) = delete;
-  Statement& operator=(const Statement&) = delete;
-  bool Ok() const { return rc_ == SQLITE_OK && stmt_ != nullptr; }
-  sqlite3_stmt* operator*() const { return stmt_; }
-
- private:
-  sqlite3_stmt* stmt_ = nullptr;
-  int rc_ = SQLITE_OK;
-};
+using engine::sqlite::Statement;
 
 std::string ColumnText(sqlite3_stmt* s, int column) {
   const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, column));

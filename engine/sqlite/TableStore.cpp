@@ -3,6 +3,8 @@
 
 #include <sqlite3.h>
 
+#include "engine/sqlite/Statement.h"
+
 #include <cctype>
 #include <filesystem>
 #include <map>
@@ -14,21 +16,7 @@ namespace engine {
 
 namespace {
 
-class Statement {
- public:
-  Statement(sqlite3* db, const std::string& sql) {
-    rc_ = sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt_, nullptr);
-  }
-  ~Statement() { sqlite3_finalize(stmt_); }
-  Statement(const Statement&) = delete;
-  Statement& operator=(const Statement&) = delete;
-  bool Ok() const { return rc_ == SQLITE_OK && stmt_ != nullptr; }
-  sqlite3_stmt* operator*() const { return stmt_; }
-
- private:
-  sqlite3_stmt* stmt_ = nullptr;
-  int rc_ = SQLITE_OK;
-};
+using engine::sqlite::Statement;
 
 // Names are spliced into SQL, so only plain identifiers are taken.
 bool IsIdentifier(const std::string& s) {
