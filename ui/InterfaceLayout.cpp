@@ -2,7 +2,6 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
-#include "engine/ui/Animator.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
@@ -10,6 +9,7 @@
 #include "ui/InterfaceStyle.h"
 #include "ui/SettingsPanel.h"
 #include "ui/UISceneManager.h"
+#include "ui/WidgetBuilder.h"
 
 using engine::SceneObject;
 using engine::Vec2;
@@ -17,81 +17,29 @@ using namespace InterfaceStyle;
 
 namespace {
 
-/// Anchors and pivot at one point: the usual case for a button.
-struct At {
-  Vec2 anchor, pivot, pos, size;
-};
+/// An icon centred in its parent.
+SceneObject* Icon(WidgetBuilder& b, SceneObject* parent, const std::string& icon, float size, engine::Color c,
+                  const std::string& name = "Icon") {
+  SceneObject* o = b.Box(name, parent, {0, 0}, {size, size});
+  b.Image(o, c, engine::Sprite::Image(InterfaceStyle::Icon(icon)));
+  return o;
+}
 
-class Builder {
- public:
-  Builder(engine::Engine& e, engine::Scene& s) : e_(e), s_(s) {}
-
-  SceneObject* Node(const std::string& name, SceneObject* parent, At at) {
-    SceneObject* o = e_.CreateObject(name, &s_);
-    if (parent) o->SetParent(parent, false);
-    o->AddComponent<engine::RectTransform>()->Place(at.anchor, at.pivot, at.pos, at.size);
-    return o;
-  }
-  SceneObject* Fill(const std::string& name, SceneObject* parent) {
-    SceneObject* o = Node(name, parent, {});
-    o->GetComponent<engine::RectTransform>()->Stretch();
-    return o;
-  }
-  engine::UIImage* Image(SceneObject* o, engine::Color c, engine::Sprite sprite = {}) {
-    auto* img = o->AddComponent<engine::UIImage>();
-    img->color = c;
-    img->sprite = sprite;
-    img->raycastTarget = false;
-    return img;
-  }
-  engine::UIText* Text(SceneObject* o, const std::string& text, float size, engine::Color c) {
-    auto* t = o->AddComponent<engine::UIText>();
-    t->text = text;
-    t->fontPath = InterfaceStyle::FontPath();
-    t->fontSize = size;
-    t->color = c;
-    return t;
-  }
-  /// An icon centred in its parent.
-  SceneObject* Icon(SceneObject* parent, const std::string& icon, float size, engine::Color c,
-                    const std::string& name = "Icon") {
-    SceneObject* o = Node(name, parent, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {size, size}});
-    Image(o, c, engine::Sprite::Image(InterfaceStyle::Icon(icon)));
-    return o;
-  }
-  /// An invisible area over its parent that takes touches and shows the press on `look`.
-  SceneObject* TouchArea(const std::string& name, SceneObject* parent, engine::UIGraphic* look) {
-    SceneObject* o = Fill(name, parent);
-    auto* img = Image(o, {1, 1, 1, 0});
-    img->raycastTarget = true;
-    o->AddComponent<engine::UIButton>()->targetGraphic = look;
-    return o;
-  }
-  engine::Animator* Animate(SceneObject* o, const std::string& file) {
-    auto* a = o->AddComponent<engine::Animator>();
-    a->Load(InterfaceStyle::AnimatorFile(file));
-    return a;
-  }
-
-  /// A round button: a disc, an icon, and its touch area on top.
-  SceneObject* RoundButton(const std::string& visualName, const std::string& areaName, SceneObject* parent, At at,
-                           engine::Color disc, const std::string& icon, engine::Color iconColor, SceneObject** area) {
-    SceneObject* v = Node(visualName, parent, at);
-    auto* look = Image(v, disc, Disc());
-    Icon(v, icon, at.size.x * kIconFraction, iconColor);
-    *area = TouchArea(areaName, v, look);
-    return v;
-  }
-
- private:
-  engine::Engine& e_;
-  engine::Scene& s_;
-};
+/// A round button centred at `pos` from `anchor`: a disc, an icon, and its touch area on top.
+SceneObject* RoundButton(WidgetBuilder& b, const std::string& visualName, const std::string& areaName,
+                         SceneObject* parent, Vec2 anchor, Vec2 pos, float size, engine::Color disc,
+                         const std::string& icon, engine::Color iconColor, SceneObject** area) {
+  SceneObject* v = b.Node(visualName, parent, anchor, {0.5f, 0.5f}, pos, {size, size});
+  auto* look = b.Image(v, disc, Disc());
+  Icon(b, v, icon, size * kIconFraction, iconColor);
+  *area = b.TouchArea(areaName, v, look)->Owner();
+  return v;
+}
 
 }  // namespace
 
 void BuildInterface(engine::Engine& e, engine::Scene& scene, UISceneManager& ui) {
-  Builder b(e, scene);
+  WidgetBuilder b(e, scene);
   SceneObject* root = e.CreateObject("Canvas", &scene);
   ui.InterfaceCanvasGameObject = root;
   auto* canvas = root->AddComponent<engine::Canvas>();
@@ -100,31 +48,29 @@ void BuildInterface(engine::Engine& e, engine::Scene& scene, UISceneManager& ui)
 
   // Behind the bars: the catcher that closes the open menu.
   SceneObject* empty = b.Fill("EmptyPanel", root);
-  auto* dim = b.Image(empty, kMenuDim);
-  dim->raycastTarget = true;
+  b.Image(empty, kMenuDim, {}, true);
   empty->AddComponent<engine::UIButton>()->pressedTint = {1, 1, 1, 1};
   empty->SetActive(false);
   ui.EmptyPanel = empty;
 
   // ---- top bar: the level selector
-  SceneObject* top = b.Node("TopBar", root, {{0.5f, 1}, {0.5f, 1}, {0, 0}, {0, kBarHeight}});
+  SceneObject* top = b.Node("TopBar", root, {0.5f, 1}, {0.5f, 1}, {0, 0}, {0, kBarHeight});
   auto* topRect = top->GetComponent<engine::RectTransform>();
   topRect->anchorMin = {0, 1};
   topRect->anchorMax = {1, 1};
   b.Image(top, {1, 1, 1, 1}, TopShade());
-  SceneObject* caption = b.Node("Caption", top, {{0.5f, 1}, {0.5f, 0.5f}, {0, -62}, {400, 44}});
+  SceneObject* caption = b.Node("Caption", top, {0.5f, 1}, {0.5f, 0.5f}, {0, -62}, {400, 44});
   b.Text(caption, "LEVEL", kSmallText, kCream.WithAlpha(0.6f));
-  SceneObject* selector = b.Node("Selector", top, {{0.5f, 1}, {0.5f, 0.5f}, {0, -140}, {620, kTouch}});
-  SceneObject* levelText = b.Node("LevelText", selector, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {340, 100}});
+  SceneObject* selector = b.Node("Selector", top, {0.5f, 1}, {0.5f, 0.5f}, {0, -140}, {620, kTouch});
+  SceneObject* levelText = b.Box("LevelText", selector, {0, 0}, {340, 100});
   b.Text(levelText, "1 / 1", kLevelText, kCream);
   SceneObject* arrows[2];
   for (int i = 0; i < 2; ++i) {
     bool left = i == 0;
-    SceneObject* a = b.Node(left ? "LeftArrow" : "RightArrow", selector,
-                            {{left ? 0.0f : 1.0f, 0.5f}, {left ? 0.0f : 1.0f, 0.5f}, {0, 0}, {kTouch, kTouch}});
-    b.Icon(a, left ? "arrow_left" : "arrow_right", 84, kCream);
-    auto* area = b.Image(a, {1, 1, 1, 0});
-    area->raycastTarget = true;
+    Vec2 side{left ? 0.0f : 1.0f, 0.5f};
+    SceneObject* a = b.Node(left ? "LeftArrow" : "RightArrow", selector, side, side, {0, 0}, {kTouch, kTouch});
+    Icon(b, a, left ? "arrow_left" : "arrow_right", 84, kCream);
+    b.Image(a, {1, 1, 1, 0}, {}, true);
     a->AddComponent<engine::UIButton>()->targetGraphic = a->Children().front()->GetComponent<engine::UIImage>();
     arrows[i] = a;
   }
@@ -135,7 +81,7 @@ void BuildInterface(engine::Engine& e, engine::Scene& scene, UISceneManager& ui)
   ui.RightArrowGameObject = arrows[1];
 
   // ---- bottom bar: home, and the menu that opens above it
-  SceneObject* bottom = b.Node("BottomBar", root, {{0.5f, 0}, {0.5f, 0}, {0, 0}, {0, kBarHeight + 20}});
+  SceneObject* bottom = b.Node("BottomBar", root, {0.5f, 0}, {0.5f, 0}, {0, 0}, {0, kBarHeight + 20});
   auto* bottomRect = bottom->GetComponent<engine::RectTransform>();
   bottomRect->anchorMin = {0, 0};
   bottomRect->anchorMax = {1, 0};
@@ -144,7 +90,7 @@ void BuildInterface(engine::Engine& e, engine::Scene& scene, UISceneManager& ui)
   // Five items: leaderboard, sound, no-ads, settings and the way to the main menu.
   const float slot = kMenuWidth / 5;
   const float rowWidth = kMenuWidth;
-  SceneObject* menu = b.Node("MenuRow", bottom, {{0.5f, 1}, {0.5f, 0}, {0, 8}, {rowWidth, 210}});
+  SceneObject* menu = b.Node("MenuRow", bottom, {0.5f, 1}, {0.5f, 0}, {0, 8}, {rowWidth, 210});
   b.Image(menu, kPanel, Rounded(0.22f));
   menu->GetComponent<engine::RectTransform>()->alpha = 0;
   struct Item {
@@ -155,49 +101,48 @@ void BuildInterface(engine::Engine& e, engine::Scene& scene, UISceneManager& ui)
   SceneObject* menuButtons[kItems];
   for (int i = 0; i < kItems; ++i) {
     float x = (static_cast<float>(i) - 2.0f) * slot;
-    SceneObject* item = b.Node(items[i].name, menu, {{0.5f, 0.5f}, {0.5f, 0.5f}, {x, 0}, {slot - 16, 186}});
-    auto* area = b.Image(item, {1, 1, 1, 0});
-    area->raycastTarget = true;
+    SceneObject* item = b.Box(items[i].name, menu, {x, 0}, {slot - 16, 186});
+    b.Image(item, {1, 1, 1, 0}, {}, true);
     auto* button = item->AddComponent<engine::UIButton>();
     SceneObject* icon = nullptr;
     if (i == 2) {
-      icon = b.Node("Icon", item, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 26}, {96, 96}});
+      icon = b.Box("Icon", item, {0, 26}, {96, 96});
       b.Image(icon, kCream, Rounded(0.25f));
-      SceneObject* ad = b.Node("Letters", icon, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {96, 60}});
+      SceneObject* ad = b.Box("Letters", icon, {0, 0}, {96, 60});
       b.Text(ad, "AD", 46, kNavy);
-      SceneObject* edge = b.Node("SlashEdge", icon, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {120, 120}});
+      SceneObject* edge = b.Box("SlashEdge", icon, {0, 0}, {120, 120});
       b.Image(edge, kPanelSolid, engine::Sprite::Image(InterfaceStyle::Icon("slash_outline")));
-      b.Icon(edge, "slash", 120, kCoral, "Slash");
+      Icon(b, edge, "slash", 120, kCoral, "Slash");
     } else {
-      icon = b.Icon(item, i == 0 ? "leaderboard" : i == 1 ? "speaker" : "settings", 92, kCream);
+      icon = Icon(b, item, i == 0 ? "leaderboard" : i == 1 ? "speaker" : "settings", 92, kCream);
       icon->GetComponent<engine::RectTransform>()->anchoredPosition = {0, 26};
     }
     if (i == 1) {
       // The muted mark: the first child of the icon, shown while the sound is off.
-      SceneObject* muted = b.Node("Muted", icon, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {110, 110}});
+      SceneObject* muted = b.Box("Muted", icon, {0, 0}, {110, 110});
       b.Image(muted, kPanelSolid, engine::Sprite::Image(InterfaceStyle::Icon("slash_outline")));
-      b.Icon(muted, "slash", 110, kCoral, "Slash");
+      Icon(b, muted, "slash", 110, kCoral, "Slash");
       muted->SetActive(false);
     }
     button->targetGraphic = icon->GetComponent<engine::UIImage>();
-    SceneObject* label = b.Node("Label", item, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, -58}, {200, 40}});
+    SceneObject* label = b.Box("Label", item, {0, -58}, {200, 40});
     b.Text(label, items[i].label, kSmallText, kCream.WithAlpha(0.8f));
     menuButtons[i] = item;
   }
   {
     // The main menu: a small grid of level tiles.
-    SceneObject* item = b.Node("Menu", menu, {{0.5f, 0.5f}, {0.5f, 0.5f}, {2.0f * slot, 0}, {slot - 16, 186}});
-    b.Image(item, {1, 1, 1, 0})->raycastTarget = true;
+    SceneObject* item = b.Box("Menu", menu, {2.0f * slot, 0}, {slot - 16, 186});
+    b.Image(item, {1, 1, 1, 0}, {}, true);
     auto* button = item->AddComponent<engine::UIButton>();
-    SceneObject* icon = b.Node("Icon", item, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 26}, {84, 84}});
+    SceneObject* icon = b.Box("Icon", item, {0, 26}, {84, 84});
     auto* iconLook = b.Image(icon, {1, 1, 1, 0});
     for (int k = 0; k < 4; ++k) {
       float dx = (k % 2 == 0 ? -1.0f : 1.0f) * 22, dy = (k < 2 ? 1.0f : -1.0f) * 22;
-      SceneObject* tile = b.Node("Tile", icon, {{0.5f, 0.5f}, {0.5f, 0.5f}, {dx, dy}, {36, 36}});
+      SceneObject* tile = b.Box("Tile", icon, {dx, dy}, {36, 36});
       b.Image(tile, kCream, Rounded(0.3f));
     }
     button->targetGraphic = iconLook;
-    SceneObject* label = b.Node("Label", item, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, -58}, {200, 40}});
+    SceneObject* label = b.Box("Label", item, {0, -58}, {200, 40});
     b.Text(label, "MENU", kSmallText, kCream.WithAlpha(0.8f));
     ui.MainMenuGameObject = item;
   }
@@ -207,12 +152,12 @@ void BuildInterface(engine::Engine& e, engine::Scene& scene, UISceneManager& ui)
   ui.NoAdsGameObject = menuButtons[2];
   menuButtons[3]->GetComponent<engine::UIButton>()->onClick.Add([] { SettingsPanel::Open(); });
 
-  SceneObject* home = b.Node("HomeButton", bottom, {{0, 0.5f}, {0, 0.5f}, {kEdge, 0}, {kButton, kButton}});
+  SceneObject* home = b.Node("HomeButton", bottom, {0, 0.5f}, {0, 0.5f}, {kEdge, 0}, {kButton, kButton});
   auto* homeLook = b.Image(home, kPanelSolid, Disc());
-  SceneObject* openArea = b.TouchArea("Home", home, homeLook);
-  b.Icon(openArea, "home", kButton * kIconFraction, kCream);
-  SceneObject* closeArea = b.TouchArea("Home", home, homeLook);
-  b.Icon(closeArea, "close", kButton * kIconFraction, kCream);
+  SceneObject* openArea = b.TouchArea("Home", home, homeLook)->Owner();
+  Icon(b, openArea, "home", kButton * kIconFraction, kCream);
+  SceneObject* closeArea = b.TouchArea("Home", home, homeLook)->Owner();
+  Icon(b, closeArea, "close", kButton * kIconFraction, kCream);
   closeArea->SetActive(false);
   b.Animate(bottom, "bottom_bar");
   ui.BottomUIPanelGameObject = bottom;
@@ -221,13 +166,12 @@ void BuildInterface(engine::Engine& e, engine::Scene& scene, UISceneManager& ui)
 
   // ---- hint and restart, bottom right, each with its own animator
   SceneObject* hintArea = nullptr;
-  SceneObject* hint = b.RoundButton("HintButton", "Hint", root,
-                                    {{1, 0}, {0.5f, 0.5f}, {-kEdge - kBigButton / 2, kBarHeight / 2 + 10}, {kBigButton, kBigButton}},
-                                    kCream, "hint", kNavy, &hintArea);
+  SceneObject* hint = RoundButton(b, "HintButton", "Hint", root, {1, 0}, {-kEdge - kBigButton / 2, kBarHeight / 2 + 10},
+                                  kBigButton, kCream, "hint", kNavy, &hintArea);
   hintArea->AddComponent<HintButton>();
-  SceneObject* count = b.Node("Count", hint, {{1, 1}, {0.5f, 0.5f}, {-18, -18}, {70, 70}});
+  SceneObject* count = b.Node("Count", hint, {1, 1}, {0.5f, 0.5f}, {-18, -18}, {70, 70});
   b.Image(count, kCoral, Disc());
-  SceneObject* countText = b.Node("HintCount", count, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 2}, {70, 70}});
+  SceneObject* countText = b.Box("HintCount", count, {0, 2}, {70, 70});
   b.Text(countText, UISceneManager::HintCountText(0), 44, kWhite);
   b.Animate(hint, "hint_button");
   ui.HintButtonGameObject = hint;
@@ -235,17 +179,16 @@ void BuildInterface(engine::Engine& e, engine::Scene& scene, UISceneManager& ui)
   ui.HintCountTextGameObject = countText;
 
   SceneObject* restartArea = nullptr;
-  SceneObject* restart = b.RoundButton(
-      "RestartButton", "Restart", root,
-      {{1, 0}, {0.5f, 0.5f}, {-kEdge - kBigButton - kGap - kButton / 2, kBarHeight / 2 + 10}, {kButton, kButton}},
-      kPanelSolid, "restart", kCream, &restartArea);
+  SceneObject* restart =
+      RoundButton(b, "RestartButton", "Restart", root, {1, 0}, {-kEdge - kBigButton - kGap - kButton / 2, kBarHeight / 2 + 10},
+                  kButton, kPanelSolid, "restart", kCream, &restartArea);
   b.Animate(restart, "restart_button");
   ui.RestartButtonGameObject = restart;
   ui.LogicalRestartButtonGameObject = restartArea;
 
   // ---- the hand that points at the hint button during the hint tutorial
-  SceneObject* hand = b.Node("HintTutorialHand", root,
-                             {{1, 0}, {0.5f, 0.5f}, {-kEdge - kBigButton - 60, kBarHeight + 150}, {200, 200}});
+  SceneObject* hand = b.Node("HintTutorialHand", root, {1, 0}, {0.5f, 0.5f}, {-kEdge - kBigButton - 60, kBarHeight + 150},
+                             {200, 200});
   hand->GetComponent<engine::RectTransform>()->rotation = -135;
   b.Image(hand, kWhite, engine::Sprite::Image(InterfaceStyle::HandSprite()));
   b.Animate(hand, "hint_hand");

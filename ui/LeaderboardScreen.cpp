@@ -5,16 +5,14 @@
 #include "engine/Engine.h"
 #include "engine/SceneObject.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
 #include "services/GameServicesClient.h"
 #include "ui/InterfaceStyle.h"
+#include "ui/WidgetBuilder.h"
 
 namespace {
 using engine::Color;
-using engine::RectTransform;
 using engine::SceneObject;
-using engine::Vec2;
 using InterfaceStyle::kCoral;
 using InterfaceStyle::kCream;
 using InterfaceStyle::kMustard;
@@ -30,38 +28,6 @@ const char* const kBoardTitles[] = {"Levels reached", "Metres of rope", "Pegs wr
 const char* const kAchievementTitles[] = {"Ten levels",     "Twenty levels", "Is that even legal?", "Over 100",
                                           "God of thunder", "No banana",     "A triple",            "Make it double"};
 
-struct Builder {
-  engine::Engine& e;
-  engine::Scene* scene;
-  std::string font = InterfaceStyle::FontPath();
-
-  SceneObject* Box(const std::string& name, SceneObject* parent, Vec2 at, Vec2 size) {
-    SceneObject* o = e.CreateObject(name, scene);
-    if (parent) o->SetParent(parent, false);
-    o->AddComponent<RectTransform>()->Place({0.5f, 0.5f}, {0.5f, 0.5f}, at, size);
-    return o;
-  }
-  engine::UIImage* Shape(SceneObject* o, engine::ShapeKind kind, Color c, float corner = 0.2f) {
-    auto* img = o->AddComponent<engine::UIImage>();
-    engine::ShapeDesc d;
-    d.kind = kind;
-    d.cornerRadius = corner;
-    img->sprite = engine::Sprite::Shape(d);
-    img->color = c;
-    return img;
-  }
-  engine::UIText* Text(SceneObject* parent, const std::string& text, float size, Color c, Vec2 at, Vec2 box,
-                       engine::UIText::HAlign align = engine::UIText::HAlign::Center) {
-    SceneObject* o = Box("Text", parent, at, box);
-    auto* t = o->AddComponent<engine::UIText>();
-    t->text = text;
-    t->fontPath = font;
-    t->fontSize = size;
-    t->color = c;
-    t->hAlign = align;
-    return t;
-  }
-};
 }  // namespace
 
 std::string LeaderboardScreen::ShortDate(const std::string& iso) {
@@ -86,14 +52,12 @@ void LeaderboardScreen::OnCreate() {
   Instance = this;
   engine::Engine& e = GetEngine();
   engine::Engine::BuildScope scope(e);
-  Builder b{e, GetScene()};
+  WidgetBuilder b(e, *GetScene());
   SceneObject* canvas = e.CreateObject("LeaderboardCanvas", GetScene());
   canvas->AddComponent<engine::Canvas>()->sortOrder = kSortOrder;
-  SceneObject* panel = e.CreateObject("LeaderboardPanel", GetScene());
-  panel->SetParent(canvas, false);
-  panel->AddComponent<RectTransform>()->Stretch();
+  SceneObject* panel = b.Fill("LeaderboardPanel", canvas);
   // The dimmed board behind takes every touch, so nothing reaches the rope.
-  panel->AddComponent<engine::UIImage>()->color = kDim;
+  b.Image(panel, kDim, {}, true);
   _panel = panel;
 
   SceneObject* edge = b.Box("CardEdge", panel, {0, 0}, {948, 1648});
@@ -101,17 +65,17 @@ void LeaderboardScreen::OnCreate() {
   SceneObject* card = b.Box("Card", panel, {0, 0}, {940, 1640});
   b.Shape(card, engine::ShapeKind::RoundedRectangle, kCard, 0.06f);
 
-  b.Text(card, "Leaderboards", 68, kCream, {0, 720}, {860, 90});
+  b.Label("Text", card, {0, 720}, {860, 90}, "Leaderboards", 68, kCream);
   for (int i = 0; i < 4; ++i) {
     float y = 590 - 120.0f * static_cast<float>(i);
     SceneObject* row = b.Box("Board" + std::to_string(i), card, {0, y}, {840, 104});
     b.Shape(row, engine::ShapeKind::RoundedRectangle, kRow, 0.3f);
-    b.Text(row, kBoardTitles[i], 42, kCream, {-130, 14}, {540, 56}, engine::UIText::HAlign::Left);
-    _boardDates.push_back(b.Text(row, "", 30, kMuted, {-130, -26}, {540, 40}, engine::UIText::HAlign::Left));
-    _boardValues.push_back(b.Text(row, "", 52, kMustard, {250, 0}, {280, 70}, engine::UIText::HAlign::Right));
+    b.Label("Text", row, {-130, 14}, {540, 56}, kBoardTitles[i], 42, kCream, engine::UIText::HAlign::Left);
+    _boardDates.push_back(b.Label("Text", row, {-130, -26}, {540, 40}, "", 30, kMuted, engine::UIText::HAlign::Left));
+    _boardValues.push_back(b.Label("Text", row, {250, 0}, {280, 70}, "", 52, kMustard, engine::UIText::HAlign::Right));
   }
 
-  b.Text(card, "Achievements", 60, kCream, {0, 60}, {860, 80});
+  b.Label("Text", card, {0, 60}, {860, 80}, "Achievements", 60, kCream);
   for (int i = 0; i < 8; ++i) {
     float x = i % 2 == 0 ? -212.0f : 212.0f;
     float y = -60 - 150.0f * static_cast<float>(i / 2);
@@ -120,14 +84,14 @@ void LeaderboardScreen::OnCreate() {
     SceneObject* badge = b.Box("Badge", tile, {-152, 0}, {70, 70});
     b.Shape(badge, engine::ShapeKind::Disc, kCoral);
     _achievementBadges.push_back(badge);
-    b.Text(tile, kAchievementTitles[i], 29, kCream, {46, 18}, {300, 48}, engine::UIText::HAlign::Left);
-    _achievementDates.push_back(b.Text(tile, "", 26, kMuted, {46, -26}, {300, 40}, engine::UIText::HAlign::Left));
+    b.Label("Text", tile, {46, 18}, {300, 48}, kAchievementTitles[i], 29, kCream, engine::UIText::HAlign::Left);
+    _achievementDates.push_back(b.Label("Text", tile, {46, -26}, {300, 40}, "", 26, kMuted, engine::UIText::HAlign::Left));
   }
 
   SceneObject* close = b.Box("LeaderboardClose", card, {0, -700}, {520, 120});
   b.Shape(close, engine::ShapeKind::RoundedRectangle, kCoral, 0.5f);
   close->AddComponent<engine::UIButton>()->onClick.Add([] { LeaderboardScreen::Close(); });
-  b.Text(close, "Close", 52, kCream, {0, 0}, {520, 120});
+  b.Label("Text", close, {0, 0}, {520, 120}, "Close", 52, kCream);
 
   panel->SetActive(false);
   LocalGameServices::ScreenOpener() = [] { LeaderboardScreen::Open(); };

@@ -10,6 +10,7 @@
 #include "ui/AsyncWaitCanvasController.h"
 #include "ui/InterfaceStyle.h"
 #include "ui/OfferPanel.h"
+#include "ui/WidgetBuilder.h"
 
 namespace {
 
@@ -30,83 +31,36 @@ const Color kMutedCream{0.78f, 0.76f, 0.72f, 1};
 const Color kGhost{0.20f, 0.224f, 0.357f, 1};
 const Color kNavyInk{0.10f, 0.11f, 0.19f, 1};
 
-struct Builder {
-  engine::Engine& e;
-  engine::Scene& scene;
-  std::string font;
+// A rounded button with a centred label; the image takes the touch.
+SceneObject* Button(WidgetBuilder& b, const std::string& name, SceneObject* parent, Vec2 at, Vec2 size, Color fill,
+                    const std::string& label, Color ink, float textSize = 52) {
+  SceneObject* o = b.Box(name, parent, at, size);
+  b.Shape(o, engine::ShapeKind::RoundedRectangle, fill, 0.5f);
+  o->AddComponent<engine::UIButton>();
+  b.Label("Label", o, {0, 0}, size, label, textSize, ink);
+  return o;
+}
 
-  SceneObject* Node(const std::string& name, SceneObject* parent) {
-    SceneObject* o = e.CreateObject(name, &scene);
-    if (parent) o->SetParent(parent, false);
-    o->AddComponent<RectTransform>();
-    return o;
-  }
-
-  // A fixed-size rectangle offset from the centre of its parent.
-  SceneObject* Box(const std::string& name, SceneObject* parent, Vec2 at, Vec2 size) {
-    SceneObject* o = Node(name, parent);
-    o->GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {0.5f, 0.5f}, at, size);
-    return o;
-  }
-
-  engine::UIImage* Shape(SceneObject* o, engine::ShapeKind kind, Color c, float corner = 0.2f) {
-    auto* img = o->AddComponent<engine::UIImage>();
-    engine::ShapeDesc d;
-    d.kind = kind;
-    d.cornerRadius = corner;
-    img->sprite = engine::Sprite::Shape(d);
-    img->color = c;
-    return img;
-  }
-
-  engine::UIText* Text(SceneObject* parent, const std::string& name, const std::string& text, float size, Color c,
-                       Vec2 at = {0, 0}, Vec2 box = {820, 80}) {
-    SceneObject* o = Box(name, parent, at, box);
-    auto* t = o->AddComponent<engine::UIText>();
-    t->text = text;
-    t->fontPath = font;
-    t->fontSize = size;
-    t->color = c;
-    return t;
-  }
-
-  // A rounded button with a centred label; the image takes the touch.
-  SceneObject* Button(const std::string& name, SceneObject* parent, Vec2 at, Vec2 size, Color fill,
-                      const std::string& label, Color ink, float textSize = 52) {
-    SceneObject* o = Box(name, parent, at, size);
-    Shape(o, engine::ShapeKind::RoundedRectangle, fill, 0.5f);
-    o->AddComponent<engine::UIButton>();
-    Text(o, "Label", label, textSize, ink, {0, 0}, size);
-    return o;
-  }
-
-  // The card every panel sits on: a slate edge around the navy face.
-  SceneObject* Card(SceneObject* panel, Vec2 size) {
-    SceneObject* edge = Box("CardEdge", panel, {0, 0}, {size.x + 8, size.y + 8});
-    Shape(edge, engine::ShapeKind::RoundedRectangle, kCardEdge, 0.09f);
-    SceneObject* card = Box("Card", panel, {0, 0}, size);
-    Shape(card, engine::ShapeKind::RoundedRectangle, kCard, 0.09f);
-    return card;
-  }
-
-  SceneObject* Panel(const std::string& name, SceneObject* canvas) {
-    SceneObject* p = Node(name, canvas);
-    p->GetComponent<RectTransform>()->Stretch();
-    return p;
-  }
-};
+// The card every panel sits on: a slate edge around the navy face.
+SceneObject* Card(WidgetBuilder& b, SceneObject* panel, Vec2 size) {
+  SceneObject* edge = b.Box("CardEdge", panel, {0, 0}, {size.x + 8, size.y + 8});
+  b.Shape(edge, engine::ShapeKind::RoundedRectangle, kCardEdge, 0.09f);
+  SceneObject* card = b.Box("Card", panel, {0, 0}, size);
+  b.Shape(card, engine::ShapeKind::RoundedRectangle, kCard, 0.09f);
+  return card;
+}
 
 // An offer panel: a badge, a title, one line of body text, two options and maybe later.
 template <class Controller>
-Controller* BuildOffer(Builder& b, SceneObject* canvas, const std::string& prefix, const char* title, const char* body,
+Controller* BuildOffer(WidgetBuilder& b, SceneObject* canvas, const std::string& prefix, const char* title, const char* body,
                        const char* option0, const char* option1, bool adBadge) {
-  SceneObject* panel = b.Panel(prefix + "Panel", canvas);
-  SceneObject* card = b.Card(panel, {880, 1080});
+  SceneObject* panel = b.Fill(prefix + "Panel", canvas);
+  SceneObject* card = Card(b, panel, {880, 1080});
 
   SceneObject* badge = b.Box("Badge", card, {0, 340}, {220, 220});
   b.Shape(badge, engine::ShapeKind::Disc, adBadge ? kCoral : kMustard);
   if (adBadge) {
-    b.Text(badge, "BadgeText", "AD", 88, kCream, {0, 0}, {220, 220});
+    b.Label("BadgeText", badge, {0, 0}, {220, 220}, "AD", 88, kCream);
     // Struck through, with a gap cut round the stroke: an advert no more.
     SceneObject* gap = b.Box("StrikeGap", badge, {0, 0}, {196, 40});
     b.Shape(gap, engine::ShapeKind::RoundedRectangle, kCoral, 0.5f);
@@ -115,15 +69,15 @@ Controller* BuildOffer(Builder& b, SceneObject* canvas, const std::string& prefi
     b.Shape(strike, engine::ShapeKind::RoundedRectangle, kCream, 0.5f);
     strike->GetComponent<RectTransform>()->rotation = -40;
   } else {
-    b.Text(badge, "BadgeText", "?", 140, kNavyInk, {0, 4}, {220, 220});
+    b.Label("BadgeText", badge, {0, 4}, {220, 220}, "?", 140, kNavyInk);
   }
 
-  b.Text(card, "Title", title, 68, kCream, {0, 150}, {840, 90});
-  b.Text(card, "Body", body, 40, kMutedCream, {0, 70}, {840, 60});
+  b.Label("Title", card, {0, 150}, {840, 90}, title, 68, kCream);
+  b.Label("Body", card, {0, 70}, {840, 60}, body, 40, kMutedCream);
 
-  SceneObject* first = b.Button(prefix + "Option0", card, {0, -70}, {720, 140}, kCoral, option0, kCream);
-  SceneObject* second = b.Button(prefix + "Option1", card, {0, -240}, {720, 140}, kSlate, option1, kCream);
-  SceneObject* later = b.Button(prefix + "MaybeLater", card, {0, -410}, {720, 120}, kGhost, "Maybe later", kMutedCream, 46);
+  SceneObject* first = Button(b, prefix + "Option0", card, {0, -70}, {720, 140}, kCoral, option0, kCream);
+  SceneObject* second = Button(b, prefix + "Option1", card, {0, -240}, {720, 140}, kSlate, option1, kCream);
+  SceneObject* later = Button(b, prefix + "MaybeLater", card, {0, -410}, {720, 120}, kGhost, "Maybe later", kMutedCream, 46);
 
   auto* c = panel->AddComponent<Controller>();
   c->MaybeLaterButtonGameObject = later;
@@ -132,9 +86,9 @@ Controller* BuildOffer(Builder& b, SceneObject* canvas, const std::string& prefi
   return c;
 }
 
-AsyncWaitCanvasController* BuildWait(Builder& b, SceneObject* canvas) {
-  SceneObject* panel = b.Panel("AsyncWaitPanel", canvas);
-  SceneObject* card = b.Card(panel, {560, 480});
+AsyncWaitCanvasController* BuildWait(WidgetBuilder& b, SceneObject* canvas) {
+  SceneObject* panel = b.Fill("AsyncWaitPanel", canvas);
+  SceneObject* card = Card(b, panel, {560, 480});
   SceneObject* icon = b.Box("LoadingIcon", card, {0, 50}, {200, 200});
   // Eight dots growing round the circle: the spin reads at a glance.
   for (int i = 0; i < 8; ++i) {
@@ -143,7 +97,7 @@ AsyncWaitCanvasController* BuildWait(Builder& b, SceneObject* canvas) {
     SceneObject* dot = b.Box("Dot" + std::to_string(i), icon, {70 * std::cos(a), 70 * std::sin(a)}, {size, size});
     b.Shape(dot, engine::ShapeKind::Disc, i == 7 ? kCoral : kCream);
   }
-  b.Text(card, "Label", "Please wait", 48, kCream, {0, -140}, {500, 70});
+  b.Label("Label", card, {0, -140}, {500, 70}, "Please wait", 48, kCream);
   auto* c = panel->AddComponent<AsyncWaitCanvasController>();
   c->LoadingIconGameObject = icon;
   panel->SetActive(false);
@@ -154,7 +108,7 @@ AsyncWaitCanvasController* BuildWait(Builder& b, SceneObject* canvas) {
 
 ModalPanels BuildModalPanels(engine::Engine& e, engine::Scene& scene, const std::string& fontPath) {
   engine::Engine::BuildScope scope(e);
-  Builder b{e, scene, fontPath};
+  WidgetBuilder b(e, scene, fontPath);
   ModalPanels out;
   out.canvas = e.CreateObject("PanelsCanvas", &scene);
   out.canvas->AddComponent<engine::Canvas>()->sortOrder = kModalPanelsSortOrder;

@@ -11,6 +11,7 @@
 #include "flow/Settings.h"
 #include "ui/InterfaceStyle.h"
 #include "ui/ModalPanelsBuilder.h"
+#include "ui/WidgetBuilder.h"
 
 using engine::SceneObject;
 using engine::Vec2;
@@ -25,51 +26,12 @@ constexpr float kTrackWidth = kCardWidth - 2 * kRowInset;
 constexpr float kPillWidth = 170, kPillHeight = 88;
 const engine::Color kTrack = kCream.WithAlpha(0.16f);
 
-struct Maker {
-  engine::Engine& e;
-  engine::Scene& s;
-
-  SceneObject* Node(const std::string& name, SceneObject* parent, Vec2 anchor, Vec2 pivot, Vec2 pos, Vec2 size) {
-    SceneObject* o = e.CreateObject(name, &s);
-    if (parent) o->SetParent(parent, false);
-    o->AddComponent<engine::RectTransform>()->Place(anchor, pivot, pos, size);
-    return o;
-  }
-  engine::UIImage* Image(SceneObject* o, engine::Color c, engine::Sprite sprite = {}) {
-    auto* img = o->AddComponent<engine::UIImage>();
-    img->color = c;
-    img->sprite = sprite;
-    img->raycastTarget = false;
-    return img;
-  }
-  engine::UIText* Text(SceneObject* o, const std::string& text, float size, engine::Color c,
-                       engine::UIText::HAlign h = engine::UIText::HAlign::Center) {
-    auto* t = o->AddComponent<engine::UIText>();
-    t->text = text;
-    t->fontPath = FontPath();
-    t->fontSize = size;
-    t->color = c;
-    t->hAlign = h;
-    return t;
-  }
-  /// An invisible touch-taking area over its parent.
-  engine::UIButton* Area(const std::string& name, SceneObject* parent, engine::UIGraphic* look) {
-    SceneObject* o = Node(name, parent, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-    o->GetComponent<engine::RectTransform>()->Stretch();
-    auto* img = Image(o, {1, 1, 1, 0});
-    img->raycastTarget = true;
-    auto* b = o->AddComponent<engine::UIButton>();
-    b->targetGraphic = look;
-    return b;
-  }
-};
-
 std::string Percent(float v) { return std::to_string(static_cast<int>(std::lround(v * 100))) + "%"; }
 
 }  // namespace
 
 SettingsPanel* SettingsPanel::Build(engine::Engine& e, engine::Scene& scene) {
-  Maker m{e, scene};
+  WidgetBuilder m(e, scene);
   SceneObject* root = e.CreateObject("SettingsCanvas", &scene);
   root->AddComponent<engine::Canvas>()->sortOrder = kModalPanelsSortOrder + 1;
   root->AddComponent<engine::RectTransform>();
@@ -78,17 +40,14 @@ SettingsPanel* SettingsPanel::Build(engine::Engine& e, engine::Scene& scene) {
   Instance = panel;  // the panel starts switched off, before its own creation hook could run
 
   // The dimmed board behind the card takes every touch; a tap on it closes the panel.
-  SceneObject* backdrop = m.Node("SettingsBackdrop", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-  backdrop->GetComponent<engine::RectTransform>()->Stretch();
-  auto* dim = m.Image(backdrop, {0.02f, 0.03f, 0.07f, 0.62f});
-  dim->raycastTarget = true;
+  SceneObject* backdrop = m.Fill("SettingsBackdrop", root);
+  m.Image(backdrop, {0.02f, 0.03f, 0.07f, 0.62f}, {}, true);
   auto* closeOnBackdrop = backdrop->AddComponent<engine::UIButton>();
   closeOnBackdrop->pressedTint = {1, 1, 1, 1};
   closeOnBackdrop->onClick.Add([] { Close(); });
 
   SceneObject* card = m.Node("SettingsCard", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {kCardWidth, kCardHeight});
-  auto* cardImage = m.Image(card, kPanel, Rounded(0.07f));
-  cardImage->raycastTarget = true;  // touches on the card never reach the backdrop
+  m.Image(card, kPanel, Rounded(0.07f), true);  // touches on the card never reach the backdrop
   SceneObject* title = m.Node("Title", card, {0.5f, 1}, {0.5f, 0.5f}, {0, -100}, {kTrackWidth, 80});
   m.Text(title, "Settings", 64, kCream);
 
@@ -118,7 +77,7 @@ SettingsPanel* SettingsPanel::Build(engine::Engine& e, engine::Scene& scene) {
     // The touch area is the whole row below the label: easy to hit, and a drag anywhere on it slides.
     SceneObject* areaHolder = m.Node(r.name + std::string("Touch"), row, {0.5f, 0}, {0.5f, 0.5f}, {0, 40},
                                      {kTrackWidth + 64, kTouch});
-    engine::UIButton* area = m.Area(r.name, areaHolder, knobImage);
+    engine::UIButton* area = m.TouchArea(r.name, areaHolder, knobImage);
     area->pressedTint = {0.85f, 0.85f, 0.85f, 1};
     s.area = area->Owner();
     panel->sliders.push_back(s);
@@ -144,7 +103,7 @@ SettingsPanel* SettingsPanel::Build(engine::Engine& e, engine::Scene& scene) {
     SceneObject* knob = m.Node("Knob", pill, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {70, 70});
     m.Image(knob, kCream, Disc());
     w.knob = knob->GetComponent<engine::RectTransform>();
-    engine::UIButton* area = m.Area(r.name, row, w.pill);
+    engine::UIButton* area = m.TouchArea(r.name, row, w.pill);
     int which = i;
     area->onClick.Add([panel, which] { panel->Toggle(which); });
     w.area = area->Owner();
@@ -155,7 +114,7 @@ SettingsPanel* SettingsPanel::Build(engine::Engine& e, engine::Scene& scene) {
   auto* doneLook = m.Image(done, kCoral, Rounded(0.5f));
   SceneObject* doneText = m.Node("Text", done, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {380, 70});
   m.Text(doneText, "Done", 54, kNavy);
-  m.Area("SettingsDone", done, doneLook)->onClick.Add([] { Close(); });
+  m.TouchArea("SettingsDone", done, doneLook)->onClick.Add([] { Close(); });
 
   panel->Refresh();
   root->SetActive(false);
