@@ -3,8 +3,11 @@
 // the arrow show what to do and go away once the step is done.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "../board/BoardFixture.h"
 #include "app/Paths.h"
+#include "app/SolutionPath.h"
 #include "engine/Renderers.h"
 #include "flow/LevelFile.h"
 #include "hints/TutorialArrow.h"
@@ -177,6 +180,79 @@ TEST(Tutorials, LevelThreeShowsTheWindingAndATapReversesItAndEndsTheTapHand) {
   s.RunFrames(70);
   EXPECT_EQ(s.FindCircle("A")->IsClockwise, false);
   EXPECT_FLOAT_EQ(arrow->ArrowSprite->Owner()->LocalScale().x, 1);
+}
+
+// Where a new idea first appears, a hand sweeps the move it needs: it shows
+// once the peg before that move is wrapped, its fingertip passes beside the
+// peg to take next (never over it, never on the rope end) and turns round it
+// the way the rope must wind, and it is gone once that peg is wrapped.
+TEST(Tutorials, WhereAnIdeaFirstAppearsAHandSweepsTheMoveAndGoesOnceItIsMade) {
+  for (int n : {13, 17, 21, 25, 28, 31, 36, 40}) {
+    SCOPED_TRACE("level " + std::to_string(n));
+    LevelData level = Shipped(n);
+    const TutorialData* sweep = nullptr;
+    for (const TutorialData& t : level.tutorials)
+      if (t.component == "NextMovingTutorialHand" && !sweep) sweep = &t;
+    ASSERT_NE(sweep, nullptr);
+    std::vector<SolvedPeg> chain = SearchSolutionChain(level);
+    ASSERT_EQ(chain.size(), level.circles.size());
+    auto at = [&](const std::string& name) {
+      for (size_t i = 0; i < level.circles.size(); ++i)
+        if (level.circles[i].name == name)
+          for (size_t k = 0; k < chain.size(); ++k)
+            if (chain[k].center == engine::Vec2(level.circles[i].x, level.circles[i].y)) return k;
+      return chain.size();
+    };
+    size_t before = at(sweep->previous), next = at(sweep->circle);
+    ASSERT_LT(next, chain.size());
+    ASSERT_EQ(next, before + 1) << "the hand teaches the move right after its previous peg";
+
+    // Round the solution up to the peg before the move, and hold there.
+    std::vector<SolvedPeg> upTo(chain.begin(), chain.begin() + static_cast<long>(next));
+    std::vector<engine::Vec2> path = HandSolutionPath(upTo);
+    path.pop_back();  // not back onto the first peg
+    LevelSession s(level);
+    s.RunFrames(kSettle);
+    auto* hand = FindTutorial<NextMovingTutorialHand>(s);
+    ASSERT_NE(hand, nullptr);
+    EXPECT_EQ(hand->Alpha(), 0) << "nothing to show before its step";
+    DragRopeAndHold(s, std::vector<engine::Vec2>(path.begin() + 1, path.end()), 0.06f);
+    ASSERT_EQ(s.State().current, sweep->previous);
+
+    const SolvedPeg& peg = chain[next];
+    float turned = 0, nearest = 1e9f;
+    engine::Vec2 last{};
+    bool shown = false;
+    for (int f = 0; f < 90; ++f) {
+      s.RunFrame();
+      engine::Vec3 p = hand->HandSprite->Owner()->Parent()->Position();
+      engine::Vec2 tip{p.x, p.y};
+      if (hand->Alpha() > 0.5f) {
+        shown = true;
+        nearest = std::fmin(nearest, (tip - peg.center).Length());
+        EXPECT_GT((tip - engine::Vec2(s.State().ropeEndX, s.State().ropeEndY)).Length(), 0.5f) << "frame " << f;
+        engine::Vec2 r = last - peg.center, d = tip - last;
+        if (f > 0) turned += r.x * d.y - r.y * d.x;
+      }
+      last = tip;
+    }
+    EXPECT_TRUE(shown);
+    EXPECT_GT(nearest, peg.radius + 0.2f) << "the fingertip passes beside the peg, not over it";
+    EXPECT_LT(nearest, peg.radius + 1.0f) << "and close enough to name it";
+    EXPECT_EQ(turned < 0, peg.clockwise) << "it turns round the peg the way the rope winds";
+
+    // Making the move puts the hand away: round the peg and halfway on to the next one.
+    std::vector<SolvedPeg> withNext(chain.begin(), chain.begin() + static_cast<long>(next) + 1);
+    std::vector<engine::Vec2> full = HandSolutionPath(withNext);
+    full.pop_back();
+    std::vector<engine::Vec2> round(full.begin() + static_cast<long>(path.size()), full.end());
+    engine::Vec2 onTo = next + 1 < chain.size() ? chain[next + 1].arrive : chain[0].center;
+    round.push_back((round.back() + onTo) * 0.5f);
+    DragRopeAndHold(s, round, 0.06f);
+    ASSERT_EQ(s.State().current, sweep->circle);
+    s.RunFrames(40);
+    EXPECT_EQ(hand->Alpha(), 0);
+  }
 }
 
 }  // namespace
