@@ -15,60 +15,33 @@
 #include "rope_view/RopeEnd.h"
 
 namespace {
+// Each effect in a few lines: emission, sizes, colours, then motion and limits.
 // Short cream fibres spraying from the crossing point and dropping away.
-void BuildRopeCutParticle(engine::SceneObject& root) {
-  auto* ps = root.AddComponent<engine::ParticleSystem>();
-  engine::ParticleSettings& s = ps->settings;
-  s.rate = 70;
-  s.burst = 18;
-  s.lifetimeMin = 0.3f;
-  s.lifetimeMax = 0.6f;
-  s.speedMin = 1.2f;
-  s.speedMax = 3.2f;
-  s.startSize = 0.2f;
-  s.endSize = 0.04f;
-  s.sizeJitterMin = 0.5f;
-  s.startColor = {1, 0.96f, 0.86f, 1};
-  s.endColor = {0.95f, 0.55f, 0.40f, 0};
-  s.gravity = {0, -5};
-  s.drag = 1.5f;
-  s.maxParticles = 120;
-  s.seed = 7;
-  engine::ShapeDesc dot;
-  dot.kind = engine::ShapeKind::Disc;
-  dot.pixels = 32;
-  ps->sprite = engine::Sprite::Shape(dot);
-  ps->sortingLayer = "Rope";
-  ps->sortingOrder = 8;
-}
+const engine::ParticleSettings kRopeCut{
+    .rate = 70, .burst = 18, .lifetimeMin = 0.3f, .lifetimeMax = 0.6f, .speedMin = 1.2f, .speedMax = 3.2f,
+    .startSize = 0.2f, .endSize = 0.04f, .sizeJitterMin = 0.5f,
+    .startColor = {1, 0.96f, 0.86f, 1}, .endColor = {0.95f, 0.55f, 0.40f, 0},
+    .gravity = {0, -5}, .drag = 1.5f, .maxParticles = 120, .seed = 7};
 // Golden stars popping up all over the board and drifting upwards as they shrink.
-void BuildSparkles(engine::SceneObject& root) {
+const engine::ParticleSettings kSparkles{
+    .rate = 22, .burst = 28, .lifetimeMin = 0.7f, .lifetimeMax = 1.5f, .speedMin = 0.15f, .speedMax = 0.6f,
+    .directionDeg = 90, .spreadDeg = 140, .box = {2.5f, 4.4f},
+    .startSize = 0.85f, .endSize = 0.1f, .sizeJitterMin = 0.4f,
+    .startColor = {1, 0.88f, 0.50f, 1}, .endColor = {1, 0.97f, 0.85f, 0},
+    .maxParticles = 160, .duration = 2.5f, .seed = 11};
+
+/// A particle system drawing small discs, or the game's sprite `file` where there is one.
+void AddParticles(engine::SceneObject& root, const engine::ParticleSettings& settings, const char* file,
+                  const char* layer, int order, bool playOnCreate) {
   auto* ps = root.AddComponent<engine::ParticleSystem>();
-  engine::ParticleSettings& s = ps->settings;
-  s.burst = 28;
-  s.rate = 22;
-  s.duration = 2.5f;
-  s.lifetimeMin = 0.7f;
-  s.lifetimeMax = 1.5f;
-  s.speedMin = 0.15f;
-  s.speedMax = 0.6f;
-  s.directionDeg = 90;
-  s.spreadDeg = 140;
-  s.box = {2.5f, 4.4f};
-  s.startSize = 0.85f;
-  s.endSize = 0.1f;
-  s.sizeJitterMin = 0.4f;
-  s.startColor = {1, 0.88f, 0.50f, 1};
-  s.endColor = {1, 0.97f, 0.85f, 0};
-  s.maxParticles = 160;
-  s.seed = 11;
+  ps->settings = settings;
   engine::ShapeDesc dot;
   dot.kind = engine::ShapeKind::Disc;
   dot.pixels = 32;
-  ps->sprite = PrefabManager::GameSprite("sparkle.png", {1, 1}, dot);
-  ps->sortingLayer = "UI";
-  ps->sortingOrder = 20;
-  ps->playOnCreate = true;
+  ps->sprite = file ? PrefabManager::GameSprite(file, {1, 1}, dot) : engine::Sprite::Shape(dot);
+  ps->sortingLayer = layer;
+  ps->sortingOrder = order;
+  ps->playOnCreate = playOnCreate;
 }
 }  // namespace
 
@@ -88,8 +61,9 @@ void RegisterBoardTemplates(engine::Engine& e) {
     end->AddComponent<engine::CircleCollider2D>()->isTrigger = true;
   });
   t.Register("BezierRope", [](engine::SceneObject& root) { BuildBezierRopeTemplate(root); });
-  t.Register("Sparkles", [](engine::SceneObject& root) { BuildSparkles(root); });
-  t.Register("RopeCutParticle", [](engine::SceneObject& root) { BuildRopeCutParticle(root); });
+  t.Register("Sparkles", [](engine::SceneObject& root) { AddParticles(root, kSparkles, "sparkle.png", "UI", 20, true); });
+  t.Register("RopeCutParticle",
+             [](engine::SceneObject& root) { AddParticles(root, kRopeCut, nullptr, "Rope", 8, false); });
   t.Register("Indicator", [](engine::SceneObject& root) {
     root.AddComponent<Indicator>();
     auto* ring = root.AddComponent<engine::SpriteRenderer>();
