@@ -10,6 +10,7 @@
 #include "board/Pointer.h"
 #include "board/Rope.h"
 #include "engine/Log.h"
+#include "engine/SceneObject.h"
 #include "flow/CameraScaler.h"
 #include "flow/LevelFile.h"
 #include "services/AchievementType.h"
@@ -142,43 +143,21 @@ float ArcAngle(Vec2 center, Vec2 from, Vec2 to, bool clockwise) {
 }
 
 void CheckSearch(const LevelData& level, const std::string& name, const LevelCheckOptions& options, LevelReport& report) {
-  LevelSession s(level);
-  s.RunFrames(5);
-  long long budget = Pointer::SearchNodeBudget;
-  Pointer::SearchNodeBudget = options.searchNodeBudget;
-  s.TapKey("S");
-  Pointer::SearchNodeBudget = budget;
-  report.nodes = Pointer::SearchNodes;
-  Pointer* p = s.GetPointer();
-  if (!p || !p->GameWon) {
-    if (Pointer::SearchGaveUp)
-      report.problems.push_back(name + ": the solution search (key S) gave up after " + std::to_string(options.searchNodeBudget) +
-                                " nodes, about one second of search");
-    else
-      report.problems.push_back(name + ": the solution search (key S) finds no solution");
-    return;
-  }
-  // Walk the closed chain: each straight piece, and the arc round each peg from
-  // where the rope arrives to where it leaves.
-  Geometry::Circle* first = p->FirstCircle();
-  Geometry::Circle* c = first;
-  float turns = 0, length = 0;
-  for (size_t guard = 0; c && guard <= level.circles.size(); ++guard) {
-    Geometry::Circle* prev = c->PreviousCircle;
-    if (prev) {
-      Vec2 arrive = At(prev->Rope->P2()), leave = At(c->Rope->P1());
-      float a = ArcAngle(At(c->Center()), arrive, leave, c->IsClockwise);
-      turns += a;
-      length += a * c->Radius();
-    }
-    length += (At(c->Rope->P2()) - At(c->Rope->P1())).Length();
-    report.pieces.push_back({At(c->Rope->P1()), At(c->Rope->P2())});
-    ++report.pegs;
-    c = c->NextCircle;
-    if (c == first) break;
-  }
-  report.wraps = turns / 6.2831853f;
-  report.length = length;
+  SearchResult s = SearchLevel(level, options.searchNodeBudget);
+  const LevelReport& f = s.figures;
+  report.pegs = f.pegs;
+  report.nodes = f.nodes;
+  report.wraps = f.wraps;
+  report.length = f.length;
+  report.pieces = f.pieces;
+  report.chain = f.chain;
+  report.clockwise = f.clockwise;
+  if (s.won) return;
+  if (s.gaveUp)
+    report.problems.push_back(name + ": the solution search (key S) gave up after " + std::to_string(options.searchNodeBudget) +
+                              " nodes, about one second of search");
+  else
+    report.problems.push_back(name + ": the solution search (key S) finds no solution");
 }
 
 /// The peg whose rim is nearest p.
@@ -213,6 +192,46 @@ void CheckHints(const LevelData& level, const std::string& name, std::vector<std
 }
 
 }  // namespace
+
+SearchResult SearchLevel(const LevelData& level, long long nodeBudget) {
+  SearchResult result;
+  LevelReport& report = result.figures;
+  LevelSession s(level);
+  s.RunFrames(5);
+  long long budget = Pointer::SearchNodeBudget;
+  Pointer::SearchNodeBudget = nodeBudget;
+  s.TapKey("S");
+  Pointer::SearchNodeBudget = budget;
+  report.nodes = Pointer::SearchNodes;
+  result.gaveUp = Pointer::SearchGaveUp;
+  Pointer* p = s.GetPointer();
+  result.won = p && p->GameWon;
+  if (!result.won) return result;
+  // Walk the closed chain: each straight piece, and the arc round each peg from
+  // where the rope arrives to where it leaves.
+  Geometry::Circle* first = p->FirstCircle();
+  Geometry::Circle* c = first;
+  float turns = 0, length = 0;
+  for (size_t guard = 0; c && guard <= level.circles.size(); ++guard) {
+    Geometry::Circle* prev = c->PreviousCircle;
+    if (prev) {
+      Vec2 arrive = At(prev->Rope->P2()), leave = At(c->Rope->P1());
+      float a = ArcAngle(At(c->Center()), arrive, leave, c->IsClockwise);
+      turns += a;
+      length += a * c->Radius();
+    }
+    length += (At(c->Rope->P2()) - At(c->Rope->P1())).Length();
+    report.pieces.push_back({At(c->Rope->P1()), At(c->Rope->P2())});
+    report.chain.push_back(c->Owner()->Name());
+    report.clockwise.push_back(c->IsClockwise);
+    ++report.pegs;
+    c = c->NextCircle;
+    if (c == first) break;
+  }
+  report.wraps = turns / 6.2831853f;
+  report.length = length;
+  return result;
+}
 
 void FittedView(const LevelData& level, float heightOverWidth, float& halfWidth, float& halfHeight) {
   halfHeight = level.cameraHalfHeight * std::max(heightOverWidth / CameraScaler::kReferenceAspect, 1.f);

@@ -31,8 +31,22 @@ struct LevelReport {
   /// The solution's straight rope pieces in rope order, first peg first: the
   /// hint lines a shipped level carries.
   std::vector<std::vector<engine::Vec2>> pieces;
+  /// The pegs of the solution in rope order, first peg first, and their windings
+  /// (one per piece).
+  std::vector<std::string> chain;
+  std::vector<bool> clockwise;
   bool Passed() const { return problems.empty(); }
 };
+
+/// What key S did on a fresh board of the level, within nodeBudget search nodes.
+struct SearchResult {
+  bool won = false;
+  bool gaveUp = false;
+  /// The figures and the solution (pegs, nodes, wraps, length, pieces, chain,
+  /// clockwise) are filled in; problems is left empty.
+  LevelReport figures;
+};
+SearchResult SearchLevel(const LevelData& level, long long nodeBudget = kLevelSearchNodeBudget);
 
 /// Checks one level file.
 LevelReport CheckLevelFile(const std::string& path, const LevelCheckOptions& options = {});

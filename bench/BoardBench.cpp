@@ -186,7 +186,9 @@ BENCHMARK(BM_SolutionSearch)->DenseRange(0, 3)->UseManualTime()->Unit(benchmark:
 
 }  // namespace
 
-/// Key S on each shipped level (argument = level number), read from its file.
+/// Key S on the shipped levels that cost the search most (argument = level
+/// number, read from its file): the five with the most search nodes in
+/// `levelcheck --table` (48, 32, 12, 24, 11) and the 15-peg board (60).
 void BM_SolutionSearchShipped(benchmark::State& state) {
   engine::Log::SetEcho(false);
   LevelData level;
@@ -197,7 +199,15 @@ void BM_SolutionSearchShipped(benchmark::State& state) {
   }
   TimeSearch(state, level);
 }
-BENCHMARK(BM_SolutionSearchShipped)->DenseRange(1, 12)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SolutionSearchShipped)
+    ->Arg(48)
+    ->Arg(32)
+    ->Arg(12)
+    ->Arg(24)
+    ->Arg(11)
+    ->Arg(60)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 /// The shipped level with the most pegs (the last of them on a tie).
 LevelData LargestShippedLevel() {

@@ -9,8 +9,12 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "app/LevelCheck.h"
 #include "engine/Log.h"
+#include "flow/LevelFile.h"
+#include "flow/ShortestDecimal.h"
 
 namespace {
 
@@ -20,7 +24,9 @@ const char* kUsage =
     "  per level the search's node count, the solution's wraps and rope length.\n"
     "  --budget NODES  search nodes a level may need (default %lld, about 1 s)\n"
     "  --table         print the figures as a Markdown table\n"
-    "  --hints         print the search solution's rope pieces as a \"hints\" array\n";
+    "  --hints         print the search solution's rope pieces as a \"hints\" array\n"
+    "  --solutions     print, as JSON, each level with the search's first solution\n"
+    "                  (pegs, windings, rope pieces, node count), checking nothing\n";
 
 bool IsFolder(const std::string& path) {
   struct stat st;
@@ -40,12 +46,49 @@ std::vector<std::string> LevelFilesIn(const std::string& folder) {
   return out;
 }
 
+/// Each level with the solution the search finds first, as the search's golden
+/// fixture holds them (tests/fixtures/search_solutions.json).
+int PrintSolutions(const std::vector<std::string>& files, long long budget) {
+  using Json = nlohmann::ordered_json;
+  auto point = [](engine::Vec2 p) { return Json::array({ShortestDecimal(p.x), ShortestDecimal(p.y)}); };
+  std::vector<Json> levels;
+  for (const std::string& f : files) {
+    LevelData level;
+    std::string error;
+    if (!LoadLevelFile(f, level, error)) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      return 1;
+    }
+    SearchResult r = SearchLevel(level, budget);
+    Json chain = Json::array();
+    for (size_t k = 0; k < r.figures.chain.size(); ++k)
+      chain.push_back({{"peg", r.figures.chain[k]},
+                       {"clockwise", static_cast<bool>(r.figures.clockwise[k])},
+                       {"piece", Json::array({point(r.figures.pieces[k][0]), point(r.figures.pieces[k][1])})}});
+    Json entry;
+    entry["file"] = f.substr(f.find_last_of('/') == std::string::npos ? 0 : f.find_last_of('/') + 1);
+    entry["won"] = r.won;
+    entry["nodes"] = r.figures.nodes;
+    entry["chain"] = chain;
+    // The search reads only the camera, the pegs and the walls.
+    Json board = Json::parse(LevelToJson(level));
+    for (const char* unused : {"hints", "achievements", "tutorials"}) board.erase(unused);
+    entry["level"] = board;
+    levels.push_back(entry);
+  }
+  // One level a line, so a change to the fixture reads as the levels it touches.
+  std::printf("{\"levels\": [\n");
+  for (size_t i = 0; i < levels.size(); ++i) std::printf("%s%s\n", levels[i].dump().c_str(), i + 1 < levels.size() ? "," : "");
+  std::printf("]}\n");
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   engine::Log::SetEcho(false);
   LevelCheckOptions options;
-  bool table = false, hints = false;
+  bool table = false, hints = false, solutions = false;
   std::vector<std::string> files;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -54,6 +97,8 @@ int main(int argc, char** argv) {
       return 0;
     } else if (a == "--hints") {
       hints = true;
+    } else if (a == "--solutions") {
+      solutions = true;
     } else if (a == "--table") {
       table = true;
     } else if (a == "--budget") {
@@ -84,6 +129,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, kUsage, kLevelSearchNodeBudget);
     return 2;
   }
+  if (solutions) return PrintSolutions(files, options.searchNodeBudget);
   if (table) std::printf("| level | pegs | search nodes | wraps | rope length |\n|---|---|---|---|---|\n");
   int failed = 0;
   for (const std::string& f : files) {
