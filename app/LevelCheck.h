@@ -10,7 +10,7 @@
 
 /// Search nodes a shipped level may need: about one second of search in the
 /// optimised build (docs/levels.md). A node count, so every machine agrees.
-inline constexpr long long kLevelSearchNodeBudget = 250000;
+inline constexpr long long kLevelSearchNodeBudget = 400000;
 
 struct LevelCheckOptions {
   long long searchNodeBudget = kLevelSearchNodeBudget;

@@ -150,14 +150,31 @@ std::vector<WallData> Frame(float x0, float y0, float x1, float y1) {
   return {Box(x0, y1 - t, x1, y1), Box(x0, y0, x1, y0 + t), Box(x0, y0, x0 + t, y1), Box(x1 - t, y0, x1, y1)};
 }
 
+/// Two columns of `rows` pegs 2 apart, 1.5 between rows, the first at the top left;
+/// the last peg is walled in, so the search tries every order of the others and fails.
+LevelData WalledGrid(int rows) {
+  LevelData l;
+  l.name = "Walled grid";
+  l.cameraY = -1;
+  l.cameraHalfHeight = 7;
+  for (int i = 0; i < 2 * rows; ++i)
+    l.circles.push_back(Peg(std::string(1, static_cast<char>('A' + i)), i % 2 == 0 ? -1.f : 1.f,
+                            3 - 1.5f * static_cast<float>(i / 2), 0.45f, i == 0));
+  const CircleData& last = l.circles.back();
+  l.walls = Frame(last.x - 0.75f, last.y - 0.75f, last.x + 0.75f, last.y + 0.75f);
+  return l;
+}
+
 /// Key S on a fresh board: arg 0 = 2 pegs, 1 = 4-peg ring, 2 = 6-peg ring, 3 = 6-peg ring
-/// whose last peg is walled in (the search tries every order of the others and fails).
+/// whose last peg is walled in (the search tries every order of the others and fails),
+/// 4 = the same on a 2 x 6 grid (about 200 000 nodes).
 LevelData SearchBoard(int which) {
   switch (which) {
     case 0: return Ring(2, 1);
     case 1: return Ring(4, 0.6f);
     case 2: return Ring(6, 0.5f);
-    default: return Ring(6, 0.5f, Frame(-4.3f, 1.15f, -2.6f, 2.85f));
+    case 3: return Ring(6, 0.5f, Frame(-4.3f, 1.15f, -2.6f, 2.85f));
+    default: return WalledGrid(6);
   }
 }
 
@@ -182,7 +199,7 @@ void BM_SolutionSearch(benchmark::State& state) {
   const LevelData level = SearchBoard(static_cast<int>(state.range(0)));
   TimeSearch(state, level);
 }
-BENCHMARK(BM_SolutionSearch)->DenseRange(0, 3)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SolutionSearch)->DenseRange(0, 4)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "board/Circle.h"
 
+#include <bit>
 #include <cmath>
 
 #include "board/InputHandler.h"
@@ -212,11 +213,24 @@ void Circle::SetFirstCircleAttachedDegree(bool otherCircleClockWise, bool isCloc
   _startRadius.P2->SetPoint(*line.P2);
 }
 
+float Circle::AngleCache::Of(const Line& l) {
+  // Bit for bit, so -0 and +0 (which atan2 tells apart) never share an answer.
+  const uint32_t now[4] = {std::bit_cast<uint32_t>(l.P1->X), std::bit_cast<uint32_t>(l.P1->Y),
+                           std::bit_cast<uint32_t>(l.P2->X), std::bit_cast<uint32_t>(l.P2->Y)};
+  if (!known || now[0] != bits[0] || now[1] != bits[1] || now[2] != bits[2] || now[3] != bits[3]) {
+    for (int i = 0; i < 4; ++i) bits[i] = now[i];
+    known = true;
+    angle = l.Angle();
+  }
+  return angle;
+}
+
 bool Circle::IntersectionIsInBounds(const Point& p) {
   _intersectRadius.P2->SetPoint(p);
   float k = IsClockwise ? -kTenDegrees : kTenDegrees;
-  float base = kTwoPi - _startRadius.Angle() + k;
-  float e = Repeat(base + _endRadius.Angle() + k, kTwoPi);
+  // The arc's ends move only when the rope does; the search asks about them far more often.
+  float base = kTwoPi - _startAngle.Of(_startRadius) + k;
+  float e = Repeat(base + _endAngle.Of(_endRadius) + k, kTwoPi);
   float q = Repeat(base + _intersectRadius.Angle(), kTwoPi);
   return IsClockwise ? q > e : q < e;
 }

@@ -2,6 +2,7 @@
 // and the tangent lines the wrapping engine reads every frame.
 #pragma once
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "engine/Component.h"
@@ -160,6 +161,15 @@ class Circle : public engine::Component, public CircleShape {
   Line _startRadius;
   Line _endRadius;
   Line _intersectRadius;
+  /// A line's direction, measured again only when its ends have moved.
+  struct AngleCache {
+    uint32_t bits[4] = {0, 0, 0, 0};
+    bool known = false;
+    float angle = 0;
+    float Of(const Line& l);
+  };
+  AngleCache _startAngle;
+  AngleCache _endAngle;
   engine::Quat _rotationQuaternion;
   engine::SpriteRenderer* _spriteRenderer = nullptr;
   engine::SpriteRenderer* _opaqueSpriteRenderer = nullptr;

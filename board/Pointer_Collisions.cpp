@@ -15,6 +15,26 @@ using Geometry::Line;
 using Geometry::Point;
 using G = Geometry::Geometry;
 
+namespace {
+
+/// False only when the segment certainly stays clear of the circle's rim: then
+/// none of the circle queries can give a point on the segment, and the line is
+/// not shortened by it. Squared distances, no trigonometry; the slack covers the
+/// rounding of the exact queries, and a non-number says "near" so those still run.
+bool SegmentNearCircle(const Line& l, const Point& center, float radius) {
+  float ax = l.P1->X, ay = l.P1->Y;
+  float dx = l.P2->X - ax, dy = l.P2->Y - ay;
+  float fx = center.X - ax, fy = center.Y - ay;
+  float len2 = dx * dx + dy * dy;
+  float t = len2 > 0 ? (fx * dx + fy * dy) / len2 : 0.f;
+  t = t < 0 ? 0.f : (t > 1 ? 1.f : t);
+  float ex = fx - t * dx, ey = fy - t * dy;
+  float reach = radius * 1.01f + 0.01f;
+  return !(ex * ex + ey * ey > reach * reach);
+}
+
+}  // namespace
+
 bool Pointer::Clamp(const Point& x) {
   const Point& a = *_pointerLine.P1;
   if (G::Distance(x, a) < G::Distance(_ropePoint, a) && G::Distance(x, *_pointerLine.P2) < _pointerLine.Length()) {
@@ -117,7 +137,7 @@ bool Pointer::ImaginaryRopeCollisions(Line& l, Circle* c, Circle* current) {
     if (x == current || !x->HasRope() || !x->Rope) continue;
     Point p = Geometry::Intersection(l, *x->Rope);
     if (!p.IsNull) hit |= Shorten(l, p);
-    if (x != c) {
+    if (x != c && SegmentNearCircle(l, x->Center(), x->Radius())) {
       Point y = x->FarthestIntersection(l);
       if (!y.IsNull && x->IntersectionIsInBounds(y)) hit |= Shorten(l, y);
     }
@@ -137,13 +157,20 @@ bool Pointer::ImaginaryWallCollisions(Line& l, Circle* /*current*/) {
 
 bool Pointer::ImaginaryTangentCollisions(Line& l, Circle* current) {
   Point attach = current->AttachPoint();
-  float angle = G::SignedArcAngle(*current, *l.P1, attach);
+  // The arc's angle is only needed once some rope crosses the current circle.
+  float angle = 0;
+  bool angleKnown = false;
   bool hit = false;
   for (Circle* c : AllCircles) {
     if (c == current || c == current->PreviousCircle || !c->HasRope() || !c->Rope) continue;
+    if (!SegmentNearCircle(c->Rope->Line(), current->Center(), current->Radius())) continue;
     auto crossings = current->Intersections(*c->Rope);
     for (const Point& p : crossings) {
       if (p.IsNull) continue;
+      if (!angleKnown) {
+        angle = G::SignedArcAngle(*current, *l.P1, attach);
+        angleKnown = true;
+      }
       float a = G::SignedArcAngle(*current, p, attach);
       if (angle > a) {
         l.SetLine(p, p);
@@ -158,7 +185,7 @@ bool Pointer::ImaginaryTangentCollisions(Line& l, Circle* current) {
 bool Pointer::ImaginaryCircleCollisions(Line& l, Circle* c, Circle* current) {
   bool hit = false;
   for (Circle* x : AllCircles) {
-    if (x == current || !x->IsSolid || x == c) continue;
+    if (x == current || !x->IsSolid || x == c || !SegmentNearCircle(l, x->Center(), x->Radius())) continue;
     Point y = x->ClosestIntersection(l);
     float len = l.Length();
     if (!y.IsNull && G::Distance(y, *l.P1) < len && G::Distance(y, *l.P2) < len) hit = true;

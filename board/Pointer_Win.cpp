@@ -62,12 +62,14 @@ bool Pointer::FindLinesFirstCircle(Circle* current, bool isClockwise, bool /*fir
   }
   ++SearchNodes;
   RefreshInnerOuterTangents(current, isClockwise);
+  // Linking would also refresh the tangents round c, but the search below c
+  // refreshes them again before reading any, and unlinking refreshes them
+  // round current: the first refresh is never seen, so it is not made.
   auto link = [&](Circle* c, bool attachedTan) {
     current->NextCircle = c;
     c->PreviousCircle = current;
     AttachRope(false, attachedTan, isClockwise, current, c);
     c->SetAttachedDegree(current->Rope->P2());
-    RefreshInnerOuterTangents(c, isClockwise);
   };
   auto unlink = [&](Circle* c) {
     if (c != _firstCircle) {
@@ -81,10 +83,12 @@ bool Pointer::FindLinesFirstCircle(Circle* current, bool isClockwise, bool /*fir
   for (Circle* c : AllCircles) {
     if (c->IsSibling(current) || c == current) continue;
     if (c == _firstCircle && AllCirclesAreUsed()) {
-      RefreshInnerOuterTangents(current, isClockwise);
+      // The closing move refreshes the tangents round current itself and only
+      // reads them, so neither a refresh before it nor one after a blocked close
+      // changes anything (unless the level is already won and it does nothing).
+      if (GameWon) RefreshInnerOuterTangents(current, isClockwise);
       if (TryToWin(_firstCircle, current, isClockwise)) return true;
       c->PreviousCircle = nullptr;
-      RefreshInnerOuterTangents(current, isClockwise);
     }
     if (c->IsUsed || c == _firstCircle) continue;
     if (!ImaginaryCollisions(c->ChosenOuterTangent, c, current)) {

@@ -145,9 +145,10 @@ Point Geometry::Intersection(const Line& line, const Line& otherLine) {
   float det = rx * sy - ry * sx;
   if (det == 0) return Point::Null();
   float u = ((ay - cy) * rx - (ax - cx) * ry) / det;
-  if (u > 1) return Point::Null();
+  // Off the other segment: no need to place the point on this one.
+  if (u > 1 || u < 0) return Point::Null();
   float t = ((ay - cy) * sx - (ax - cx) * sy) / det;
-  if (t < 0 || t > 1 || u < 0) return Point::Null();
+  if (t < 0 || t > 1) return Point::Null();
   return Point(ax + t * rx, ay + t * ry);
 }
 

@@ -19,7 +19,7 @@
 namespace {
 
 const char* kUsage =
-    "usage: levelcheck [--budget NODES] [--table] FILE_OR_FOLDER...\n"
+    "usage: levelcheck [--budget NODES] [--table | --hints | --solutions] FILE_OR_FOLDER...\n"
     "  Checks each level file (a folder: every level_NNN.json in it) and prints\n"
     "  per level the search's node count, the solution's wraps and rope length.\n"
     "  --budget NODES  search nodes a level may need (default %lld, about 1 s)\n"
