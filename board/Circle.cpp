@@ -1,7 +1,7 @@
 #include "board/Circle.h"
 
-#include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "board/InputHandler.h"
 #include "board/Pointer.h"
@@ -215,8 +215,9 @@ void Circle::SetFirstCircleAttachedDegree(bool otherCircleClockWise, bool isCloc
 
 float Circle::AngleCache::Of(const Line& l) {
   // Bit for bit, so -0 and +0 (which atan2 tells apart) never share an answer.
-  const uint32_t now[4] = {std::bit_cast<uint32_t>(l.P1->X), std::bit_cast<uint32_t>(l.P1->Y),
-                           std::bit_cast<uint32_t>(l.P2->X), std::bit_cast<uint32_t>(l.P2->Y)};
+  const float ends[4] = {l.P1->X, l.P1->Y, l.P2->X, l.P2->Y};
+  uint32_t now[4];
+  std::memcpy(now, ends, sizeof now);
   if (!known || now[0] != bits[0] || now[1] != bits[1] || now[2] != bits[2] || now[3] != bits[3]) {
     for (int i = 0; i < 4; ++i) bits[i] = now[i];
     known = true;
