@@ -113,6 +113,26 @@ void CheckShapes(const LevelData& level, const std::string& name, std::vector<st
   }
 }
 
+/// The loader refuses these already; a level made in code may still hold them.
+void CheckTutorials(const LevelData& level, const std::string& name, std::vector<std::string>& problems) {
+  auto has = [&](const std::string& peg) {
+    for (const CircleData& c : level.circles)
+      if (c.name == peg) return true;
+    return false;
+  };
+  for (size_t i = 0; i < level.tutorials.size(); ++i) {
+    const TutorialData& t = level.tutorials[i];
+    // The three hands that teach wrapping point at a circle; the last of them also at the one before.
+    bool hand = t.component == "TutorialHand" || t.component == "MovingTutorialHand" || t.component == "NextMovingTutorialHand";
+    const struct { const char* field; const std::string& peg; bool needed; } named[] = {
+        {"circle", t.circle, hand}, {"previous", t.previous, t.component == "NextMovingTutorialHand"}};
+    for (const auto& n : named)
+      if (n.needed && !has(n.peg))
+        problems.push_back(name + ": tutorials[" + std::to_string(i) + "]." + n.field + ": no circle is named \"" + n.peg +
+                           "\"");
+  }
+}
+
 /// No free rope line leaves the first peg, in either winding, towards any other peg.
 bool FirstPegBlockedIn(const LevelData& level) {
   LevelSession s(level);
@@ -277,6 +297,7 @@ LevelReport CheckLevel(const LevelData& level, const std::string& fileName, cons
   const std::string name = BaseName(fileName);
   CheckView(level, name, r.problems);
   CheckShapes(level, name, r.problems);
+  CheckTutorials(level, name, r.problems);
   if (FirstPegBlockedIn(level)) r.problems.push_back(name + ": the first peg is blocked in: no free rope line leaves it");
   CheckSearch(level, name, options, r);
   CheckHints(level, name, r.problems);

@@ -63,6 +63,21 @@ TEST(LevelCheck, EachBreakageFailsNamingTheLevelAndTheReason) {
        "circles[1] (\"B\"): reaches outside the view on a 19.5:9 phone"},
       {"peg off a tablet's top", [](LevelData& l) { l.circles[0].y = 4.5f; },
        "circles[0] (\"A\"): reaches outside the view on a 4:3 tablet"},
+      // Rims still on screen, but closer to the edge than half their radius.
+      {"peg in a phone's side margin", [](LevelData& l) { l.circles[1].x = 2.05f; },
+       "circles[1] (\"B\"): reaches outside the view on a 19.5:9 phone"},
+      {"peg in a tablet's top margin", [](LevelData& l) { l.circles[0].y = 4.3f; },
+       "circles[0] (\"A\"): reaches outside the view on a 4:3 tablet"},
+      {"wall across a peg's rim", [](LevelData& l) { l.walls = {Box(1, -0.6f, 2.2f, -0.5f)}; },
+       "circles[1] (\"B\"): a wall runs through it, walls[0] (\"W1\")"},
+      {"overlapping pegs that are not siblings", [](LevelData& l) { l.circles[2].x = 0.5f; },
+       "circles[2] (\"C\"): overlaps circles[1] (\"B\") and they are not siblings"},
+      {"tutorial hand at a missing circle",
+       [](LevelData& l) { l.tutorials = {TutorialData{"TutorialHand", "B", "", {}, {}}, TutorialData{"MovingTutorialHand", "Z", "", {0, 0}, {1, 0}}}; },
+       "tutorials[1].circle: no circle is named \"Z\""},
+      {"tutorial hand after a missing circle",
+       [](LevelData& l) { l.tutorials = {TutorialData{"NextMovingTutorialHand", "C", "Q", {0, 0}, {1, 0}}}; },
+       "tutorials[0].previous: no circle is named \"Q\""},
       {"wall off screen", [](LevelData& l) { l.walls = {Box(2.5f, 3, 3.5f, 3.3f)}; }, "walls[0] (\"W1\"): reaches outside the view"},
       {"unknown achievement", [](LevelData& l) { l.achievements = {"FirstDouble", "Banana"}; },
        "achievements[1]: \"Banana\" is none of the game's achievements"},
@@ -97,11 +112,20 @@ TEST(LevelCheck, ASearchOverItsNodeBudgetFails) {
 }
 
 TEST(LevelCheck, AFileTheLoaderRefusesFailsWithTheLoadersMessage) {
-  std::string path = UniqueTempPath("level_005.json");
-  std::ofstream(path) << R"({ "name": "x", "circles": [ {"name": "A", "x": 0, "y": 0, "radius": 0.5, "frist": true} ] })";
-  LevelReport r = CheckLevelFile(path);
-  ASSERT_EQ(r.problems.size(), 1u);
-  EXPECT_EQ(r.problems[0], "level_005.json: circles[0].frist: unknown field");
+  const struct { const char* text; const char* message; } cases[] = {
+      {R"({ "name": "x", "circles": [ {"name": "A", "x": 0, "y": 0, "radius": 0.5, "frist": true} ] })",
+       "level_005.json: circles[0].frist: unknown field"},
+      {R"({ "name": "x", "circles": [ {"name": "A", "x": 0, "y": 2, "radius": 0.5, "first": true}, {"name": "B", "x": 0, "y": -2, "radius": 0.5} ],
+            "tutorials": [ {"component": "TutorialHand", "circle": "B"}, {"component": "TutorialHand", "circle": "C"} ] })",
+       "level_005.json: tutorials[1].circle: no circle is named \"C\""},
+  };
+  for (const auto& c : cases) {
+    std::string path = UniqueTempPath("level_005.json");
+    std::ofstream(path) << c.text;
+    LevelReport r = CheckLevelFile(path);
+    ASSERT_EQ(r.problems.size(), 1u) << c.message;
+    EXPECT_EQ(r.problems[0], c.message);
+  }
 }
 
 }  // namespace
