@@ -1,5 +1,7 @@
 #include "flow/BackgroundScaler.h"
 
+#include <algorithm>
+
 #include "engine/Engine.h"
 #include "flow/CameraScaler.h"
 #include "flow/MainCamera.h"
@@ -14,6 +16,12 @@ float BackgroundScaler::ScalerVariable() {
   return ScalerVariable(e ? e->ScreenSize() : engine::Vec2{540, 960});
 }
 
+float BackgroundScaler::ZoomOut(const engine::Camera* camera) {
+  const CameraScaler* scaler = camera ? camera->GetComponent<CameraScaler>() : nullptr;
+  if (!scaler || !(scaler->OriginalScale > 0)) return 1;
+  return std::max(1.0f, camera->orthographicSize / scaler->OriginalScale);
+}
+
 void BackgroundScaler::OnCreate() {
   _camera = MainCamera::Instance();
   _fittedScreen = GetEngine().ScreenSize();
@@ -26,9 +34,11 @@ void BackgroundScaler::OnCreate() {
 
 void BackgroundScaler::OnUpdate() {
   engine::Vec2 screen = GetEngine().ScreenSize();
-  if (screen == _fittedScreen) return;
+  float zoom = ZoomOut(_camera.get());
+  if (screen == _fittedScreen && zoom == _zoom) return;
   float scaler = ScalerVariable(screen);
-  Owner()->SetLocalScale(Owner()->LocalScale() * (scaler / _fittedScaler));
+  Owner()->SetLocalScale(Owner()->LocalScale() * ((scaler * zoom) / (_fittedScaler * _zoom)));
   _fittedScreen = screen;
   _fittedScaler = scaler;
+  _zoom = zoom;
 }

@@ -1,6 +1,8 @@
 // Fits the background sprite to the screen: it grows with how far the screen's
 // shape is from 16:9 either way, with a fixed margin of 1.25, and sits 1 unit
-// behind where it was authored. Refitted when the window changes shape.
+// behind where it was authored. Refitted when the window changes shape, and
+// grown with the main camera's zoom-outs (the open in-game menu zooms out 2.5
+// times, past any margin), so its edge never shows.
 #pragma once
 #include "engine/Camera.h"
 #include "engine/Component.h"
@@ -16,6 +18,9 @@ class BackgroundScaler : public engine::Component {
   static float ScalerVariable();
   static float ScalerVariable(engine::Vec2 screenPx);
 
+  /// How far the camera is zoomed out from its fitted size (1 when not).
+  static float ZoomOut(const engine::Camera* camera);
+
   void OnCreate() override;
   void OnUpdate() override;
 
@@ -23,4 +28,5 @@ class BackgroundScaler : public engine::Component {
   engine::Ref<engine::Camera> _camera;
   engine::Vec2 _fittedScreen;
   float _fittedScaler = 1;
+  float _zoom = 1;
 };

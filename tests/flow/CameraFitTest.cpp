@@ -8,6 +8,7 @@
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/FullScreenImage.h"
+#include "engine/Renderers.h"
 #include "flow/BackgroundScaler.h"
 #include "flow/CameraScaler.h"
 #include "flow/DualSceneRender.h"
@@ -30,6 +31,16 @@ void ExpectBoardVisible(engine::Camera* cam, const std::string& what) {
 engine::Vec3 BackgroundScale() {
   auto* bg = engine::Engine::Current()->FindObjectOfType<BackgroundScaler>();
   return bg ? bg->Owner()->LocalScale() : engine::Vec3{};
+}
+
+/// The background sprite reaches past every edge of the camera's view.
+void ExpectBackgroundCoversView(engine::Camera* cam, const std::string& what) {
+  auto* bg = engine::Engine::Current()->FindObjectOfType<BackgroundScaler>();
+  ASSERT_NE(bg, nullptr);
+  engine::Vec2 size = bg->GetComponent<engine::SpriteRenderer>()->sprite.size;
+  engine::Vec3 scale = bg->Owner()->LocalScale();
+  EXPECT_GE(size.y * scale.y / 2, cam->orthographicSize) << what;
+  EXPECT_GE(size.x * scale.x / 2, cam->orthographicSize * cam->Aspect()) << what;
 }
 }  // namespace
 
@@ -92,16 +103,22 @@ TEST(CameraFit, MenuZoomGoesOutTwoAndAHalfTimesAndBack) {
   ASSERT_TRUE(ReachPlay(s));
   engine::Camera* cam = MainCamera::Instance();
   float original = cam->GetComponent<CameraScaler>()->OriginalScale;
+  float fittedBackground = BackgroundScale().x;
   BaseSceneController::AdjustCamera(false);
   s.RunFrames(6);
   EXPECT_GT(cam->orthographicSize, original);
   EXPECT_LT(cam->orthographicSize, original * 2.5f);
+  s.RunFrame();
+  ExpectBackgroundCoversView(cam, "zooming out");
   s.RunSeconds(0.2f);
   EXPECT_FLOAT_EQ(cam->orthographicSize, original * 2.5f);
+  s.RunFrame();
+  ExpectBackgroundCoversView(cam, "zoomed out for the menu");
   BaseSceneController::AdjustCamera(true);
   s.RunSeconds(0.3f);
   EXPECT_FLOAT_EQ(cam->orthographicSize, original);
   EXPECT_FLOAT_EQ(cam->GetComponent<CameraScaler>()->OriginalScale, original) << "zooms leave the fit alone";
+  EXPECT_NEAR(BackgroundScale().x, fittedBackground, 1e-4f) << "the background is back at its fit";
 }
 
 TEST(CameraFit, MainCameraIsTheLevelControllersCamera) {
