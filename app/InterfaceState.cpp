@@ -1,9 +1,24 @@
 #include "app/InterfaceState.h"
 
 #include "engine/Engine.h"
+#include "engine/SceneObject.h"
 #include "engine/ui/WidgetQuery.h"
+#include "engine/ui/Widgets.h"
 #include "flow/ShortestDecimal.h"
 #include "ui/UISceneManager.h"
+
+namespace {
+
+/// A level button of the level select: "Level" and its number, with the number
+/// on its child "LevelText" and its won mark on its child "WonMark".
+bool IsLevelButton(const engine::WidgetInfo& w) {
+  if (!w.object || w.name.size() <= 5 || w.name.compare(0, 5, "Level") != 0) return false;
+  for (size_t i = 5; i < w.name.size(); ++i)
+    if (w.name[i] < '0' || w.name[i] > '9') return false;
+  return w.object->FindChild("LevelText") != nullptr;
+}
+
+}  // namespace
 
 void AddInterfaceState(const engine::Engine& engine, nlohmann::ordered_json& doc) {
   using Json = nlohmann::ordered_json;
@@ -12,10 +27,17 @@ void AddInterfaceState(const engine::Engine& engine, nlohmann::ordered_json& doc
     Json item;
     item["name"] = w.name;
     item["text"] = w.hasText ? Json(w.text) : Json(nullptr);
+    bool levelButton = IsLevelButton(w);
+    if (levelButton)
+      if (auto* label = w.object->FindChild("LevelText")->GetComponent<engine::UIText>()) item["text"] = label->text;
     item["rect"] = Json::array({ShortestDecimal(w.rect.x), ShortestDecimal(w.rect.y), ShortestDecimal(w.rect.w),
                                 ShortestDecimal(w.rect.h)});
     item["alpha"] = ShortestDecimal(w.alpha);
     item["touchable"] = w.touchable;
+    if (levelButton) {
+      engine::SceneObject* mark = w.object->FindChild("WonMark");
+      item["won"] = mark && mark->ActiveSelf();
+    }
     widgets.push_back(std::move(item));
   }
   doc["ui"] = std::move(widgets);

@@ -11,6 +11,7 @@
 #include "engine/ui/Widgets.h"
 #include "flow/BaseSceneController.h"
 #include "flow/GamePrefs.h"
+#include "ui/InterfaceStyle.h"
 #include "ui/MainMenuController.h"
 
 using engine::SceneObject;
@@ -117,11 +118,11 @@ void LevelSelectController::SetPanelX(float x) {
     r->anchoredPosition.x = x;
 }
 
-float LevelSelectController::UnitsPerPixel() const {
-  // The panel is one page wide; its drawn width says how many pixels a unit is.
+float LevelSelectController::ReferencePerPixel() const {
+  // The panel is one page wide; its drawn width says how large a reference pixel is.
   auto* r = _levelSelectPanel ? _levelSelectPanel->GetComponent<engine::RectTransform>() : nullptr;
   float w = r ? r->ScreenRect().w : 0;
-  return w > 1 ? kPageSpacing / w : 1;
+  return w > 1 ? kReferencePageWidth / w : 1;
 }
 
 engine::Vec2 LevelSelectController::PointerPosition() const {
@@ -148,9 +149,9 @@ void LevelSelectController::OnUpdate() {
   if (held) {
     _isSMoothingLevelSelect = false;
     _inputTimer = kInputWait;
-    // Finger movement in panel units, so the panel follows the finger on any screen.
-    float d = (_lastPanelPosition.x - PointerPosition().x) * UnitsPerPixel();
-    _dragDistance += std::fabs(d);
+    // Finger movement in reference pixels, so a swipe turns a page on any screen.
+    float d = (_lastPanelPosition.x - PointerPosition().x) * ReferencePerPixel();
+    _dragDistance += std::fabs(d) * kPageSpacing / kReferencePageWidth;
     if (d > kDeadZone)
       _panelSpeed = engine::Lerp(_panelSpeed, 60 * d - 400, 4 * dt);
     else if (d < -kDeadZone)
@@ -270,9 +271,18 @@ int LevelSelectBlueprint::Activate(SceneObject* parent, int startSceneIndex, int
 }
 
 void LevelSelectBlueprint::RefreshWonMarks() {
-  for (size_t i = 0; i < LevelButtons.size() && i < _numbers.size(); ++i)
-    if (SceneObject* b = LevelButtons[i].get())
-      if (SceneObject* mark = b->FindChild("WonMark")) mark->SetActive(GamePrefs::LevelWon(_numbers[i]));
+  // The level the player reached is the one to press next: the accent colour.
+  int reached = GamePrefs::GetInt(Prefs::LastPlayedLevel);
+  for (size_t i = 0; i < LevelButtons.size() && i < _numbers.size(); ++i) {
+    SceneObject* b = LevelButtons[i].get();
+    if (!b) continue;
+    bool won = GamePrefs::LevelWon(_numbers[i]);
+    if (SceneObject* mark = b->FindChild("WonMark")) mark->SetActive(won);
+    bool next = _numbers[i] == reached && !won;
+    if (auto* look = b->GetComponent<engine::UIImage>()) look->color = next ? InterfaceStyle::kCoral : InterfaceStyle::kPanelSolid;
+    if (SceneObject* label = b->FindChild("LevelText"))
+      if (auto* t = label->GetComponent<engine::UIText>()) t->color = next ? InterfaceStyle::kNavy : InterfaceStyle::kCream;
+  }
 }
 
 void LevelSelectBlueprint::Focus() {

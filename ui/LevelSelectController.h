@@ -28,7 +28,10 @@ class LevelSelectController : public engine::Component {
   /// Settle time and the wait after the last input.
   static constexpr float kSettleSeconds = 0.5f;
   static constexpr float kInputWait = 0.2f;
-  /// Finger movement per frame (panel units) below which the speed is kept.
+  /// A page spans the interface's reference width: finger movements are
+  /// measured in its pixels, so a swipe feels the same on every screen.
+  static constexpr float kReferencePageWidth = 1080;
+  /// Finger movement per frame (reference pixels) below which the speed is kept.
   static constexpr float kDeadZone = 10;
   /// Seconds between the fades of two buttons of a page.
   static constexpr float kButtonFadeStep = 0.1f;
@@ -73,8 +76,8 @@ class LevelSelectController : public engine::Component {
   engine::Routine WaitForSceneLoad(engine::Ref<engine::SceneObject> parent);
   engine::Routine ControlLevelSelectPanels();
   void SetPanelX(float x);
-  /// Panel units per screen pixel, from the panel's drawn width.
-  float UnitsPerPixel() const;
+  /// Reference pixels per screen pixel, from the panel's drawn width.
+  float ReferencePerPixel() const;
   engine::Vec2 PointerPosition() const;
   bool InputHeld() const;
 

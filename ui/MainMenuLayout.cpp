@@ -1,12 +1,17 @@
 #include "ui/MainMenuLayout.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
+#include "engine/Component.h"
 #include "engine/Engine.h"
+#include "engine/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
+#include "flow/BaseSceneController.h"
 #include "ui/InterfaceStyle.h"
 #include "ui/LevelSelectController.h"
 #include "ui/MainMenuController.h"
@@ -39,6 +44,29 @@ SceneObject* Pill(WidgetBuilder& b, const std::string& name, SceneObject* parent
   b.Text(t, label, 56, ink);
   return o;
 }
+
+/// One dot per page under the level select; the focused page's dot is long and bright.
+class PageDots : public engine::Component {
+ public:
+  std::vector<engine::Ref<SceneObject>> Dots;
+  void OnUpdate() override {
+    auto* select = LevelSelectController::Instance.get();
+    int focused = select ? select->FocusedPage() : 0;
+    for (size_t i = 0; i < Dots.size(); ++i) {
+      SceneObject* dot = Dots[i].get();
+      if (!dot) continue;
+      bool on = static_cast<int>(i) == focused;
+      auto* r = dot->GetComponent<engine::RectTransform>();
+      // Eased towards its state, so the long dot slides along with the page.
+      float target = on ? kDotLong : kDot;
+      r->sizeDelta.x += (target - r->sizeDelta.x) * std::min(1.0f, 15 * engine::Time::DeltaTime());
+      auto* img = dot->GetComponent<engine::UIImage>();
+      img->color = on ? kCream : kCream.WithAlpha(0.3f);
+    }
+  }
+  static constexpr float kDot = 18;
+  static constexpr float kDotLong = 52;
+};
 
 /// A rope drawn as a rounded bar from `from` to `to` (canvas units).
 void Cord(WidgetBuilder& b, SceneObject* parent, Vec2 from, Vec2 to, float width) {
@@ -104,9 +132,18 @@ void BuildLevelPanel(WidgetBuilder& b, SceneObject* root, MainMenuController* me
   viewport->GetComponent<engine::RectTransform>()->scale = {kViewportScale, kViewportScale};
   b.Fill("LevelSelect_Panel", viewport);
 
-  SceneObject* dots = b.Node("PageDots", panel, {0.5f, 0}, {0.5f, 0.5f}, {0, 230}, {600, 40});
-  (void)dots;
-  SceneObject* hint = b.Node("SwipeHint", panel, {0.5f, 0}, {0.5f, 0.5f}, {0, 160}, {900, 44});
+  // Page dots, laid out for the pages the shipped levels fill.
+  int pages = LevelSelectController::PageCount(BaseSceneController::LastLevelIndex());
+  SceneObject* dots = b.Node("PageDots", panel, {0.5f, 0}, {0.5f, 0.5f}, {0, 205}, {900, 40});
+  auto* dotsLook = dots->AddComponent<PageDots>();
+  const float pitch = 44;
+  for (int p = 0; p < pages && pages > 1; ++p) {
+    float x = (static_cast<float>(p) - static_cast<float>(pages - 1) / 2) * pitch;
+    SceneObject* dot = b.Box("PageDot", dots, {x, 0}, {PageDots::kDot, PageDots::kDot});
+    b.Image(dot, kCream.WithAlpha(0.3f), Rounded(0.5f));
+    dotsLook->Dots.emplace_back(dot);
+  }
+  SceneObject* hint = b.Node("SwipeHint", panel, {0.5f, 0}, {0.5f, 0.5f}, {0, 135}, {900, 44});
   b.Text(hint, "Swipe for more levels", kSmallText, kCream.WithAlpha(0.45f));
 
   SceneObject* fade = b.Fill("SceneTransitionWhite", panel);

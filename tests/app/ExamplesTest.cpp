@@ -17,6 +17,7 @@
 
 #include "TempPath.h"
 #include "app/InputScript.h"
+#include "app/Paths.h"
 
 namespace {
 
@@ -154,7 +155,7 @@ TEST(Examples, DocumentedHeadlessLinesRun) {
       if (r.state.is_null()) continue;
       if (line.find("menu_pick.json") != std::string::npos) {
         // The first button of the page shown after one swipe: level 1, or 13 with more than 12 levels.
-        EXPECT_TRUE(r.state["level"] == 1 || r.state["level"] == 13) << r.state["level"];
+        EXPECT_EQ(r.state["level"], ShippedLevelCount() > 12 ? 13 : 1) << "the swipe turned one page";
         EXPECT_TRUE(r.state["menuState"].is_null()) << "the menu was left";
       } else if (line.find("two_levels.json") != std::string::npos) {
         EXPECT_EQ(r.state["level"], 3);

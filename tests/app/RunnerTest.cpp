@@ -378,3 +378,64 @@ TEST(Runner, LevelByNumberSaysWhatShipsAndMovesOnAfterAWin) {
       if (c.value("first", false)) EXPECT_EQ(s["first"], c["name"]) << level;
   }
 }
+
+// A run started on the main menu: the level panel, a swipe to the second page
+// and a press of a level button by name end in that level. The state lists each
+// level button with its number and its won mark.
+TEST(Runner, MainMenuRunSwipesToAPageAndPicksALevelByName) {
+  if (ShippedLevelCount() < 14) GTEST_SKIP() << "needs a second page of levels";
+  std::string data = Temp("menu_data");
+  std::string script = Temp("menu_script.json");
+  std::string state = Temp("menu_state.json");
+  auto run = [&](const std::string& args) {
+    std::string cmd = std::string(KAVELI_BINARY) + " --headless --data-dir " + Quote(data) + " --input " +
+                      Quote(script) + " " + args + " --state-out " + Quote(state) + " >/dev/null 2>&1";
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << args;
+    return Json::parse(Slurp(state));
+  };
+  // Level 1 won first, so its button carries the mark.
+  Write(script, R"({"events": [{"frame": 10, "key": "S", "action": "down"}, {"frame": 11, "key": "S", "action": "up"},
+    {"frame": 40, "tap": [0, 0]}]})");
+  ASSERT_EQ(run("--frames 100")["keys"]["LastPlayedLevel"], 2);
+
+  std::string swipe = R"({"frame": 20, "press": "LevelMenu"}, {"frame": 60, "touch": "down", "screen": [480, 500]})";
+  for (int i = 1; i <= 9; ++i)
+    swipe += R"(, {"frame": )" + std::to_string(60 + i) + R"(, "touch": "move", "screen": [)" +
+             std::to_string(480 - 45 * i) + ", 500]}";
+  swipe += R"(, {"frame": 70, "touch": "up", "screen": [75, 500]})";
+  Write(script, "{\"events\": [" + swipe + "]}");
+  Json settled = run("--scene 'Main Menu' --frames 140");
+  EXPECT_EQ(settled["menuState"], "LevelMenu");
+  EXPECT_EQ(settled["carousel"]["focusedPage"], 1);
+  EXPECT_EQ(settled["carousel"]["x"], -480);
+  std::map<std::string, Json> byName;
+  for (auto& w : settled["ui"]) byName[w["name"]] = w;
+  struct Case {
+    const char* name;
+    const char* text;
+    bool won;
+    bool shown;  // on the focused page, faded in
+  } cases[] = {{"Level1", "1", true, false}, {"Level2", "2", false, false}, {"Level13", "13", false, true},
+               {"Level14", "14", false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(byName.count(c.name));
+    EXPECT_EQ(byName[c.name]["text"], c.text);
+    EXPECT_EQ(byName[c.name]["won"], c.won);
+    EXPECT_EQ(byName[c.name]["touchable"], true);
+    double alpha = byName[c.name]["alpha"].get<double>();
+    if (c.shown) {
+      EXPECT_GT(alpha, 0.9);
+    } else {
+      EXPECT_LT(alpha, 0.5) << "the page that lost the focus is dimmed";
+    }
+  }
+  EXPECT_FALSE(byName["LevelText"]["won"].is_boolean()) << "only level buttons carry a won mark";
+
+  Write(script, "{\"events\": [" + swipe + R"(, {"frame": 150, "press": "Level14"}]})");
+  Json picked = run("--scene 'Main Menu' --frames 300");
+  EXPECT_EQ(picked["level"], 14);
+  EXPECT_TRUE(picked["menuState"].is_null()) << "the menu was left";
+  EXPECT_EQ(picked["sceneNames"].back(), "Level 14");
+  EXPECT_EQ(picked["selectedLevel"], 14);
+}

@@ -195,7 +195,8 @@ TEST(LevelSelect, ASwipeSettlesOnTheNextPageAfterTheWaitAndFocusesIt) {
   EXPECT_FALSE(c->LevelSelectBlueprints[0]->Focused());
   s.RunSeconds(1.5f);
   EXPECT_GT(Widget(s, "Level13").alpha, 0.9f) << "the focused page's buttons fade in";
-  EXPECT_NEAR(Widget(s, "Level1").alpha, 0.0f, 1e-3f) << "the page that lost the focus fades out";
+  EXPECT_LT(Widget(s, "Level1").alpha, 0.5f) << "the page that lost the focus fades back";
+  EXPECT_GT(Widget(s, "Level1").alpha, 0.2f) << "and stays in sight for the next swipe";
 }
 
 TEST(LevelSelect, SmallMovementsKeepTheSpeedAndTheLastPageIsTheLimit) {
