@@ -48,12 +48,21 @@ TEST(Levels, StartAtOneWithNoGaps) {
 
 TEST_P(ShippedLevel, FitsAnUprightScreen) {
   LevelData level = Load(GetParam());
-  EXPECT_FLOAT_EQ(level.cameraHalfHeight, 5);
+  // Zoomed out a little at most, so pegs keep their size from level to level.
+  EXPECT_GE(level.cameraHalfHeight, 5);
+  EXPECT_LE(level.cameraHalfHeight, 6);
+  // The interface covers the lowest 12 % of the screen (its bottom bar) and the
+  // highest 14.5 % (the top bar and the rope-length line under it): every peg
+  // and wall lies between them, on a 16:9 screen, the shortest one.
+  float halfHeight = level.cameraHalfHeight, halfWidth = halfHeight * 9 / 16;
+  float lowest = level.cameraY - halfHeight * (1 - 2 * 0.12f), highest = level.cameraY + halfHeight * (1 - 2 * 0.145f);
   for (size_t i = 0; i < level.circles.size(); ++i) {
     const CircleData& a = level.circles[i];
     EXPECT_LE(std::fabs(a.x), 2.3f) << a.name;
     EXPECT_LE(std::fabs(a.y), 4.3f) << a.name;
     EXPECT_GE(a.radius, 0.3f) << a.name;
+    EXPECT_GE(a.y - a.radius, lowest) << a.name << " is under the bottom bar";
+    EXPECT_LE(a.y + a.radius, highest) << a.name << " is under the top bar";
     EXPECT_LE(a.radius, 0.8f) << a.name;
     // Room for the rope (and a finger) between any two pegs.
     for (size_t j = i + 1; j < level.circles.size(); ++j) {
@@ -64,8 +73,9 @@ TEST_P(ShippedLevel, FitsAnUprightScreen) {
   }
   for (const WallData& w : level.walls)
     for (engine::Vec2 c : w.corners) {
-      EXPECT_LE(std::fabs(c.x), 2.85f) << w.name;
-      EXPECT_LE(std::fabs(c.y), 5.0f) << w.name;
+      EXPECT_LE(std::fabs(c.x - level.cameraX), halfWidth + 0.01f) << w.name;
+      EXPECT_GE(c.y, lowest) << w.name;
+      EXPECT_LE(c.y, highest) << w.name;
     }
 }
 
