@@ -30,6 +30,7 @@
 #include "flow/UltimateSceneManager.h"
 #include "hints/HintManager.h"
 #include "ui/AsyncWaitCanvasController.h"
+#include "ui/GameCanvasLayout.h"
 #include "ui/ModalPanelsBuilder.h"
 #include "ui/OfferPanel.h"
 #include "ui/InterfaceLayout.h"
@@ -231,6 +232,7 @@ void RegisterGameScenes(Engine& e, const std::vector<LevelData>& levels) {
     list.Add(name, [copy, first](Engine& en, Scene& s) { BuildGameLevel(en, s, copy, first); });
   }
   RegisterMainMenuTemplates(e);
+  RegisterGameCanvasTemplate(e);
   list.AddNamed(GameSceneNames::kMainMenu, [](Engine& en, Scene& s) {
     auto* cam = AddCamera(en, s, "Camera", 0);
     BuildMainMenuScene(en, s)->SceneCamera = cam;

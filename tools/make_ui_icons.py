@@ -8,7 +8,9 @@ so the game tints them and they can be remade or changed in one place:
     python3 tools/make_ui_icons.py
 
 home, close, restart, hint, arrow_left, arrow_right, leaderboard, speaker,
-slash (the muted mark), slash_outline (its dark edge), play, settings.
+slash (the muted mark), slash_outline (its dark edge), play, settings,
+back (an arrow with a shaft, the way to the main menu), unwrap (a rope coming
+off its peg).
 """
 import math
 import os
@@ -135,6 +137,23 @@ def play(x, y):
     return triangle(x, y, (0.34, 0.22), (0.34, 0.78), (0.80, 0.50)) - 0.03
 
 
+def back(x, y):
+    shaft = capsule(x, y, 0.26, 0.50, 0.78, 0.50, STROKE * 1.15)
+    head = polyline(x, y, [(0.50, 0.24), (0.24, 0.50), (0.50, 0.76)], STROKE * 1.15)
+    return union(shaft, head)
+
+
+def unwrap(x, y):
+    # A peg with the rope half round it, the free end pulled away to the right.
+    cx, cy, r = 0.36, 0.58, 0.25
+    peg = disc(x, y, cx, cy, 0.15)
+    wrap = arc(x, y, cx, cy, r, math.radians(100), math.radians(270))
+    top = cy - r
+    rope = capsule(x, y, cx, top, 0.70, top, STROKE)
+    head = triangle(x, y, (0.86, top), (0.68, top - 0.12), (0.68, top + 0.12)) - 0.01
+    return union(peg, wrap, rope, head)
+
+
 ICONS = {
     "home": home,
     "close": close,
@@ -148,6 +167,8 @@ ICONS = {
     "slash_outline": slash_outline,
     "play": play,
     "settings": settings,
+    "back": back,
+    "unwrap": unwrap,
 }
 
 

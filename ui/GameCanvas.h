@@ -1,13 +1,67 @@
-// The game canvas of the single-mode game flow. Its interface comes with the
-// canvas itself; for now none is ever made, so nothing reaches these.
+// The small overlay over a level once the main menu has been seen: the level's
+// number, a back button that darkens the screen and returns to the main menu,
+// and a button that unwraps the rope. The main menu makes it once from the
+// template "GameCanvas" and keeps it across loads; level changes slide it out
+// and back in.
 #pragma once
+#include <functional>
+#include <string>
+
 #include "engine/Component.h"
 #include "engine/Object.h"
+#include "engine/Routine.h"
+
+namespace engine {
+class SceneObject;
+class UIButton;
+class UIText;
+}  // namespace engine
 
 class GameCanvas : public engine::Component {
  public:
+  /// Seconds of the back button's fade to opaque.
+  static constexpr float kFadeSeconds = 1;
+  /// The kept fade image of the back-to-menu canvas, found by this name.
+  static constexpr const char* kFadeImageName = "SceneTransitionWhite(Clone)";
+
   static inline engine::Ref<GameCanvas> Instance;
-  void UIEnter() {}
-  void UIExit() {}
-  void OnCreate() override { Instance = this; }
+
+  /// Shows the panel, fires "MenuEnter" and refreshes the level text.
+  void UIEnter();
+  /// Fires "MenuExit"; the panel hides once it has slid out.
+  void UIExit();
+  /// Unwraps the rope completely, when there is a rope.
+  void ResetLevel();
+  /// The back button: slides out, fades the screen for a second, then the main menu.
+  void BackButton();
+  /// UIEnter as soon as a level (not the menu) is the current scene: a level
+  /// picked from the menu slides the canvas in once it is there.
+  void EnterWhenLevelShown() { _enterPending = true; }
+  bool EnterPending() const { return _enterPending; }
+
+  /// Fades the image of kokorec from its colour to opaque in one second, then
+  /// calls kokoSoganli (if any).
+  static engine::Routine KokorecSceneFadeOut(engine::Ref<engine::SceneObject> kokorec,
+                                             std::function<void()> kokoSoganli);
+  /// "LEVEL n" for the level being played (its level number, not its scene's
+  /// number); "LEVEL" while no level is current.
+  static std::string LevelText();
+
+  /// On the screen over a level: entered, and not on its way back to the menu.
+  bool Shown() const;
+  engine::SceneObject* Panel() const { return _panel.get(); }
+  engine::SceneObject* FadeImage() const { return _levelTransitionWhite.get(); }
+
+  void OnCreate() override;
+  void OnUpdate() override;
+  void OnDestroy() override;
+
+ private:
+  void RefreshLevelText();
+  engine::Ref<engine::SceneObject> _panel;
+  engine::Ref<engine::UIButton> _backButton, _hintButton;
+  engine::Ref<engine::UIText> _levelText;
+  engine::Ref<engine::SceneObject> _levelTransitionWhite;
+  bool _enterPending = false;
+  bool _leaving = false;
 };

@@ -13,6 +13,7 @@
 #include "flow/BaseSceneController.h"
 #include "flow/GamePrefs.h"
 #include "flow/Indestructable.h"
+#include "ui/GameCanvas.h"
 #include "ui/LevelSelectController.h"
 #include "ui/UISceneManager.h"
 
@@ -171,8 +172,7 @@ void MainMenuController::LoadLevelWithFadeOut(int levelIndex) {
 
 engine::Routine MainMenuController::DelayedLoadScene(float seconds, int levelIndex) {
   co_await engine::Wait::Seconds(seconds);
-  if (_backToMenuCanvas) _backToMenuCanvas->SetActive(true);
-  if (_gameCanvas) _gameCanvas->SetActive(true);
+  ShowKeptCanvases();
   if (BaseSceneController::Instance) {
     // Beside scene 0: the level is swapped in for the menu like any level.
     BaseSceneController::LoadLevel(levelIndex);
@@ -181,9 +181,18 @@ engine::Routine MainMenuController::DelayedLoadScene(float seconds, int levelInd
   }
 }
 
+void MainMenuController::ShowKeptCanvases() {
+  if (_backToMenuCanvas) _backToMenuCanvas->SetActive(true);
+  if (_gameCanvas) _gameCanvas->SetActive(true);
+  // The game canvas slides in over the level once it is there, with its number.
+  if (auto* canvas = _gameCanvas ? _gameCanvas->GetComponent<GameCanvas>() : nullptr) canvas->EnterWhenLevelShown();
+}
+
 void MainMenuController::RollTheTapeButton() {
   if (_leaving) return;
   _leaving = true;
+  // As a picked level does: the kept canvases come with the level.
+  ShowKeptCanvases();
   BaseSceneController::LoadLevel(1);
 }
 

@@ -54,6 +54,8 @@ class MainMenuController : public MultiSceneController {
 
  private:
   void CreateBackToMenuButton();
+  /// Switches the kept canvases on as the menu leaves for a level.
+  void ShowKeptCanvases();
   engine::Routine DelayedLoadScene(float seconds, int levelIndex);
   engine::Ref<engine::SceneObject> _gameCanvas;
   engine::Ref<engine::SceneObject> _backToMenuCanvas;

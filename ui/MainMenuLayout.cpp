@@ -166,7 +166,8 @@ void RegisterMainMenuTemplates(engine::Engine& e) {
   t.Register("WaterMark", [&e](SceneObject& root) {
     root.AddComponent<engine::RectTransform>()->Stretch();
     WidgetBuilder b(e, *root.GetScene());
-    SceneObject* mark = b.Node("Mark", &root, {1, 0}, {1, 0}, {-24, 12}, {220, 30});
+    // Bottom centre, under the level caption: the corners hold the in-game buttons.
+    SceneObject* mark = b.Node("Mark", &root, {0.5f, 0}, {0.5f, 0}, {0, 12}, {220, 30});
     b.Text(mark, "kaveli", 26, kCream.WithAlpha(0.16f));
   });
 }

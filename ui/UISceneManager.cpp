@@ -309,11 +309,12 @@ void UISceneManager::SetInterfaceShown(bool shown) {
   if (Instance && Instance->InterfaceCanvasGameObject) Instance->InterfaceCanvasGameObject->SetActive(shown);
 }
 
-void UISceneManager::MainMenuButton() {
-  if (B::LevelLoading || !B::Instance) return;
+bool UISceneManager::MainMenuButton() {
+  if (B::LevelLoading || !B::Instance) return false;
   if (_uiOpen) UIButtonClicked(true);
   // Swapped in like a level: the level it replaces is unloaded.
   GetEngine().LoadScene(kMainMenuSceneName, engine::LoadSceneMode::Additive);
+  return true;
 }
 
 void UISceneManager::LeaderboardButton() {

@@ -42,8 +42,10 @@ class UISceneManager : public MultiSceneController {
   static void SetLevelText(int levelIndex);
   /// Shows or hides the whole interface (the main menu covers it).
   static void SetInterfaceShown(bool shown);
-  /// The menu's main-menu button: closes the menu and brings in the main menu scene.
-  void MainMenuButton();
+  /// The menu's main-menu button: closes the menu and brings in the main menu
+  /// scene; false when it cannot come now (a level is loading). The game
+  /// canvas's back button takes the same way.
+  bool MainMenuButton();
   /// The hint count text: the count in decimal, "∞" for the unlimited count.
   static void SetHintCount(int count);
   /// The level-change fade: darkens the screen, closes the menu, runs routine

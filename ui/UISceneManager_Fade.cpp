@@ -5,6 +5,7 @@
 #include "engine/SceneObject.h"
 #include "engine/Time.h"
 #include "flow/BaseSceneController.h"
+#include "ui/GameCanvas.h"
 #include "ui/UISceneManager.h"
 
 void UISceneManager::StartLevelTransition(engine::Routine routine, bool kokorec) {
@@ -15,6 +16,10 @@ void UISceneManager::StartLevelTransition(engine::Routine routine, bool kokorec)
 
 engine::Routine UISceneManager::WhiteTransition(engine::Routine asyncOperation, bool kokorec) {
   const engine::Color clear{0, 0, 0, 0}, black{0, 0, 0, 1};
+  // The game canvas slides out with the old level and back in over the new one.
+  engine::Ref<GameCanvas> canvas(GameCanvas::Instance.get());
+  bool canvasShown = canvas && canvas->Shown();
+  if (canvasShown) canvas->UIExit();
   if (TransitionWhiteGameObject) TransitionWhiteGameObject->SetActive(true);
   engine::RoutineHandle darken = StartRoutine(ColorTransition(clear, black, kFadeSeconds));
   while (IsRoutineRunning(darken)) co_await engine::Wait::NextFrame();
@@ -33,6 +38,7 @@ engine::Routine UISceneManager::WhiteTransition(engine::Routine asyncOperation, 
   LoadLevel(kokorec);
   co_await engine::Wait::Seconds(kPauseSeconds);
 
+  if (canvasShown && canvas) canvas->UIEnter();
   engine::RoutineHandle brighten = StartRoutine(ColorTransition(black, clear, kFadeSeconds));
   while (IsRoutineRunning(brighten)) co_await engine::Wait::NextFrame();
   if (TransitionWhiteGameObject) TransitionWhiteGameObject->SetActive(false);

@@ -157,6 +157,11 @@ TEST(Examples, DocumentedHeadlessLinesRun) {
         // The first button of the page shown after one swipe: level 1, or 13 with more than 12 levels.
         EXPECT_EQ(r.state["level"], ShippedLevelCount() > 12 ? 13 : 1) << "the swipe turned one page";
         EXPECT_TRUE(r.state["menuState"].is_null()) << "the menu was left";
+      } else if (line.find("menu_back.json") != std::string::npos) {
+        // Level 14, then the game canvas's back button: the menu again, with no canvas over it.
+        EXPECT_EQ(r.state["menuState"], "MainMenu");
+        EXPECT_EQ(r.state["level"], 0);
+        for (const auto& w : r.state["ui"]) EXPECT_NE(w["name"], "BackButton");
       } else if (line.find("two_levels.json") != std::string::npos) {
         EXPECT_EQ(r.state["level"], 3);
         EXPECT_EQ(r.state["keys"]["Levels_Completed"], 2);
