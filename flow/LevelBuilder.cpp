@@ -111,6 +111,8 @@ void BuildWall(engine::Engine& e, engine::Scene& scene, engine::SceneObject* par
 
 }  // namespace
 
+engine::Color LevelBackgroundColour() { return kBackground; }
+
 void BuildLevelScene(engine::Engine& e, engine::Scene& scene, const LevelData& level) {
   engine::SetSortingLayers({"Background", "Default", "Walls", "Circles", "Rope", "UI"});
   engine::Engine::BuildScope scope(e);

@@ -1,6 +1,7 @@
 // Turns an authored level into a level scene.
 #pragma once
 
+#include "engine/Math.h"
 #include "flow/LevelData.h"
 
 namespace engine {
@@ -12,3 +13,6 @@ class Scene;
 /// (one child per circle, in file order) and "Walls" (one child per wall with
 /// four corner markers). Registers the board's sorting layers.
 void BuildLevelScene(engine::Engine& engine, engine::Scene& scene, const LevelData& level);
+
+/// The colour behind a level's board (its camera's clear colour).
+engine::Color LevelBackgroundColour();

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/ContactSheet.h"
 #include "app/LevelCheck.h"
 #include "engine/Log.h"
 #include "flow/LevelFile.h"
@@ -19,14 +20,16 @@
 namespace {
 
 const char* kUsage =
-    "usage: levelcheck [--budget NODES] [--table | --hints | --solutions] FILE_OR_FOLDER...\n"
+    "usage: levelcheck [--budget NODES] [--table | --hints | --solutions | --sheet OUT.png] FILE_OR_FOLDER...\n"
     "  Checks each level file (a folder: every level_NNN.json in it) and prints\n"
     "  per level the search's node count, the solution's wraps and rope length.\n"
     "  --budget NODES  search nodes a level may need (default %lld, about 1 s)\n"
     "  --table         print the figures as a Markdown table\n"
     "  --hints         print the search solution's rope pieces as a \"hints\" array\n"
     "  --solutions     print, as JSON, each level with the search's first solution\n"
-    "                  (pegs, windings, rope pieces, node count), checking nothing\n";
+    "                  (pegs, windings, rope pieces, node count), checking nothing\n"
+    "  --sheet OUT.png  draw every level small and numbered in a grid (10 a row)\n"
+    "                  to OUT.png, as the game shows it at level start; checks nothing\n";
 
 bool IsFolder(const std::string& path) {
   struct stat st;
@@ -44,6 +47,37 @@ std::vector<std::string> LevelFilesIn(const std::string& folder) {
   }
   std::sort(out.begin(), out.end());
   return out;
+}
+
+/// The number a level file carries (level_012.json: 12), else its place in the list.
+int LevelNumber(const std::string& file, size_t index) {
+  std::string base = file.substr(file.find_last_of('/') == std::string::npos ? 0 : file.find_last_of('/') + 1);
+  if (base.size() == 14 && base.rfind("level_", 0) == 0 && base.substr(9) == ".json" &&
+      base.find_first_not_of("0123456789", 6) == 9)
+    return std::atoi(base.substr(6, 3).c_str());
+  return static_cast<int>(index + 1);
+}
+
+int DrawSheet(const std::vector<std::string>& files, const std::string& out) {
+  std::vector<SheetLevel> levels;
+  for (size_t i = 0; i < files.size(); ++i) {
+    SheetLevel l;
+    std::string error;
+    if (!LoadLevelFile(files[i], l.level, error)) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      return 1;
+    }
+    l.number = LevelNumber(files[i], i);
+    levels.push_back(std::move(l));
+  }
+  std::string error;
+  if (!WriteContactSheet(levels, out, error)) {
+    std::fprintf(stderr, "levelcheck: %s\n", error.c_str());
+    return 1;
+  }
+  SheetLayout layout = SheetLayoutFor(levels.size());
+  std::printf("%s: %zu levels, %d x %d pixels\n", out.c_str(), levels.size(), layout.width, layout.height);
+  return 0;
 }
 
 /// Each level with the solution the search finds first, as the search's golden
@@ -89,6 +123,7 @@ int main(int argc, char** argv) {
   engine::Log::SetEcho(false);
   LevelCheckOptions options;
   bool table = false, hints = false, solutions = false;
+  std::string sheet;
   std::vector<std::string> files;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -97,6 +132,12 @@ int main(int argc, char** argv) {
       return 0;
     } else if (a == "--hints") {
       hints = true;
+    } else if (a == "--sheet") {
+      if (i + 1 >= argc || argv[i + 1][0] == '\0' || argv[i + 1][0] == '-') {
+        std::fprintf(stderr, "levelcheck: --sheet needs the PNG file to write\n");
+        return 2;
+      }
+      sheet = argv[++i];
     } else if (a == "--solutions") {
       solutions = true;
     } else if (a == "--table") {
@@ -130,6 +171,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (solutions) return PrintSolutions(files, options.searchNodeBudget);
+  if (!sheet.empty()) return DrawSheet(files, sheet);
   if (table) std::printf("| level | pegs | search nodes | wraps | rope length |\n|---|---|---|---|---|\n");
   int failed = 0;
   for (const std::string& f : files) {
