@@ -246,4 +246,12 @@ TEST(GameCanvas, AWholeTripFromTheMenuToLevelFourteenAndBack) {
   ASSERT_NE(fade, nullptr);
   EXPECT_EQ(fade->GetComponent<engine::UIImage>()->color.a, 0);
   EXPECT_TRUE(Widget(s, "Play").touchable) << "the menu takes touches again";
+
+  // Play brings the same canvas in over the first level.
+  s.RunSeconds(0.5f);
+  Press(s, "Play");
+  ASSERT_TRUE(ReachLevel(s, 1, 200));
+  s.RunSeconds(0.5f);
+  EXPECT_EQ(TextsShowing(s, "LEVEL 1"), 1);
+  EXPECT_EQ(GameCanvas::Instance->FadeImage(), fade);
 }
