@@ -13,21 +13,11 @@
 
 namespace {
 
-CircleData Peg(const std::string& name, float x, float y, float r, bool first = false) {
-  CircleData c;
-  c.name = name;
-  c.x = x;
-  c.y = y;
-  c.radius = r;
-  c.first = first;
-  return c;
-}
-
 SheetLevel Tiny(int number, float y) {
   SheetLevel s;
   s.number = number;
   s.level.name = "Tiny " + std::to_string(number);
-  s.level.circles = {Peg("A", 0, y, 0.8f, true), Peg("B", 0, -y, 0.8f)};
+  s.level.circles = {CircleData{"A", 0, y, 0.8f, true}, CircleData{"B", 0, -y, 0.8f}};
   return s;
 }
 
