@@ -70,6 +70,9 @@ void GameCanvas::OnDestroy() {
 }
 
 void GameCanvas::OnUpdate() {
+  // The caption sits in the bottom row, which a finger held on the board fades back.
+  UISceneManager* ui = UISceneManager::Instance.get();
+  if (auto* a = GetComponent<engine::Animator>()) a->SetBool("Faded", ui && ui->IsUiTransparent());
   if (_enterPending && B::CurrentLevelIndex() >= 1) {
     _enterPending = false;
     UIEnter();

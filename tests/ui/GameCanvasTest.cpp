@@ -213,6 +213,22 @@ TEST(GameCanvas, TheUnwrapButtonTakesTheRopeBackToTheFirstPeg) {
   EXPECT_TRUE(GameCanvas::Instance->Shown());
 }
 
+TEST(GameCanvas, TheCaptionFadesWithTheBottomRowWhileAFingerIsOnTheBoard) {
+  GameSession s(MenuOptions(FreshDataDir("canvas_faded"), 3));
+  ASSERT_TRUE(ReachMenu(s));
+  PickLevel(s, 2);
+  const float wait = UISceneManager::Instance->TransparentWaitDuration + 0.5f;
+  ASSERT_NEAR(Widget(s, "LevelText").alpha, 0.75f, 0.01f);
+  s.TouchScreen(GameSession::Phase::Down, s.WorldToScreen({2.2f, -2.0f}));
+  s.RunSeconds(wait);
+  ASSERT_TRUE(UISceneManager::Instance->IsUiTransparent());
+  EXPECT_NEAR(Widget(s, "LevelText").alpha, 0.75f * 0.3f, 0.01f);
+  EXPECT_NEAR(Widget(s, "BackButton").alpha, InterfaceStyle::kPanelSolid.a, 0.01f) << "the top row stays";
+  s.TouchScreen(GameSession::Phase::Up, s.WorldToScreen({2.2f, -2.0f}));
+  s.RunSeconds(wait);
+  EXPECT_NEAR(Widget(s, "LevelText").alpha, 0.75f, 0.01f);
+}
+
 TEST(GameCanvas, AWholeTripFromTheMenuToLevelFourteenAndBack) {
   GameSession s(MenuOptions(FreshDataDir("canvas_trip"), 30));
   ASSERT_TRUE(ReachMenu(s));
