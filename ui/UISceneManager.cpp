@@ -63,7 +63,7 @@ void UISceneManager::OnCreate() {
   OnClick(NoAdsGameObject, [] { B::OpenNoAds(); });
   OnClick(LeaderboardGameObject, [this] { LeaderboardButton(); });
   OnClick(EmptyPanel, [this] { EmptyPanelClick(); });
-  OnClick(MainMenuGameObject, [this] { MainMenuButton(); });
+  OnClick(MainMenuGameObject, [this] { MainMenuItem(); });
   SetMenuRowTouchable(false);
 
   if (!B::Instance) {
@@ -315,6 +315,12 @@ bool UISceneManager::MainMenuButton() {
   // Swapped in like a level: the level it replaces is unloaded.
   GetEngine().LoadScene(kMainMenuSceneName, engine::LoadSceneMode::Additive);
   return true;
+}
+
+void UISceneManager::MainMenuItem() {
+  if (B::LevelLoading || !B::Instance || _toMainMenu) return;
+  _toMainMenu = true;
+  StartRoutine(MainMenuTransition());
 }
 
 void UISceneManager::LeaderboardButton() {

@@ -46,6 +46,9 @@ class UISceneManager : public MultiSceneController {
   /// scene; false when it cannot come now (a level is loading). The game
   /// canvas's back button takes the same way.
   bool MainMenuButton();
+  /// The in-game menu's item for the main menu: the same way under the
+  /// level-change fade; presses during the fade do nothing more.
+  void MainMenuItem();
   /// The hint count text: the count in decimal, "∞" for the unlimited count.
   static void SetHintCount(int count);
   /// The level-change fade: darkens the screen, closes the menu, runs routine
@@ -141,6 +144,8 @@ class UISceneManager : public MultiSceneController {
   engine::Routine ColorTransition(engine::Color startColor, engine::Color targetColor, float duration);
   /// Asks the level controller for the selected level (kokorec) or the next one.
   void LoadLevel(bool kokorec);
+  /// The same fade around the main menu's load: dark, the menu in, bright again.
+  engine::Routine MainMenuTransition();
 
   void OnCreate() override;
   void OnStart() override;
@@ -186,6 +191,7 @@ class UISceneManager : public MultiSceneController {
   float _levelLoadCooldown = 0;
   engine::RoutineHandle _levelLoadCooldownCoroutine;
   bool _levelLoading = false;
+  bool _toMainMenu = false;
   bool _uiOpen = false;
   bool _uiTransitioning = false;
   bool _noAdsOpen = false, _noHintsOpen = false, _asyncOpen = false;

@@ -44,6 +44,25 @@ engine::Routine UISceneManager::WhiteTransition(engine::Routine asyncOperation, 
   if (TransitionWhiteGameObject) TransitionWhiteGameObject->SetActive(false);
 }
 
+engine::Routine UISceneManager::MainMenuTransition() {
+  const engine::Color clear{0, 0, 0, 0}, black{0, 0, 0, 1};
+  engine::Ref<GameCanvas> canvas(GameCanvas::Instance.get());
+  bool canvasShown = canvas && canvas->Shown();
+  if (canvasShown) canvas->UIExit();
+  if (TransitionWhiteGameObject) TransitionWhiteGameObject->SetActive(true);
+  engine::RoutineHandle darken = StartRoutine(ColorTransition(clear, black, kFadeSeconds));
+  while (IsRoutineRunning(darken)) co_await engine::Wait::NextFrame();
+  // The menu closes silently under the dark screen, as after an arrow choice.
+  OnScreenDark(true);
+  // A level change that got there first keeps the level, and the canvas comes back.
+  if (!MainMenuButton() && canvasShown && canvas) canvas->UIEnter();
+  co_await engine::Wait::Seconds(kPauseSeconds);
+  _toMainMenu = false;
+  engine::RoutineHandle brighten = StartRoutine(ColorTransition(black, clear, kFadeSeconds));
+  while (IsRoutineRunning(brighten)) co_await engine::Wait::NextFrame();
+  if (TransitionWhiteGameObject) TransitionWhiteGameObject->SetActive(false);
+}
+
 engine::Routine UISceneManager::ColorTransition(engine::Color startColor, engine::Color targetColor, float duration) {
   auto* image = TransitionWhiteGameObject ? TransitionWhiteGameObject->GetComponent<engine::FullScreenImage>() : nullptr;
   float timer = duration;

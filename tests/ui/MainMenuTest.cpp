@@ -6,6 +6,7 @@
 #include "../flow/FlowFixture.h"
 #include "app/GameScenes.h"
 #include "engine/Engine.h"
+#include "engine/FullScreenImage.h"
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
 #include "engine/ui/Canvas.h"
@@ -302,4 +303,27 @@ TEST(MainMenu, RepeatedVisitsReuseTheKeptCanvasesAndKeepALiveInstance) {
   s.RunFrames(5);
   for (auto* scene : s.Engine().LoadedScenes())
     EXPECT_EQ(scene->Name().rfind("LevelSelect_", 0), std::string::npos) << "page scenes go with their menu";
+}
+
+TEST(MainMenu, TheInGameMenuItemFadesToTheMainMenu) {
+  GameSession s(Options(StartOnLevel("menu_item", 3), Levels(5)));
+  ASSERT_TRUE(ReachPlay(s));
+  Press(s, "Home");
+  s.RunSeconds(0.5f);
+  Press(s, "Menu");
+  Press(s, "Menu");  // a second press during the fade brings no second menu
+  engine::SceneObject* fade = UISceneManager::Instance->TransitionWhiteGameObject.get();
+  auto* image = fade->GetComponent<engine::FullScreenImage>();
+  s.RunSeconds(0.1f);
+  EXPECT_TRUE(fade->ActiveSelf());
+  EXPECT_GT(image->tint.a, 0.1f);
+  EXPECT_LT(image->tint.a, 0.9f);
+  EXPECT_NE(B::Instance->CurrentLevel()->Name(), GameSceneNames::kMainMenu) << "the level stays until the screen is dark";
+  ASSERT_TRUE(ReachMenu(s));
+  EXPECT_FALSE(UISceneManager::Instance->IsMenuOpen()) << "closed under the dark screen";
+  s.RunSeconds(0.6f);
+  EXPECT_FALSE(fade->ActiveSelf()) << "bright again";
+  int menus = 0;
+  for (auto* m : s.Engine().FindObjectsOfType<MainMenuController>(true)) menus += !m->Owner()->IsDestroyed();
+  EXPECT_EQ(menus, 1);
 }
