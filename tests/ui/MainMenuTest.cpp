@@ -102,6 +102,8 @@ TEST(MainMenu, PlayLoadsTheFirstLevelAndBringsTheInterfaceBack) {
 TEST(MainMenu, PanelsSlideAndTheWayBackFreezesTheCarousel) {
   GameSession s(MenuOptions(FreshDataDir("slide"), 5));
   ASSERT_TRUE(ReachMenu(s));
+  EXPECT_NEAR(Widget(s, "MainMenu").alpha, 0, 1e-4f) << "the level panel waits unseen from the menu's first frames";
+  EXPECT_GE(Widget(s, "MainMenu").rect.x, 540) << "off the screen's right edge";
   EXPECT_FALSE(LevelSelectController::Instance->CanMove());
   OpenLevelPanel(s);
   EXPECT_TRUE(LevelSelectController::Instance->CanMove());
