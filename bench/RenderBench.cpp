@@ -1,7 +1,8 @@
 // The whole game's frame drawn by the software renderer (no GPU at all), on the
 // largest shipped level with the rope wrapped round every peg and the bloom on,
 // at 540 x 960 and 1080 x 1920. Target: below 4 ms and 8 ms per frame.
-// With KAVELI_BENCH_SHOTS=D each size writes the frame it times to D, to look at.
+// The dimmed case adds the full-screen dimming of a panel over it all.
+// With KAVELI_BENCH_SHOTS=D each case writes the frame it times to D, to look at.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -38,7 +39,7 @@ int UsedPegs(Pointer* p) {
   return used;
 }
 
-void BM_WholeFrameSoftwareRenderer(benchmark::State& state) {
+void WholeFrame(benchmark::State& state, bool dimmed) {
   engine::Log::SetEcho(false);
   const LevelData level = LargestShippedLevel();
   GameSessionOptions o;
@@ -73,9 +74,18 @@ void BM_WholeFrameSoftwareRenderer(benchmark::State& state) {
   }
   engine::Camera* cam = MainCamera::Instance();
   if (cam) cam->bloom = true;
+  if (dimmed) {
+    BaseSceneController::ActivateBlur();
+    s.RunSeconds(1);
+    if (BaseSceneController::DimAlpha() <= 0) {
+      state.SkipWithError("the screen did not dim");
+      return;
+    }
+  }
   s.RunFrame();
   if (const char* dir = std::getenv("KAVELI_BENCH_SHOTS"))
-    s.Screenshot(std::string(dir) + "/frame_" + std::to_string(o.width) + "x" + std::to_string(o.height) + ".png");
+    s.Screenshot(std::string(dir) + "/frame_" + std::to_string(o.width) + "x" + std::to_string(o.height) +
+                 (dimmed ? "_dimmed" : "") + ".png");
 
   for (auto _ : state) {
     s.RunFrame();
@@ -84,6 +94,10 @@ void BM_WholeFrameSoftwareRenderer(benchmark::State& state) {
   state.counters["pegs"] = static_cast<double>(p->AllCircles.size());
   state.counters["bloom"] = cam && cam->bloom ? 1 : 0;
 }
+
+void BM_WholeFrameSoftwareRenderer(benchmark::State& state) { WholeFrame(state, false); }
+void BM_WholeFrameSoftwareRendererDimmed(benchmark::State& state) { WholeFrame(state, true); }
 BENCHMARK(BM_WholeFrameSoftwareRenderer)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeFrameSoftwareRendererDimmed)->Args({1080, 1920})->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -97,4 +97,54 @@ ShapeKey MakeShapeKey(const ShapeDesc& desc) {
   return k;
 }
 
+bool ImageIsRound(const std::uint8_t* rgba, int width, int height) {
+  if (!rgba || width < 2 || width != height) return false;
+  // The mean of each channel (colour weighted by alpha) in rings a quarter of a
+  // pixel wide, then how far the pixels stray from their ring's mean. An
+  // anti-aliased round edge strays a little where it crosses a pixel at a
+  // slant; stripes, dashes and corners stray by half the range or more.
+  constexpr int kBinsPerPixel = 4;
+  constexpr float kMostStray = 72;
+  constexpr float kMeanStray = 4;
+  constexpr std::uint8_t kCornerAlpha = 8;
+  const float c = width * 0.5f;
+  const int bins = static_cast<int>(c * 1.5f * kBinsPerPixel) + 2;
+  std::vector<float> sum(static_cast<size_t>(bins) * 4, 0.f);
+  std::vector<int> count(static_cast<size_t>(bins), 0);
+  std::vector<int> binOf(static_cast<size_t>(width) * height);
+  auto channels = [&](size_t i, float out[4]) {
+    const std::uint8_t* p = rgba + i * 4;
+    out[3] = p[3];
+    for (int k = 0; k < 3; ++k) out[k] = p[k] * (p[3] / 255.f);
+  };
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      size_t i = static_cast<size_t>(y) * width + x;
+      float r = std::hypot(x + 0.5f - c, y + 0.5f - c);
+      // Corners would swing out of the square: anything there is not round.
+      if (r > c + 0.75f && rgba[i * 4 + 3] > kCornerAlpha) return false;
+      int b = std::min(bins - 1, static_cast<int>(r * kBinsPerPixel));
+      binOf[i] = b;
+      float v[4];
+      channels(i, v);
+      for (int k = 0; k < 4; ++k) sum[static_cast<size_t>(b) * 4 + k] += v[k];
+      ++count[static_cast<size_t>(b)];
+    }
+  double stray = 0;
+  int seen = 0;
+  for (size_t i = 0, n = static_cast<size_t>(width) * height; i < n; ++i) {
+    float v[4];
+    channels(i, v);
+    size_t b = static_cast<size_t>(binOf[i]);
+    float most = 0;
+    for (int k = 0; k < 4; ++k) most = std::max(most, std::fabs(v[k] - sum[b * 4 + k] / count[b]));
+    if (most > kMostStray) return false;
+    if (v[3] > 0 || sum[b * 4 + 3] > 0) {
+      stray += most;
+      ++seen;
+    }
+  }
+  return seen == 0 || stray / seen <= kMeanStray;
+}
+
 }  // namespace engine

@@ -27,4 +27,9 @@ struct ShapeKeyHash {
 };
 ShapeKey MakeShapeKey(const ShapeDesc& desc);
 
+/// True when a square RGBA8 image looks the same at any turn about its centre
+/// (a dot, a plain ring): each pixel keeps close to the image's mean at its
+/// distance from the centre. Such an image can be drawn unturned.
+bool ImageIsRound(const std::uint8_t* rgba, int width, int height);
+
 }  // namespace engine

@@ -18,6 +18,12 @@ SDL_Color ToSdl(Color c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte
 
 SDL_Surface* NewRgbaSurface(int w, int h) { return SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32); }
 
+// The software renderer's own blitters (blends, tints, scaled copies, blended
+// fills) have fast paths only for ARGB8888 targets; every other 32-bit layout
+// falls back to a per-pixel generic loop several times slower. So the offscreen
+// image, its render targets and every texture it draws use that layout.
+constexpr Uint32 kSoftwareFormat = SDL_PIXELFORMAT_ARGB8888;
+
 }  // namespace
 
 std::unique_ptr<RenderBackend> CreateWindowBackend(int width, int height, const std::string& title) {
@@ -64,7 +70,7 @@ std::unique_ptr<SdlRenderBackend> SdlRenderBackend::OpenWindow(int width, int he
 std::unique_ptr<SdlRenderBackend> SdlRenderBackend::OpenOffscreen(int width, int height) {
   std::unique_ptr<SdlRenderBackend> b(new SdlRenderBackend());
   // The software renderer needs no video subsystem, so this works with no display at all.
-  b->surface_ = NewRgbaSurface(width, height);
+  b->surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kSoftwareFormat);
   if (b->surface_) b->renderer_ = SDL_CreateSoftwareRenderer(b->surface_);
   if (!b->renderer_) {
     Log::Error(std::string("Could not create the offscreen renderer: ") + SDL_GetError());
@@ -127,7 +133,7 @@ bool SdlRenderBackend::EnsureFrameTarget() {
   }
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(renderer_, &info) != 0 || !(info.flags & SDL_RENDERER_TARGETTEXTURE)) return false;
-  frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+  frame_ = SDL_CreateTexture(renderer_, software_ ? kSoftwareFormat : static_cast<Uint32>(SDL_PIXELFORMAT_RGBA32), SDL_TEXTUREACCESS_TARGET, w, h);
   if (frame_) SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);  // copied over the back buffer as is
   return frame_ != nullptr;
 }
@@ -167,20 +173,27 @@ SDL_Texture* SdlRenderBackend::TextureOf(TextureId tex) const {
 void SdlRenderBackend::DrawQuad(TextureId tex, Vec2 centerPx, Vec2 sizePx, float rotationDegCounterClockwise,
                                 Color tint) {
   if (recording_) RecordQuad(tex, centerPx, sizePx, rotationDegCounterClockwise, tint);
+  // Turning a round picture (a dot, a ring) in a square changes nothing but the cost.
+  if (rotationDegCounterClockwise != 0 && roundImages_.count(tex) &&
+      std::lround(std::fabs(sizePx.x)) == std::lround(std::fabs(sizePx.y)))
+    rotationDegCounterClockwise = 0;
   SDL_Color c = ToSdl(tint);
   if (tex == kNoTexture && rotationDegCounterClockwise == 0) {
     // A plain rectangle: a blended fill costs far less than stretching a texture.
     SDL_FRect r{centerPx.x - std::fabs(sizePx.x) * 0.5f, centerPx.y - std::fabs(sizePx.y) * 0.5f,
                 std::fabs(sizePx.x), std::fabs(sizePx.y)};
+    if (surface_ && !replaying_ && !SDL_GetRenderTarget(renderer_)) {
+      // On the whole pixels the renderer would fill.
+      BlendFillOnSurface({static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.w), static_cast<int>(r.h)}, c);
+      return;
+    }
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     SDL_RenderFillRectF(renderer_, &r);
     return;
   }
-  int bw = 0, bh = 0;
+  SDL_Rect r;
   // The bloom's small copy is drawn as it is: whole pixels there would shift its glow.
-  if (SDL_Texture* baked = software_ && !replaying_ ? BakedQuad(tex, sizePx, rotationDegCounterClockwise, tint, bw, bh) : nullptr) {
-    SDL_Rect r{static_cast<int>(std::lround(centerPx.x - bw * 0.5f)), static_cast<int>(std::lround(centerPx.y - bh * 0.5f)),
-               bw, bh};
+  if (SDL_Texture* baked = software_ && !replaying_ ? BakedQuad(tex, centerPx, sizePx, rotationDegCounterClockwise, tint, r) : nullptr) {
     SDL_RenderCopy(renderer_, baked, nullptr, &r);
     return;
   }
@@ -200,34 +213,90 @@ void SdlRenderBackend::DrawQuad(TextureId tex, Vec2 centerPx, Vec2 sizePx, float
   }
 }
 
-SDL_Texture* SdlRenderBackend::BakedQuad(TextureId tex, Vec2 sizePx, float rotation, Color tint, int& w, int& h) {
-  constexpr int kLargest = 1024;
-  if (tex == kNoTexture || sizePx.x <= 0 || sizePx.y <= 0) return nullptr;
+void SdlRenderBackend::BlendFillOnSurface(SDL_Rect rect, SDL_Color c) {
+  SDL_Rect whole{0, 0, surface_->w, surface_->h}, r;
+  if (c.a == 0 || !SDL_IntersectRect(&rect, &whole, &r)) return;
+  SDL_RenderFlush(renderer_);  // what was drawn before lies under the fill
+  if (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0) return;
+  // The renderer's own blend, dst = src * a + dst * (1 - a) in whole bytes, one
+  // row of bytes at a time so that it runs on wide registers: each byte becomes
+  // byte * (255 - a) / 255 plus its channel's share of the colour.
+  const unsigned a = c.a, inva = 255 - a;
+  auto mul = [](unsigned x, unsigned y) { return x * y / 255; };
+  const SDL_PixelFormat* f = surface_->format;
+  const std::uint32_t px = static_cast<std::uint32_t>(mul(c.r, a)) << f->Rshift |
+                           static_cast<std::uint32_t>(mul(c.g, a)) << f->Gshift |
+                           static_cast<std::uint32_t>(mul(c.b, a)) << f->Bshift | static_cast<std::uint32_t>(a) << f->Ashift;
+  fillAdd_.resize(static_cast<size_t>(r.w) * 4);
+  for (int x = 0; x < r.w; ++x) std::memcpy(&fillAdd_[static_cast<size_t>(x) * 4], &px, 4);
+  const std::uint8_t* add = fillAdd_.data();
+  const int n = r.w * 4;
+  for (int y = r.y; y < r.y + r.h; ++y) {
+    std::uint8_t* row = static_cast<std::uint8_t*>(surface_->pixels) + static_cast<size_t>(y) * surface_->pitch +
+                        static_cast<size_t>(r.x) * 4;
+    for (int i = 0; i < n; ++i) {
+      // x / 255 for every x up to 255 * 255, without a division.
+      unsigned v = row[i] * inva;
+      row[i] = static_cast<std::uint8_t>(((v + 1 + (v >> 8)) >> 8) + add[i]);
+    }
+  }
+  if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
+}
+
+SDL_Texture* SdlRenderBackend::BakedQuad(TextureId tex, Vec2 centerPx, Vec2 sizePx, float rotation, Color tint,
+                                         SDL_Rect& dst) {
+  // Large enough for a full-width bar; a whole screen of them would be too much memory.
+  constexpr int kLargestSide = 4096;
+  constexpr long long kLargestArea = 1 << 22;
+  if (tex == kNoTexture) return nullptr;
   auto shape = shapeOf_.find(tex);
-  if (shape == shapeOf_.end()) return nullptr;
-  ShapeKind kind = shape->second.kind;
-  bool round = kind == ShapeKind::Disc || kind == ShapeKind::Ring;
-  if (rotation != 0 && !round) return nullptr;  // a turned disc looks the same
-  w = static_cast<int>(std::lround(sizePx.x));
-  h = static_cast<int>(std::lround(sizePx.y));
-  if (w < 1 || h < 1 || w > kLargest || h > kLargest || (round && w != h)) return nullptr;
+  bool isShape = shape != shapeOf_.end();
+  bool round = isShape && (shape->second.kind == ShapeKind::Disc || shape->second.kind == ShapeKind::Ring);
+  int flip = (sizePx.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (sizePx.y < 0 ? SDL_FLIP_VERTICAL : 0);
+  if (round) {
+    rotation = 0;  // a turned disc looks the same, and so does a mirrored one
+    flip = 0;
+  }
+  // A still shape is drawn afresh at its size (edges as crisp as at any other
+  // size); anything else is drawn once by the renderer itself into a texture,
+  // on the whole pixels the renderer would have drawn it on.
+  const bool fresh = isShape && rotation == 0 && flip == 0;
+  const float fw = std::fabs(sizePx.x), fh = std::fabs(sizePx.y);
+  int w = fresh ? static_cast<int>(std::lround(fw)) : static_cast<int>(fw);
+  int h = fresh ? static_cast<int>(std::lround(fh)) : static_cast<int>(fh);
+  if (w < 1 || h < 1 || w > kLargestSide || h > kLargestSide || static_cast<long long>(w) * h > kLargestArea ||
+      (round && w != h))
+    return nullptr;
   SDL_Color c = ToSdl(tint);
-  BakeKey key{tex, w, h, static_cast<std::uint32_t>(c.r) << 24 | c.g << 16 | c.b << 8 | c.a};
+  std::uint32_t angleBits = 0;
+  std::memcpy(&angleBits, &rotation, sizeof angleBits);
+  BakeKey key{tex, w, h, static_cast<std::uint32_t>(c.r) << 24 | c.g << 16 | c.b << 8 | c.a, angleBits, flip};
+  SDL_Texture* t = nullptr;
+  int bw = w, bh = h;
   auto it = baked_.find(key);
   if (it != baked_.end()) {
     it->second.lastUsed = frameNumber_;
-    return it->second.texture;
+    t = it->second.texture;
+    bw = it->second.w;
+    bh = it->second.h;
+  } else {
+    // Only what stays the same over two frames is worth making.
+    askedNow_.insert(key);
+    if (!askedBefore_.count(key)) return nullptr;
+    t = fresh ? Bake(tex, w, h, c) : BakeByRenderer(tex, w, h, rotation, flip, c, bw, bh);
+    if (!t) return nullptr;
+    baked_[key] = {t, frameNumber_, bw, bh};
   }
-  // Only what stays the same over two frames is worth making.
-  askedNow_.insert(key);
-  if (!askedBefore_.count(key)) return nullptr;
-  SDL_Texture* t = Bake(tex, w, h, c);
-  if (t) baked_[key] = {t, frameNumber_};
+  if (fresh) {
+    dst = {static_cast<int>(std::lround(centerPx.x - w * 0.5f)), static_cast<int>(std::lround(centerPx.y - h * 0.5f)), w, h};
+  } else {
+    dst = {static_cast<int>(centerPx.x - fw * 0.5f) - (bw - w) / 2, static_cast<int>(centerPx.y - fh * 0.5f) - (bh - h) / 2,
+           bw, bh};
+  }
   return t;
 }
 
 SDL_Texture* SdlRenderBackend::Bake(TextureId tex, int w, int h, SDL_Color tint) {
-  // The shape drawn afresh at its size (edges as crisp as at any other size), in its colour.
   ShapeDesc d = shapeOf_[tex];
   d.pixels = w;
   d.heightPixels = h;
@@ -243,6 +312,40 @@ SDL_Texture* SdlRenderBackend::Bake(TextureId tex, int w, int h, SDL_Color tint)
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(px.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
   SDL_Texture* t = s ? Upload(s) : nullptr;
   if (s) SDL_FreeSurface(s);
+  return t;
+}
+
+SDL_Texture* SdlRenderBackend::BakeByRenderer(TextureId tex, int w, int h, float rotation, int flip, SDL_Color tint,
+                                              int& outW, int& outH) {
+  SDL_Texture* src = TextureOf(tex);
+  if (!src) return nullptr;
+  // Room for the turned quad, centred; the renderer's own scaling and turning
+  // make the pixels, so the copy looks as the texture drawn directly would.
+  double rad = rotation * 3.14159265358979323846 / 180.0;
+  double cs = std::fabs(std::cos(rad)), sn = std::fabs(std::sin(rad));
+  outW = rotation == 0 ? w : static_cast<int>(std::ceil(w * cs + h * sn)) + 2;
+  outH = rotation == 0 ? h : static_cast<int>(std::ceil(w * sn + h * cs)) + 2;
+  if ((outW - w) % 2) ++outW;  // whole-pixel margins keep the quad's centre where it was
+  if ((outH - h) % 2) ++outH;
+  SDL_Texture* t = SDL_CreateTexture(renderer_, TargetFormat(), SDL_TEXTUREACCESS_TARGET, outW, outH);
+  if (!t) return nullptr;
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  SDL_Texture* before = SDL_GetRenderTarget(renderer_);
+  if (SDL_SetRenderTarget(renderer_, t) != 0) {
+    SDL_DestroyTexture(t);
+    return nullptr;
+  }
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+  SDL_RenderClear(renderer_);
+  // Copied, not blended: the texture keeps its own alpha, with the tint applied.
+  SDL_SetTextureBlendMode(src, SDL_BLENDMODE_NONE);
+  SDL_SetTextureColorMod(src, tint.r, tint.g, tint.b);
+  SDL_SetTextureAlphaMod(src, tint.a);
+  SDL_Rect dst{(outW - w) / 2, (outH - h) / 2, w, h};
+  SDL_RenderCopyEx(renderer_, src, nullptr, &dst, -rotation, nullptr, static_cast<SDL_RendererFlip>(flip));
+  SDL_RenderFlush(renderer_);
+  SDL_SetTextureBlendMode(src, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderTarget(renderer_, before);
   return t;
 }
 
@@ -333,8 +436,16 @@ bool SdlRenderBackend::SavePNG(const std::string& path) {
   return ok;
 }
 
+Uint32 SdlRenderBackend::TargetFormat() const { return software_ ? kSoftwareFormat : static_cast<Uint32>(SDL_PIXELFORMAT_RGBA32); }
+
 SDL_Texture* SdlRenderBackend::Upload(SDL_Surface* surface) {
+  SDL_Surface* converted = nullptr;
+  if (software_ && surface->format->format != kSoftwareFormat) {
+    converted = SDL_ConvertSurfaceFormat(surface, kSoftwareFormat, 0);
+    if (converted) surface = converted;
+  }
   SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, surface);
+  if (converted) SDL_FreeSurface(converted);
   if (t) {
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
@@ -352,6 +463,11 @@ TextureId SdlRenderBackend::LoadImage(const std::string& pngPath) {
   if (t) {
     id = table_.Add("", t, Vec2(static_cast<float>(s->w), static_cast<float>(s->h)), false);
     images_[pngPath] = id;
+    if (SDL_Surface* rgba = s->w == s->h ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0) : nullptr) {
+      if (rgba->pitch == rgba->w * 4 && ImageIsRound(static_cast<const std::uint8_t*>(rgba->pixels), rgba->w, rgba->h))
+        roundImages_.insert(id);
+      SDL_FreeSurface(rgba);
+    }
   }
   if (s) SDL_FreeSurface(s);
   if (!t) {
@@ -410,7 +526,19 @@ TextureId SdlRenderBackend::MakeText(const std::string& fontPath, int pointSize,
 }
 
 void SdlRenderBackend::ReleaseTexture(TextureId tex) {
-  if (void* h = table_.Release(tex)) SDL_DestroyTexture(static_cast<SDL_Texture*>(h));
+  void* h = table_.Release(tex);
+  if (!h) return;
+  // Its number may be given to another texture: copies made from it go too.
+  SDL_RenderFlush(renderer_);
+  for (auto it = baked_.begin(); it != baked_.end();) {
+    if (it->first.tex == tex) {
+      SDL_DestroyTexture(it->second.texture);
+      it = baked_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  SDL_DestroyTexture(static_cast<SDL_Texture*>(h));
 }
 
 Vec2 SdlRenderBackend::TextureSize(TextureId tex) const {

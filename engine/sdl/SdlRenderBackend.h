@@ -51,11 +51,17 @@ class SdlRenderBackend final : public RenderBackend {
   SdlRenderBackend() = default;
   bool Setup();  // shared part of both openers: blend mode, the white texture
   SDL_Texture* Upload(SDL_Surface* surface);
+  /// Layout of render targets: the software renderer's fast one, else plain RGBA.
+  Uint32 TargetFormat() const;
   SDL_Texture* TextureOf(TextureId tex) const;
   bool EnsureFrameTarget();
   bool Translate(const SDL_Event& e, PlatformEvent& out) const;
-  SDL_Texture* BakedQuad(TextureId tex, Vec2 sizePx, float rotation, Color tint, int& w, int& h);
+  /// A plain colour blended straight onto the offscreen image.
+  void BlendFillOnSurface(SDL_Rect rect, SDL_Color c);
+  SDL_Texture* BakedQuad(TextureId tex, Vec2 centerPx, Vec2 sizePx, float rotation, Color tint, SDL_Rect& dst);
   SDL_Texture* Bake(TextureId tex, int w, int h, SDL_Color tint);
+  SDL_Texture* BakeByRenderer(TextureId tex, int w, int h, float rotation, int flip, SDL_Color tint, int& outW,
+                              int& outH);
   void ForgetUnusedBakes();
   void RecordQuad(TextureId tex, Vec2 centerPx, Vec2 sizePx, float rotation, Color tint);
   void RecordMesh(TextureId tex, const Vertex2D* verts, int vertexCount, const int* indices, int indexCount);
@@ -81,24 +87,28 @@ class SdlRenderBackend final : public RenderBackend {
   };
   std::vector<ScreenFill> screenFills_;
 
-  // The software renderer stretches and tints a texture per pixel on every draw;
-  // a sprite drawn the same way two frames running is instead made once at its
-  // size and colour and then copied as it is.
+  // The software renderer stretches, turns and tints a texture per pixel on
+  // every draw; a quad drawn the same way two frames running is instead made
+  // once at its size, turn and colour and then copied as it is.
   struct BakeKey {
     TextureId tex;
     int w, h;
     std::uint32_t tint;
+    std::uint32_t angleBits;  // the turn, bit for bit
+    int flip;
     bool operator==(const BakeKey&) const = default;
   };
   struct BakeKeyHash {
     size_t operator()(const BakeKey& k) const {
       return (static_cast<size_t>(k.tex) * 1000003u) ^ (static_cast<size_t>(k.w) << 40) ^
-             (static_cast<size_t>(k.h) << 20) ^ k.tint;
+             (static_cast<size_t>(k.h) << 20) ^ k.tint ^ (static_cast<size_t>(k.angleBits) * 31u) ^
+             static_cast<size_t>(k.flip);
     }
   };
   struct Baked {
     SDL_Texture* texture;
     long long lastUsed;
+    int w, h;  // larger than the quad when it is turned
   };
   // Bloom (SdlRenderBackend_Bloom.cpp): the camera's draws kept in order, the
   // small target they are drawn again into, and the glow worked out from it.
@@ -135,10 +145,12 @@ class SdlRenderBackend final : public RenderBackend {
   bool software_ = false;
   long long frameNumber_ = 0;
   std::unordered_map<TextureId, ShapeDesc> shapeOf_;
+  std::unordered_set<TextureId> roundImages_;  // images that look the same turned
   std::unordered_map<BakeKey, Baked, BakeKeyHash> baked_;
   std::unordered_set<BakeKey, BakeKeyHash> askedBefore_, askedNow_;
   FontCache fonts_;
   std::vector<SDL_Vertex> scratch_;
+  std::vector<std::uint8_t> fillAdd_;
 };
 
 }  // namespace engine

@@ -81,7 +81,7 @@ bool SdlRenderBackend::EnsureBloomTargets(int w, int h) {
   if (bloomSource_ && bloomW_ == w && bloomH_ == h) return true;
   if (bloomSource_) SDL_DestroyTexture(bloomSource_);
   if (bloomGlow_) SDL_DestroyTexture(bloomGlow_);
-  bloomSource_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+  bloomSource_ = SDL_CreateTexture(renderer_, TargetFormat(), SDL_TEXTUREACCESS_TARGET, w, h);
   bloomGlow_ = nullptr;
   if (!surface_) {
     bloomGlow_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, w, h);
@@ -172,6 +172,7 @@ void SdlRenderBackend::AddGlowToSurface(int w, int h) {
   glowSpan_.resize(static_cast<size_t>(W / w + 2) * 4 + 64);
   auto* base = static_cast<std::uint8_t*>(surface_->pixels);
   const float invK = 1 / k;
+  const int shift[3] = {surface_->format->Rshift, surface_->format->Gshift, surface_->format->Bshift};
   // Rows go in pairs that share one glow row: the glow is far smoother than that.
   for (int y = 0; y < H; y += 2) {
     const int rows = std::min(2, H - y);
@@ -208,13 +209,14 @@ void SdlRenderBackend::AddGlowToSurface(int w, int h) {
         acc[ch] = static_cast<int>((a[ch] + (b[ch] - a[ch]) * f0) * 65536.f);
         step[ch] = static_cast<int>((b[ch] - a[ch]) * invK * 65536.f);
       }
-      std::uint8_t* add = glowSpan_.data();
-      for (int x = x0; x < x1; ++x, add += 4) {
+      std::uint32_t* add = reinterpret_cast<std::uint32_t*>(glowSpan_.data());
+      for (int x = x0; x < x1; ++x, ++add) {
+        std::uint32_t px = 0;
         for (int ch = 0; ch < 3; ++ch) {
-          add[ch] = static_cast<std::uint8_t>(std::clamp(acc[ch] >> 16, 0, 255));
+          px |= static_cast<std::uint32_t>(std::clamp(acc[ch] >> 16, 0, 255)) << shift[ch];
           acc[ch] += step[ch];
         }
-        add[3] = 0;
+        *add = px;
       }
       for (int r = 0; r < rows; ++r) {
         std::uint8_t* p = row + static_cast<size_t>(r) * surface_->pitch + static_cast<size_t>(x0) * 4;

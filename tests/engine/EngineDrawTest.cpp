@@ -2,6 +2,11 @@
 
 #include "TempPath.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
 #include "engine/Camera.h"
 #include "engine/Renderers.h"
 #include "tests/engine/EngineFixture.h"
@@ -272,4 +277,54 @@ TEST_F(Drawing, BloomMakesBrightThingsGlowPastTheirEdgesAndSwitchesOff) {
   EXPECT_NEAR(on[2], off[2], 0.02f) << samples[2].where << ": too dark to glow";
   EXPECT_NEAR(on[3], off[3], 0.01f) << samples[3].where;
   for (size_t i = 0; i < off.size(); ++i) EXPECT_FLOAT_EQ(offAgain[i], off[i]) << "switched off again: " << samples[i].where;
+}
+
+// The software backend copies a quad drawn the same way two frames running from
+// one made once; turned, mirrored, tinted pictures and shapes must look the same
+// copied as drawn, and a turn that changes every frame must still be drawn right.
+TEST_F(Drawing, TurnedAndMirroredPicturesLookTheSameCopiedAsDrawn) {
+  const std::string sprites = std::string(KAVELI_SOURCE_DIR) + "/assets/sprites/";
+  struct Placed {
+    const char* file;
+    Vec3 pos;
+    Vec2 size;
+    float degrees;
+    Color color;
+  };
+  const Placed placed[] = {
+      {"peg_hatch.png", {-1.5f, 2.5f, 0}, {2.2f, 2.2f}, 30, {0.5f, 0.6f, 0.9f, 0.8f}},
+      {"hand.png", {1.5f, 2.5f, 0}, {-2.0f, 2.0f}, 0, {1, 1, 1, 1}},
+      {"peg_sibling.png", {-1.5f, -0.5f, 0}, {2.0f, 2.0f}, -72.5f, {1, 0.9f, 0.7f, 0.75f}},
+      {"peg_wrapped.png", {1.5f, -0.5f, 0}, {2.0f, 2.0f}, 41, {0.1f, 0.1f, 0.2f, 0.7f}},
+  };
+  SpriteRenderer* spinning = MakeSprite("Bar", ShapeKind::RoundedRectangle, {0, -3.5f, 0}, {3, 0.6f}, kGreen);
+  for (const Placed& p : placed) {
+    Engine::BuildScope scope(engine);
+    auto* o = engine.CreateObject(p.file);
+    o->SetPosition(p.pos);
+    o->SetRotation(Quat::Euler(0, 0, p.degrees));
+    auto* s = o->AddComponent<SpriteRenderer>();
+    s->sprite = engine::Sprite::Image(sprites + p.file, p.size);
+    s->color = p.color;
+  }
+  std::vector<std::vector<std::uint8_t>> shots;
+  for (int frame = 0; frame < 4; ++frame) {
+    spinning->Owner()->SetRotation(Quat::Euler(0, 0, frame % 2 ? 20.f : 35.f));
+    Shoot("copied_" + std::to_string(frame));
+    int w = 0, h = 0;
+    shots.emplace_back();
+    ASSERT_TRUE(ReadPNG(path, w, h, shots.back()));
+  }
+  // Frame 0 is drawn directly, frame 2 from copies; frames 1 and 3 show the
+  // bar at another turn, so each of them is drawn afresh in its own frame.
+  auto mostApart = [&](int a, int b, int fromRow, int toRow) {
+    int most = 0;
+    for (size_t i = static_cast<size_t>(fromRow) * 200 * 4; i < static_cast<size_t>(toRow) * 200 * 4; ++i)
+      if (i % 4 != 3) most = std::max(most, std::abs(shots[a][i] - shots[b][i]));
+    return most;
+  };
+  EXPECT_LE(mostApart(0, 2, 0, 300), 3) << "a copied frame strays from the drawn one";
+  EXPECT_LE(mostApart(1, 3, 0, 300), 3);
+  EXPECT_GT(mostApart(0, 1, 230, 300), 100) << "the turning bar did not follow its turn";
+  EXPECT_LE(mostApart(0, 1, 0, 220), 3) << "the still pictures changed when the bar turned";
 }

@@ -171,6 +171,45 @@ TEST(OffscreenBackend, TintsAndMirrorsQuads) {
   EXPECT_LT(f.At(22, 10).r, 0.2f);
 }
 
+// Plain rectangles (the dimming behind panels among them) blend over what is
+// under them by their alpha, on the whole pixels their edges start on, and
+// clip at the screen's edges.
+TEST(OffscreenBackend, PlainRectanglesBlendByTheirAlphaAndClip) {
+  const Color under{0.2f, 0.6f, 1.0f, 1};
+  struct Case {
+    Color fill;
+    Vec2 centre, size;
+  };
+  const Case cases[] = {
+      {{0, 0, 0, 140 / 255.f}, {20, 10}, {40, 20}},     // the panels' dimming, over the whole screen
+      {{1, 0.5f, 0, 0.25f}, {10.7f, 5.7f}, {10, 6}},  // fractional edges start on pixel 5 and 2
+      {{1, 1, 1, 1}, {-2, 18}, {10, 10}},             // partly off the screen
+      {{1, 0, 0, 0}, {20, 10}, {40, 20}},             // transparent: nothing
+  };
+  for (const Case& c : cases) {
+    Frame f(40, 20);
+    ASSERT_TRUE(f.Ok());
+    f.Draw(under, [&](RenderBackend& b) { b.DrawQuad(kNoTexture, c.centre, c.size, 0, c.fill); }, "fill");
+    const int x0 = static_cast<int>(c.centre.x - c.size.x / 2), y0 = static_cast<int>(c.centre.y - c.size.y / 2);
+    const int x1 = x0 + static_cast<int>(c.size.x), y1 = y0 + static_cast<int>(c.size.y);
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> px;
+    ASSERT_TRUE(ReadPNG(f.Path(), w, h, px));
+    for (int y = 0; y < 20; ++y)
+      for (int x = 0; x < 40; ++x) {
+        bool inside = x >= x0 && x < x1 && y >= y0 && y < y1;
+        Color want = under;
+        if (inside) want = Lerp(under, Color{c.fill.r, c.fill.g, c.fill.b, 1}, c.fill.a);
+        const std::uint8_t* p = &px[(static_cast<size_t>(y) * w + x) * 4];
+        Color got{p[0] / 255.f, p[1] / 255.f, p[2] / 255.f, 1};
+        if (std::fabs(got.r - want.r) > 0.01f || std::fabs(got.g - want.g) > 0.01f || std::fabs(got.b - want.b) > 0.01f) {
+          ADD_FAILURE() << "fill alpha " << c.fill.a << " at " << x << "," << y << " (inside " << inside << ")";
+          return;
+        }
+      }
+  }
+}
+
 TEST(OffscreenBackend, DrawsTexturedTriangles) {
   Frame f(40, 20);
   ASSERT_TRUE(f.Ok());

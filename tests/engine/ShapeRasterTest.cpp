@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -149,4 +150,49 @@ TEST(ShapeRaster, SizesAndKeys) {
       {Desc(ShapeKind::Disc, 64), Desc(ShapeKind::Disc, 65)},
   };
   for (const auto& [x, y] : differ) EXPECT_NE(MakeShapeKey(x), MakeShapeKey(y)) << static_cast<int>(x.kind);
+}
+
+// Whether a picture may be drawn unturned: only what looks the same at every turn.
+TEST(ShapeRaster, RoundImagesAreToldFromOthers) {
+  struct Case {
+    const char* name;
+    Image img;
+    bool round;
+  };
+  auto file = [](const char* sprite) {
+    Image img;
+    std::string path = std::string(KAVELI_SOURCE_DIR) + "/assets/sprites/" + sprite;
+    EXPECT_TRUE(engine::ReadPNG(path, img.w, img.h, img.px)) << path;
+    return img;
+  };
+  ShapeDesc ring = Desc(ShapeKind::Ring, 96);
+  ring.ringThickness = 0.3f;
+  ShapeDesc rounded = Desc(ShapeKind::RoundedRectangle, 64);
+  rounded.cornerRadius = 0.3f;
+  Image offCentre = Raster(Desc(ShapeKind::Disc, 64));
+  // The same dot moved 6 pixels right: it would swing round the centre when turned.
+  Image moved = offCentre;
+  for (int y = 0; y < moved.h; ++y)
+    for (int x = 0; x < moved.w; ++x)
+      for (int k = 0; k < 4; ++k)
+        moved.px[(static_cast<size_t>(y) * moved.w + x) * 4 + k] = x >= 6 ? offCentre.At(x - 6, y)[k] : 0;
+  Image wide = Raster(Desc(ShapeKind::Disc, 64));
+  wide.w = 128;
+  wide.h = 32;
+  const Case cases[] = {
+      {"disc", Raster(Desc(ShapeKind::Disc, 64)), true},
+      {"small disc", Raster(Desc(ShapeKind::Disc, 13)), true},
+      {"ring", Raster(ring), true},
+      {"square", Raster(Desc(ShapeKind::Rectangle, 64)), false},
+      {"rounded square", Raster(rounded), false},
+      {"moved dot", moved, false},
+      {"not square", wide, false},
+      {"wrapped mark", file("peg_wrapped.png"), true},
+      {"start mark", file("peg_start.png"), true},
+      {"hatch", file("peg_hatch.png"), false},
+      {"dashed ring", file("peg_sibling.png"), false},
+      {"hand", file("hand.png"), false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(engine::ImageIsRound(c.img.px.data(), c.img.w, c.img.h), c.round) << c.name;
 }
