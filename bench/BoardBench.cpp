@@ -16,28 +16,14 @@
 #include "engine/Component.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "LevelFixture.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-CircleData Peg(const std::string& name, float x, float y, float r, bool first = false) {
-  CircleData c;
-  c.name = name;
-  c.x = x;
-  c.y = y;
-  c.radius = r;
-  c.first = first;
-  return c;
-}
-
-WallData Box(float left, float bottom, float right, float top) {
-  WallData w;
-  w.name = "Wall";
-  w.corners = {engine::Vec2{left, top}, engine::Vec2{right, top}, engine::Vec2{left, bottom},
-               engine::Vec2{right, bottom}};
-  return w;
-}
+using fixture::LargestShippedLevel;
+using fixture::Peg;
 
 /// n pegs of radius r on a ring of radius 4, the first at the top, then clockwise.
 LevelData Ring(int n, float r, std::vector<WallData> walls = {}) {
@@ -147,7 +133,10 @@ BENCHMARK(BM_WholeFrameWhileWrapping)->Unit(benchmark::kMicrosecond);
 /// Walls framing the square [x0, x1] x [y0, y1]: nothing inside can be reached.
 std::vector<WallData> Frame(float x0, float y0, float x1, float y1) {
   const float t = 0.15f;
-  return {Box(x0, y1 - t, x1, y1), Box(x0, y0, x1, y0 + t), Box(x0, y0, x0 + t, y1), Box(x1 - t, y0, x1, y1)};
+  auto side = [](float left, float bottom, float right, float top) {
+    return fixture::Box("Wall", left, bottom, right, top);
+  };
+  return {side(x0, y1 - t, x1, y1), side(x0, y0, x1, y0 + t), side(x0, y0, x0 + t, y1), side(x1 - t, y0, x1, y1)};
 }
 
 /// Two columns of `rows` pegs 2 apart, 1.5 between rows, the first at the top left;
@@ -225,18 +214,6 @@ BENCHMARK(BM_SolutionSearchShipped)
     ->Arg(60)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
-
-/// The shipped level with the most pegs (the last of them on a tie).
-LevelData LargestShippedLevel() {
-  LevelData best;
-  for (int n = 1;; ++n) {
-    LevelData level;
-    std::string error;
-    if (!LoadLevelFile(LevelFilePath(n), level, error)) break;
-    if (level.circles.size() >= best.circles.size()) best = level;
-  }
-  return best;
-}
 
 /// The pointer's frame step on the largest shipped level while a finger plays
 /// the search's solution by hand up to the last peg, then back again: every peg

@@ -9,6 +9,7 @@
 #include "app/LevelSession.h"
 #include "engine/Log.h"
 #include "flow/LevelFile.h"
+#include "LevelFixture.h"
 
 namespace {
 
@@ -17,22 +18,12 @@ LevelData Largest() {
   LevelData l;
   l.name = "Largest";
   l.cameraHalfHeight = 40;
-  for (int n = 0; n < static_cast<int>(kMaxCircles); ++n) {
-    CircleData c;
-    c.name = "P" + std::to_string(n);
-    c.x = -30.0f + 4.0f * static_cast<float>(n / 16);
-    c.y = -30.0f + 4.0f * static_cast<float>(n % 16);
-    c.radius = 0.5f;
-    c.first = n == 0;
-    l.circles.push_back(c);
-  }
+  for (int n = 0; n < static_cast<int>(kMaxCircles); ++n)
+    l.circles.push_back(fixture::Peg("P" + std::to_string(n), -30.0f + 4.0f * static_cast<float>(n / 16),
+                                     -30.0f + 4.0f * static_cast<float>(n % 16), 0.5f, n == 0));
   for (int k = 0; k < static_cast<int>(kMaxWalls); ++k) {
-    WallData w;
-    w.name = "W" + std::to_string(k);
     float x = -29.0f + 4.0f * static_cast<float>(k % 16), y = -29.0f + 4.0f * static_cast<float>(k / 16);
-    w.corners = {engine::Vec2{x, y + 0.2f}, engine::Vec2{x + 0.2f, y + 0.2f}, engine::Vec2{x, y},
-                 engine::Vec2{x + 0.2f, y}};
-    l.walls.push_back(w);
+    l.walls.push_back(fixture::Box("W" + std::to_string(k), x, y, x + 0.2f, y + 0.2f));
   }
   return l;
 }

@@ -18,20 +18,11 @@
 #include "flow/BaseSceneController.h"
 #include "flow/LevelFile.h"
 #include "flow/MainCamera.h"
+#include "LevelFixture.h"
 
 namespace {
 
-/// The shipped level with the most pegs (the last of them on a tie).
-LevelData LargestShippedLevel() {
-  LevelData best;
-  for (int n = 1;; ++n) {
-    LevelData level;
-    std::string error;
-    if (!LoadLevelFile(LevelFilePath(n), level, error)) break;
-    if (level.circles.size() >= best.circles.size()) best = level;
-  }
-  return best;
-}
+using fixture::LargestShippedLevel;
 
 int UsedPegs(Pointer* p) {
   int used = 0;

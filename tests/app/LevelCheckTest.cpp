@@ -7,26 +7,15 @@
 #include <string>
 
 #include "app/LevelCheck.h"
+#include "LevelFixture.h"
 #include "TempPath.h"
 
 namespace {
 
-CircleData Peg(const std::string& name, float x, float y, float r, bool first = false) {
-  CircleData c;
-  c.name = name;
-  c.x = x;
-  c.y = y;
-  c.radius = r;
-  c.first = first;
-  return c;
-}
+using fixture::Peg;
 
-WallData Box(float left, float bottom, float right, float top) {
-  WallData w;
-  w.name = "W1";
-  w.corners = {engine::Vec2{left, top}, {right, top}, {left, bottom}, {right, bottom}};
-  return w;
-}
+// Every wall here is W1, the name the messages give.
+WallData Box(float left, float bottom, float right, float top) { return fixture::Box("W1", left, bottom, right, top); }
 
 // Three pegs in a triangle, won clockwise; the hints are the search's rope pieces.
 LevelData Triangle() {

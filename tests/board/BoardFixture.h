@@ -13,29 +13,14 @@
 #include "engine/Camera.h"
 #include "engine/PhysicsComponents.h"
 #include "flow/MainCamera.h"
+#include "LevelFixture.h"
 #include "rope_view/RopeEnd.h"
 
 namespace board_test {
 
-inline CircleData Peg(const std::string& name, float x, float y, float r = 1, bool first = false) {
-  CircleData c;
-  c.name = name;
-  c.x = x;
-  c.y = y;
-  c.radius = r;
-  c.first = first;
-  return c;
-}
-
-inline CircleData FirstPeg(const std::string& name, float x, float y, float r = 1) { return Peg(name, x, y, r, true); }
-
-/// An axis-aligned wall.
-inline WallData Box(const std::string& name, float left, float bottom, float right, float top) {
-  WallData w;
-  w.name = name;
-  w.corners = {engine::Vec2{left, top}, engine::Vec2{right, top}, engine::Vec2{left, bottom}, engine::Vec2{right, bottom}};
-  return w;
-}
+using fixture::Box;
+using fixture::FirstPeg;
+using fixture::Peg;
 
 inline LevelData Level(std::vector<CircleData> circles, std::vector<WallData> walls = {}, float halfHeight = 8) {
   LevelData l;

@@ -14,6 +14,7 @@
 #include "flow/BaseSceneController.h"
 #include "flow/GamePrefs.h"
 #include "flow/LevelData.h"
+#include "LevelFixture.h"
 #include "services/AnalyticsJournal.h"
 #include "services/GameServicesClient.h"
 #include "services/PlatformServiceManager.h"
@@ -24,15 +25,9 @@ namespace flowtest {
 inline LevelData Level(int number, int circles = 2) {
   LevelData l;
   l.name = "Level " + std::to_string(number);
-  for (int i = 0; i < circles; ++i) {
-    CircleData c;
-    c.name = std::string(1, static_cast<char>('A' + i));
-    c.x = (i % 2 == 0) ? 0.0f : 1.2f;
-    c.y = 3.0f - 1.6f * static_cast<float>(i);
-    c.radius = 0.5f;
-    c.first = i == 0;
-    l.circles.push_back(c);
-  }
+  for (int i = 0; i < circles; ++i)
+    l.circles.push_back(fixture::Peg(std::string(1, static_cast<char>('A' + i)), (i % 2 == 0) ? 0.0f : 1.2f,
+                                     3.0f - 1.6f * static_cast<float>(i), 0.5f, i == 0));
   return l;
 }
 
