@@ -194,4 +194,10 @@ void BuildInterface(engine::Engine& e, engine::Scene& scene, UISceneManager& ui)
   b.Animate(hand, "hint_hand");
   hand->SetActive(false);
   ui.HintTutorialHand = hand;
+
+  // Above the hint tutorial's dimming, under the panels: empty until the tutorial.
+  SceneObject* spotlight = e.CreateObject("HintSpotlight", &scene);
+  spotlight->AddComponent<engine::Canvas>()->sortOrder = kHintSpotlightOrder;
+  spotlight->AddComponent<engine::RectTransform>();
+  ui.HintSpotlightCanvasGameObject = spotlight;
 }

@@ -32,6 +32,8 @@ inline constexpr float kLevelText = 72;
 inline constexpr float kSmallText = 36;
 /// The in-game interface draws above the vignette and under the dimming of panels.
 inline constexpr int kInterfaceOrder = -5;
+/// The hint tutorial's bright hint button: just above that dimming.
+inline constexpr int kHintSpotlightOrder = 1;
 
 engine::Sprite Disc();
 engine::Sprite Rounded(float cornerFraction);

@@ -307,6 +307,7 @@ engine::Routine UISceneManager::DelayedAction(float duration, std::function<void
 
 void UISceneManager::SetInterfaceShown(bool shown) {
   if (Instance && Instance->InterfaceCanvasGameObject) Instance->InterfaceCanvasGameObject->SetActive(shown);
+  if (Instance && Instance->HintSpotlightCanvasGameObject) Instance->HintSpotlightCanvasGameObject->SetActive(shown);
 }
 
 bool UISceneManager::MainMenuButton() {
@@ -379,9 +380,18 @@ void UISceneManager::ResetGameFinished() {
   ui->SetTouchAreasTakeTouches(true);
 }
 
+void UISceneManager::SetHintSpotlight(bool on) {
+  engine::SceneObject* to = (on ? HintSpotlightCanvasGameObject : InterfaceCanvasGameObject).get();
+  if (!to || !HintSpotlightCanvasGameObject) return;
+  // Both canvases cover the screen, so the buttons keep their places.
+  for (engine::SceneObject* o : {HintButtonGameObject.get(), HintTutorialHand.get()})
+    if (o && o->Parent() != to) o->SetParent(to, false);
+}
+
 void UISceneManager::AvtivateHintTutorialHand() {
   UISceneManager* ui = Instance.get();
   if (!ui || !ui->HintTutorialHand) return;
+  ui->SetHintSpotlight(true);
   ui->HintTutorialHand->SetActive(true);
   if (auto* a = Get<engine::Animator>(ui->HintTutorialHand)) a->Restart();
 }
@@ -391,8 +401,10 @@ void UISceneManager::DisableHintTutorialHand() {
   if (!ui || !ui->HintTutorialHand) return;
   ui->Trigger(ui->HintTutorialHand, "Exit");
   engine::Ref<engine::SceneObject> hand = ui->HintTutorialHand;
-  ui->StartRoutine(ui->DelayedAction(0.3f, [hand] {
+  engine::Ref<UISceneManager> self(ui);
+  ui->StartRoutine(ui->DelayedAction(0.3f, [hand, self] {
     if (hand) hand->SetActive(false);
+    if (self) self->SetHintSpotlight(false);
   }));
 }
 

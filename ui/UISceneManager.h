@@ -131,6 +131,9 @@ class UISceneManager : public MultiSceneController {
   /// The menu's way to the main menu, and the interface's root canvas (hidden under the main menu).
   engine::Ref<engine::SceneObject> MainMenuGameObject;
   engine::Ref<engine::SceneObject> InterfaceCanvasGameObject;
+  /// A canvas above the dimming: the hint button and the hand rise into it
+  /// during the hint tutorial, so the one thing to press stays bright.
+  engine::Ref<engine::SceneObject> HintSpotlightCanvasGameObject;
   /// The full-screen image of the level-change fade (a FullScreenImage), inactive at rest.
   engine::Ref<engine::SceneObject> TransitionWhiteGameObject;
   /// Seconds after the last arrow press before the selected level loads.
@@ -152,6 +155,8 @@ class UISceneManager : public MultiSceneController {
   void OnUpdate() override;
 
  private:
+  /// Lifts the hint button and the tutorial hand above the dimming, or puts them back.
+  void SetHintSpotlight(bool on);
   /// The home, restart and hint touch areas take touches (or stop).
   void SetTouchAreasTakeTouches(bool take);
   /// The same for the home and restart areas only (the hint tutorial keeps the hint one).

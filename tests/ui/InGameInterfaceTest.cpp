@@ -6,6 +6,8 @@
 #include "../flow/FlowFixture.h"
 #include "board/InputHandler.h"
 #include "engine/Engine.h"
+#include "engine/FullScreenImage.h"
+#include "engine/ui/Canvas.h"
 #include "engine/Input.h"
 #include "engine/ui/WidgetQuery.h"
 #include "engine/ui/Widgets.h"
@@ -265,3 +267,32 @@ TEST(Pause, ThePausedGameShowsADimmedScreenWithAWordAndHidesItOnResume) {
 }
 
 }  // namespace
+
+namespace {
+int CanvasOrderOf(engine::SceneObject* o) {
+  for (; o; o = o->Parent())
+    if (auto* c = o->GetComponent<engine::Canvas>()) return c->sortOrder;
+  return -1000;
+}
+}  // namespace
+
+TEST(HeldInterface, TheHintTutorialKeepsTheHintButtonBrightAboveTheDimming) {
+  std::string dir = StartOnLevel("tutorial_spotlight", 10);
+  GameSession s(Options(dir, Levels(11)));
+  ASSERT_TRUE(s.RunUntil([] { return B::CurrentLevelIndex() == 10; }, 60));
+  s.RunSeconds(0.6f);
+  ASSERT_TRUE(B::IsHintTutorialActive);
+  auto* ui = UISceneManager::Instance.get();
+  const int dimOrder = B::Instance->TransparentSpriteForBlur->GetComponent<engine::FullScreenImage>()->order;
+  EXPECT_GT(CanvasOrderOf(ui->HintButtonGameObject.get()), dimOrder) << "the hint button is drawn over the dimming";
+  EXPECT_GT(CanvasOrderOf(ui->HintTutorialHand.get()), dimOrder) << "and so is the hand that points at it";
+  EXPECT_LT(CanvasOrderOf(ui->RestartButtonGameObject.get()), dimOrder) << "the rest stays under it";
+  engine::Rect before = Widget(s, "Hint").rect;
+  Press(s, "Hint");
+  EXPECT_FALSE(B::IsHintTutorialActive) << "the lifted button still takes the press";
+  s.RunSeconds(0.5f);
+  EXPECT_EQ(ui->HintButtonGameObject->Parent(), ui->InterfaceCanvasGameObject.get()) << "back with the bars";
+  engine::Rect after = Widget(s, "Hint").rect;
+  EXPECT_FLOAT_EQ(after.x, before.x);
+  EXPECT_FLOAT_EQ(after.y, before.y);
+}
