@@ -155,6 +155,10 @@ class UISceneManager : public MultiSceneController {
   void OnUpdate() override;
 
  private:
+  /// The game canvas slides out if it is shown; true when it was.
+  bool SlideGameCanvasOut();
+  /// The fade image darkens from clear (shown first) or brightens to clear (then hidden).
+  engine::Routine FadeScreen(bool toDark);
   /// Lifts the hint button and the tutorial hand above the dimming, or puts them back.
   void SetHintSpotlight(bool on);
   /// The home, restart and hint touch areas take touches (or stop).

@@ -14,14 +14,27 @@ void UISceneManager::StartLevelTransition(engine::Routine routine, bool kokorec)
   ui->StartRoutine(ui->WhiteTransition(std::move(routine), kokorec));
 }
 
-engine::Routine UISceneManager::WhiteTransition(engine::Routine asyncOperation, bool kokorec) {
+bool UISceneManager::SlideGameCanvasOut() {
+  GameCanvas* canvas = GameCanvas::Instance.get();
+  bool shown = canvas && canvas->Shown();
+  if (shown) canvas->UIExit();
+  return shown;
+}
+
+engine::Routine UISceneManager::FadeScreen(bool toDark) {
   const engine::Color clear{0, 0, 0, 0}, black{0, 0, 0, 1};
+  if (toDark && TransitionWhiteGameObject) TransitionWhiteGameObject->SetActive(true);
+  engine::RoutineHandle fade = StartRoutine(toDark ? ColorTransition(clear, black, kFadeSeconds)
+                                                   : ColorTransition(black, clear, kFadeSeconds));
+  while (IsRoutineRunning(fade)) co_await engine::Wait::NextFrame();
+  if (!toDark && TransitionWhiteGameObject) TransitionWhiteGameObject->SetActive(false);
+}
+
+engine::Routine UISceneManager::WhiteTransition(engine::Routine asyncOperation, bool kokorec) {
   // The game canvas slides out with the old level and back in over the new one.
   engine::Ref<GameCanvas> canvas(GameCanvas::Instance.get());
-  bool canvasShown = canvas && canvas->Shown();
-  if (canvasShown) canvas->UIExit();
-  if (TransitionWhiteGameObject) TransitionWhiteGameObject->SetActive(true);
-  engine::RoutineHandle darken = StartRoutine(ColorTransition(clear, black, kFadeSeconds));
+  bool canvasShown = SlideGameCanvasOut();
+  engine::RoutineHandle darken = StartRoutine(FadeScreen(true));
   while (IsRoutineRunning(darken)) co_await engine::Wait::NextFrame();
 
   OnScreenDark(kokorec);
@@ -39,18 +52,14 @@ engine::Routine UISceneManager::WhiteTransition(engine::Routine asyncOperation, 
   co_await engine::Wait::Seconds(kPauseSeconds);
 
   if (canvasShown && canvas) canvas->UIEnter();
-  engine::RoutineHandle brighten = StartRoutine(ColorTransition(black, clear, kFadeSeconds));
+  engine::RoutineHandle brighten = StartRoutine(FadeScreen(false));
   while (IsRoutineRunning(brighten)) co_await engine::Wait::NextFrame();
-  if (TransitionWhiteGameObject) TransitionWhiteGameObject->SetActive(false);
 }
 
 engine::Routine UISceneManager::MainMenuTransition() {
-  const engine::Color clear{0, 0, 0, 0}, black{0, 0, 0, 1};
   engine::Ref<GameCanvas> canvas(GameCanvas::Instance.get());
-  bool canvasShown = canvas && canvas->Shown();
-  if (canvasShown) canvas->UIExit();
-  if (TransitionWhiteGameObject) TransitionWhiteGameObject->SetActive(true);
-  engine::RoutineHandle darken = StartRoutine(ColorTransition(clear, black, kFadeSeconds));
+  bool canvasShown = SlideGameCanvasOut();
+  engine::RoutineHandle darken = StartRoutine(FadeScreen(true));
   while (IsRoutineRunning(darken)) co_await engine::Wait::NextFrame();
   // The menu closes silently under the dark screen, as after an arrow choice.
   OnScreenDark(true);
@@ -58,9 +67,8 @@ engine::Routine UISceneManager::MainMenuTransition() {
   if (!MainMenuButton() && canvasShown && canvas) canvas->UIEnter();
   co_await engine::Wait::Seconds(kPauseSeconds);
   _toMainMenu = false;
-  engine::RoutineHandle brighten = StartRoutine(ColorTransition(black, clear, kFadeSeconds));
+  engine::RoutineHandle brighten = StartRoutine(FadeScreen(false));
   while (IsRoutineRunning(brighten)) co_await engine::Wait::NextFrame();
-  if (TransitionWhiteGameObject) TransitionWhiteGameObject->SetActive(false);
 }
 
 engine::Routine UISceneManager::ColorTransition(engine::Color startColor, engine::Color targetColor, float duration) {
