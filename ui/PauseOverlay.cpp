@@ -52,7 +52,7 @@ PauseOverlay* BuildPauseOverlay(engine::Engine& e, engine::Scene& scene) {
   image(card, kPanel, Rounded(0.12f));
   engine::SceneObject* disc = node("PauseIcon", card, 120, {170, 170});
   image(disc, kCoral, Disc());
-  image(node("Play", disc, 0, {84, 84}), kNavy, engine::Sprite::Image(Icon("play")));
+  image(node("PlayMark", disc, 0, {84, 84}), kNavy, engine::Sprite::Image(Icon("play")));
   text("PauseText", card, "PAUSED", -60, kLevelText, kCream);
   text("PauseHint", card, "Tap to play", -160, kSmallText + 4, kCream.WithAlpha(0.7f));
   screen->SetActive(false);
