@@ -400,6 +400,15 @@ void SdlRenderBackend::DrawTriangles(TextureId tex, const Vertex2D* verts, int v
   for (int i = 0; i < vertexCount; ++i) {
     const Vertex2D& v = verts[i];
     scratch_[i] = SDL_Vertex{{v.pos.x, v.pos.y}, ToSdl(v.color), {v.uv.x, v.uv.y}};
+    // The software renderer draws triangles on whole pixels (it drops the
+    // fractions), but fills two triangles that make a plain upright rectangle as
+    // a rectangle, dropping the fractions of its corner and of its size apart:
+    // a row or column between two such rectangles (a straight rope) is then
+    // left out. Whole pixels here give both the same edges.
+    if (software_ && std::fabs(v.pos.x) < 1e8f && std::fabs(v.pos.y) < 1e8f) {
+      scratch_[i].position.x = std::trunc(v.pos.x);
+      scratch_[i].position.y = std::trunc(v.pos.y);
+    }
   }
   SDL_RenderGeometry(renderer_, t, scratch_.data(), vertexCount, indices, indices ? indexCount : 0);
 }

@@ -341,6 +341,55 @@ TEST(RenderBackends, MissingFontIsAWarning) {
   EXPECT_EQ(CountLines(LogLevel::Warning, "Could not open font /no/such/font.ttf"), 2);  // once per backend
 }
 
+// A rope hanging straight (as it drops at a level's start) is many pieces in one
+// line: no row or column between two of them may be left out, whatever the
+// fractions of their ends.
+TEST(OffscreenBackend, StraightRopeLeavesNoGapBetweenItsPieces) {
+  const Color rope{0.96f, 0.91f, 0.80f, 1};
+  struct Case {
+    bool vertical;
+    float across, step;  // where the line runs, and its pieces' length in pixels
+  };
+  const Case cases[] = {{true, 60.5f, 7.42f}, {true, 60.3f, 7.5f}, {true, 61.f, 3.17f},
+                        {false, 40.5f, 7.42f}, {false, 40.7f, 5.61f}};
+  PolylineStyle style;
+  style.cornerVertices = 10;
+  style.capVertices = 10;
+  style.feather = 1.2f;
+  style.tolerance = 0.2f;
+  for (const Case& c : cases) {
+    std::vector<Vec2> pts;
+    for (int k = 0; 10.3f + c.step * k < 150; ++k) {
+      float along = 10.3f + c.step * k;
+      pts.push_back(c.vertical ? Vec2{c.across, along} : Vec2{along, c.across});
+    }
+    Frame f(160, 160);
+    ASSERT_TRUE(f.Ok());
+    f.Draw(kBlack,
+           [&](RenderBackend& b) {
+             std::vector<Vertex2D> verts;
+             std::vector<int> indices;
+             BuildPolylineMesh(pts, 10, style, rope, verts, indices);
+             b.DrawTriangles(kNoTexture, verts.data(), static_cast<int>(verts.size()), indices.data(),
+                             static_cast<int>(indices.size()));
+           },
+           "straight");
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> px;
+    ASSERT_TRUE(ReadPNG(f.Path(), w, h, px));
+    int gaps = 0;
+    const Vec2 from = pts.front(), to = pts.back();
+    for (int t = 0; t <= 400; ++t) {
+      // Along the middle of the line, away from its round ends.
+      Vec2 at = from + (to - from) * (0.05f + 0.9f * t / 400.f);
+      const std::uint8_t* p = &px[(static_cast<size_t>(at.y) * w + static_cast<int>(at.x)) * 4];
+      gaps += p[0] < 230;
+    }
+    EXPECT_EQ(gaps, 0) << (c.vertical ? "vertical" : "horizontal") << " rope at " << c.across << ", pieces of "
+                       << c.step;
+  }
+}
+
 TEST(OffscreenBackend, SoftEdgedRopeHasNoSeamsAtAnySlope) {
   // Rope-like lines (many short segments, soft edges) from vertical to diagonal:
   // inside the solid part every pixel is the rope's colour, with no dark seam
