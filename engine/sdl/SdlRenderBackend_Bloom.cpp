@@ -6,6 +6,10 @@
 // stretched texture with additive blending in a window.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/Log.h"
 #include "engine/sdl/SdlRenderBackend.h"
@@ -20,6 +24,10 @@ constexpr float kThresholdLow = 0.6f;
 constexpr float kThresholdHigh = 0.95f;
 // How much of the blurred bright part is added back.
 constexpr float kStrength = 0.45f;
+// A pixel takes the whole glow up to a brightness (0..255) of about 115 and
+// none from kMaskNone on: share = (kMaskNone - brightness) * kMaskSlope / 256.
+constexpr int kMaskNone = 166;
+constexpr int kMaskSlope = 5;
 // Box blurs of this radius, twice each way (close to a Gaussian).
 constexpr int kBlurRadius = 2;
 
@@ -161,6 +169,52 @@ void SdlRenderBackend::EndBloom() {
   }
 }
 
+namespace {
+
+// Adds a row of glow (one pixel each, laid out as the image's pixels) onto n
+// pixels, each taking a share of it by its own brightness, so that the glow lies
+// round bright things and a peg keeps its own colour to its very edge.
+// `weights` are the brightness weights (54, 183, 19 of 256) by byte in a pixel.
+void AddMaskedGlow(std::uint8_t* p, const std::uint8_t* glow, int n, const std::uint16_t weights[4]) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i w = _mm_set_epi16(static_cast<short>(weights[3]), static_cast<short>(weights[2]),
+                                  static_cast<short>(weights[1]), static_cast<short>(weights[0]),
+                                  static_cast<short>(weights[3]), static_cast<short>(weights[2]),
+                                  static_cast<short>(weights[1]), static_cast<short>(weights[0]));
+  const __m128i none = _mm_set1_epi16(kMaskNone), slope = _mm_set1_epi16(kMaskSlope), whole = _mm_set1_epi16(256);
+  // The share for two pixels, spread over their four channels each.
+  auto share = [&](__m128i px16) {
+    __m128i s = _mm_madd_epi16(px16, w);
+    s = _mm_add_epi32(s, _mm_shuffle_epi32(s, _MM_SHUFFLE(2, 3, 0, 1)));
+    s = _mm_srli_epi32(s, 8);
+    s = _mm_or_si128(s, _mm_slli_epi32(s, 16));
+    __m128i m = _mm_mullo_epi16(_mm_sub_epi16(none, s), slope);
+    return _mm_min_epi16(_mm_max_epi16(m, zero), whole);
+  };
+  for (; i + 4 <= n; i += 4) {
+    __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i * 4));
+    __m128i g = _mm_loadu_si128(reinterpret_cast<const __m128i*>(glow + i * 4));
+    __m128i lo = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(g, zero), share(_mm_unpacklo_epi8(d, zero))), 8);
+    __m128i hi = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(g, zero), share(_mm_unpackhi_epi8(d, zero))), 8);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i * 4), _mm_adds_epu8(d, _mm_packus_epi16(lo, hi)));
+  }
+#endif
+  for (; i < n; ++i) {
+    std::uint8_t* q = p + i * 4;
+    const std::uint8_t* g = glow + i * 4;
+    int lum = static_cast<int>((weights[0] * q[0] + weights[1] * q[1] + weights[2] * q[2] + weights[3] * q[3]) >> 8);
+    const unsigned m = static_cast<unsigned>(std::clamp((kMaskNone - lum) * kMaskSlope, 0, 256));
+    for (int c = 0; c < 4; ++c) {
+      unsigned v = q[c] + ((g[c] * m) >> 8);
+      q[c] = static_cast<std::uint8_t>(v > 255 ? 255 : v);
+    }
+  }
+}
+
+}  // namespace
+
 void SdlRenderBackend::AddGlowToSurface(int w, int h) {
   SDL_RenderFlush(renderer_);
   if (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0) return;
@@ -169,10 +223,15 @@ void SdlRenderBackend::AddGlowToSurface(int w, int h) {
   constexpr float kNone = 2.0f;  // a faint tail of two steps of a byte is not worth adding
   glowRow_.resize(static_cast<size_t>(w) * 3);
   glowRowLit_.resize(static_cast<size_t>(w));
-  glowSpan_.resize(static_cast<size_t>(W / w + 2) * 4 + 64);
+  glowSpan_.resize(static_cast<size_t>(W + 2) * 4);
+  // Where each channel sits in a pixel, as a shift and as a byte in memory.
+  const SDL_PixelFormat* f = surface_->format;
+  const int shift[3] = {f->Rshift, f->Gshift, f->Bshift};
+  std::uint16_t weights[4] = {0, 0, 0, 0};
+  const std::uint16_t channelWeight[3] = {54, 183, 19};
+  for (int c = 0; c < 3; ++c) weights[SDL_BYTEORDER == SDL_LIL_ENDIAN ? shift[c] / 8 : 3 - shift[c] / 8] = channelWeight[c];
   auto* base = static_cast<std::uint8_t*>(surface_->pixels);
   const float invK = 1 / k;
-  const int shift[3] = {surface_->format->Rshift, surface_->format->Gshift, surface_->format->Bshift};
   // Rows go in pairs that share one glow row: the glow is far smoother than that.
   for (int y = 0; y < H; y += 2) {
     const int rows = std::min(2, H - y);
@@ -191,41 +250,43 @@ void SdlRenderBackend::AddGlowToSurface(int w, int h) {
     }
     if (!any) continue;
     std::uint8_t* row = base + static_cast<size_t>(y) * surface_->pitch;
-    // Spans between neighbouring sample centres; dark spans are skipped whole.
-    // Inside a span the glow steps linearly in 16.16 fixed point, and the add
-    // saturates, which the compiler turns into wide byte adds.
+    // Spans between neighbouring sample centres; a run of lit ones is made in
+    // one go (the glow stepping linearly in 16.16 fixed point inside each) and
+    // added in one go, dark ones are skipped whole.
     for (int c = -1; c < w; ++c) {
-      int ia = std::max(c, 0), ib = std::min(c + 1, w - 1);
-      if (!glowRowLit_[ia] && !glowRowLit_[ib]) continue;
-      float centre = (c + 0.5f) * k - 0.5f;
-      int x0 = std::max(0, static_cast<int>(std::ceil(centre)));
-      int x1 = std::min(W, static_cast<int>(std::ceil(centre + k)));
+      auto lit = [&](int span) { return glowRowLit_[std::max(span, 0)] || glowRowLit_[std::min(span + 1, w - 1)]; };
+      if (!lit(c)) continue;
+      const int first = c;
+      while (c + 1 < w && lit(c + 1)) ++c;
+      int x0 = std::max(0, static_cast<int>(std::ceil((first + 0.5f) * k - 0.5f)));
+      int x1 = std::min(W, static_cast<int>(std::ceil((c + 1.5f) * k - 0.5f)));
       if (x1 <= x0) continue;
-      const float* a = &glowRow_[static_cast<size_t>(ia) * 3];
-      const float* b = &glowRow_[static_cast<size_t>(ib) * 3];
-      float f0 = (x0 - centre) * invK;
-      int acc[3], step[3];
-      for (int ch = 0; ch < 3; ++ch) {
-        acc[ch] = static_cast<int>((a[ch] + (b[ch] - a[ch]) * f0) * 65536.f);
-        step[ch] = static_cast<int>((b[ch] - a[ch]) * invK * 65536.f);
-      }
-      std::uint32_t* add = reinterpret_cast<std::uint32_t*>(glowSpan_.data());
-      for (int x = x0; x < x1; ++x, ++add) {
-        std::uint32_t px = 0;
+      auto* g = reinterpret_cast<std::uint32_t*>(glowSpan_.data());
+      for (int s = first; s <= c; ++s) {
+        const float* a = &glowRow_[static_cast<size_t>(std::max(s, 0)) * 3];
+        const float* b = &glowRow_[static_cast<size_t>(std::min(s + 1, w - 1)) * 3];
+        float centre = (s + 0.5f) * k - 0.5f;
+        int sx0 = std::max(x0, static_cast<int>(std::ceil(centre)));
+        int sx1 = std::min(x1, static_cast<int>(std::ceil(centre + k)));
+        if (sx1 <= sx0) continue;
+        float f0 = (sx0 - centre) * invK;
+        int acc[3], step[3];
         for (int ch = 0; ch < 3; ++ch) {
-          px |= static_cast<std::uint32_t>(std::clamp(acc[ch] >> 16, 0, 255)) << shift[ch];
-          acc[ch] += step[ch];
+          acc[ch] = static_cast<int>((a[ch] + (b[ch] - a[ch]) * f0) * 65536.f);
+          step[ch] = static_cast<int>((b[ch] - a[ch]) * invK * 65536.f);
         }
-        *add = px;
-      }
-      for (int r = 0; r < rows; ++r) {
-        std::uint8_t* p = row + static_cast<size_t>(r) * surface_->pitch + static_cast<size_t>(x0) * 4;
-        const std::uint8_t* g = glowSpan_.data();
-        for (int i = 0, n = (x1 - x0) * 4; i < n; ++i) {
-          unsigned sum = static_cast<unsigned>(p[i]) + g[i];
-          p[i] = static_cast<std::uint8_t>(sum > 255 ? 255 : sum);
+        for (int x = sx0; x < sx1; ++x) {
+          std::uint32_t px = 0;
+          for (int ch = 0; ch < 3; ++ch) {
+            px |= static_cast<std::uint32_t>(std::clamp(acc[ch] >> 16, 0, 255)) << shift[ch];
+            acc[ch] += step[ch];
+          }
+          g[x - x0] = px;
         }
       }
+      for (int r = 0; r < rows; ++r)
+        AddMaskedGlow(row + static_cast<size_t>(r) * surface_->pitch + static_cast<size_t>(x0) * 4, glowSpan_.data(),
+                      x1 - x0, weights);
     }
   }
   if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);

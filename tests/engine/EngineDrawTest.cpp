@@ -253,7 +253,7 @@ TEST_F(Drawing, ASpriteKeepsItsLookFrameAfterFrameAndShowsANewColourAtOnce) {
   ExpectColor(inside[3], {0, 0.5f, 1, 1}, "the new colour in its own frame");
 }
 
-TEST_F(Drawing, BloomMakesBrightThingsGlowPastTheirEdgesAndSwitchesOff) {
+TEST_F(Drawing, BloomMakesBrightThingsGlowPastTheirEdgesKeepsTheirFacesAndSwitchesOff) {
   MakeSprite("Peg", ShapeKind::Disc, {-1, 2, 0}, {2, 2}, {0.98f, 0.86f, 0.45f, 1});
   MakeSprite("Wall", ShapeKind::Rectangle, {0, -2.5f, 0}, {4, 0.5f}, {0.29f, 0.32f, 0.44f, 1});
   cam->background = {0.09f, 0.10f, 0.16f, 1};
@@ -265,7 +265,9 @@ TEST_F(Drawing, BloomMakesBrightThingsGlowPastTheirEdgesAndSwitchesOff) {
   const Sample samples[] = {{"just past the peg's edge", {0.2f, 2}},
                             {"a little further", {-1, 3.45f}},
                             {"beside the dark wall", {0, -2.15f}},
-                            {"far from both", {2.5f, -4.5f}}};
+                            {"far from both", {2.5f, -4.5f}},
+                            {"the peg's own face", {-1, 2}},
+                            {"the peg's face near its edge", {-0.25f, 2}}};
   std::vector<float> off, on, offAgain;
   for (int pass = 0; pass < 3; ++pass) {
     cam->bloom = pass == 1;
@@ -276,6 +278,9 @@ TEST_F(Drawing, BloomMakesBrightThingsGlowPastTheirEdgesAndSwitchesOff) {
   EXPECT_GT(on[1], off[1] + 0.03f) << samples[1].where;
   EXPECT_NEAR(on[2], off[2], 0.02f) << samples[2].where << ": too dark to glow";
   EXPECT_NEAR(on[3], off[3], 0.01f) << samples[3].where;
+  // The glow lies round the peg: its face keeps its colour instead of washing out.
+  EXPECT_NEAR(on[4], off[4], 0.02f) << samples[4].where;
+  EXPECT_NEAR(on[5], off[5], 0.02f) << samples[5].where;
   for (size_t i = 0; i < off.size(); ++i) EXPECT_FLOAT_EQ(offAgain[i], off[i]) << "switched off again: " << samples[i].where;
 }
 
