@@ -9,7 +9,8 @@
 
 namespace {
 
-const engine::Color kHandTint{0.96f, 0.96f, 0.96f, 0};
+// A warm cream, lighter than the rope, so the hand reads as a friendly hand, not a peg.
+const engine::Color kHandTint{1.0f, 0.95f, 0.86f, 0};
 const engine::Color kArrowTint{0.96f, 0.91f, 0.80f, 0.5f};
 // The fingertip sits at the top centre of the hand picture, 4 % in.
 constexpr float kFingertipFromCentre = kTutorialHandSize * (0.5f - 0.04f);

@@ -6,7 +6,8 @@ standard library, so the pictures can be remade and changed in one place:
 
     python3 tools/make_sprites.py
 
-hand.png     a pointing hand, fingertip at the top centre (the tutorial and reminder hand)
+hand.png     a light pointing hand with a soft shadow, fingertip at the top centre (the
+             tutorial and reminder hand)
 arrow.png    a curved arrow over the top of a circle, turning counter-clockwise
 aura.png     a soft glowing ring (the pulse around a wrapped peg)
 sparkle.png  a four-pointed star with a soft glow (win sparkles)
@@ -86,35 +87,44 @@ def hand_creases(x, y):
 
 
 def hand(size=256):
-    outline = 0.035
-    ink = (0.10, 0.11, 0.18)
+    """Near white (the game tints it cream) with a thin warm outline, soft warm
+    creases between the fingers and a soft shadow below and to the right, so it
+    reads as a light hand over the dark board and over the pegs alike."""
+    outline = 0.022
+    ink = (0.36, 0.28, 0.26)
+    crease = (0.74, 0.62, 0.56)
+    shadow_ink = (0.03, 0.04, 0.08)
     rows = []
     for j in range(size):
         row = []
         for i in range(size):
             # 3x3 supersampling keeps the outline smooth at any scale the game draws it.
-            fill = line = shadow = 0.0
+            fill = line = creased = 0.0
             for sy in (-1, 0, 1):
                 for sx in (-1, 0, 1):
                     x = (i + 0.5 + sx / 3) / size
                     y = (j + 0.5 + sy / 3) / size
                     d = hand_sdf(x, y)
-                    fill += d < 0 and hand_creases(x, y) > 0.012
+                    inside = d < 0
+                    fill += inside
+                    creased += inside and hand_creases(x, y) < 0.008
                     line += d < outline
-                    shadow += hand_sdf(x - 0.03, y - 0.04) < outline
             fill /= 9
             line /= 9
-            shadow = shadow / 9 * 0.35
+            creased /= 9
+            x = (i + 0.5) / size
+            y = (j + 0.5) / size
+            # The shadow: the hand's outline moved down and right, its edge blurred.
+            shadow = 0.5 * smooth(0.05, -0.02, hand_sdf(x - 0.025, y - 0.04))
             a = line + (1 - line) * shadow
             if a <= 0:
                 row.append((0, 0, 0, 0))
                 continue
-            # Fill is near white (the game tints it); outline and shadow are dark ink.
-            shade = 1.0
-            c = [ink[k] + (shade - ink[k]) * (fill / max(line, 1e-6)) for k in range(3)]
-            if line < 1e-6:
-                c = list(ink)
-            c = [c[k] * line / a + ink[k] * (a - line) / a for k in range(3)]
+            # Inside the outline: white with warm creases; the ring outside the fill is ink.
+            inner = [1.0 + (crease[k] - 1.0) * (creased / max(fill, 1e-6)) for k in range(3)]
+            f = fill / max(line, 1e-6)
+            top = [ink[k] + (inner[k] - ink[k]) * f for k in range(3)]
+            c = [(top[k] * line + shadow_ink[k] * (a - line)) / a for k in range(3)]
             row.append((c[0], c[1], c[2], a))
         rows.append(row)
     write_png(os.path.join(OUT, "hand.png"), size, size, rows)
