@@ -24,10 +24,11 @@ constexpr float kThresholdLow = 0.6f;
 constexpr float kThresholdHigh = 0.95f;
 // How much of the blurred bright part is added back.
 constexpr float kStrength = 0.45f;
-// A pixel takes the whole glow up to a brightness (0..255) of about 115 and
-// none from kMaskNone on: share = (kMaskNone - brightness) * kMaskSlope / 256.
-constexpr int kMaskNone = 166;
-constexpr int kMaskSlope = 5;
+// A pixel takes the whole glow up to a brightness (0..255) of about 85 (the board,
+// the walls) and none from kMaskNone on (the pegs, the first peg's coral among
+// them): share = (kMaskNone - brightness) * kMaskSlope / 256.
+constexpr int kMaskNone = 128;
+constexpr int kMaskSlope = 6;
 // Box blurs of this radius, twice each way (close to a Gaussian).
 constexpr int kBlurRadius = 2;
 
