@@ -62,14 +62,7 @@ GameSession::GameSession(GameSessionOptions options) : options_(std::move(option
   services.signInDelay = options_.signInDelay;
   StartServices(services);
 
-  engine::EngineConfig config;
-  config.backend = options_.backend;
-  config.width = options_.width;
-  config.height = options_.height;
-  config.fixedFrameTime = options_.frameTime;
-  config.audioDevice = options_.audioDevice;
-  config.seed = options_.seed;
-  engine_ = std::make_unique<engine::Engine>(config);
+  engine_ = std::make_unique<engine::Engine>(options_.Config());
   RegisterGameScenes(*engine_, levels_);
   if (!options_.startScene.empty() && !engine_->Scenes().HasName(options_.startScene)) {
     error_ = "no scene is named '" + options_.startScene + "'";

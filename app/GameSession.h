@@ -24,29 +24,18 @@
 class Pointer;
 
 /// How the session runs.
-struct GameSessionOptions {
+struct GameSessionOptions : SessionEngineOptions {
   /// Folder of the save store; empty keeps the store in memory only.
   std::string dataDir;
   /// The levels in play order; empty reads assets/levels.
   std::vector<LevelData> levels;
-  engine::EngineConfig::Backend backend = engine::EngineConfig::Backend::Null;
-  int width = 540;
-  int height = 960;
-  /// Seconds per RunFrame().
-  float frameTime = 1.0f / 60.0f;
   /// The scene to start on by name; empty starts on the level to resume.
   std::string startScene;
-  /// Start with an empty log.
-  bool clearLog = true;
   /// The analytics logger's start-up check answers "available"; false makes it fail.
   bool analyticsAvailable = true;
   /// How a sign-in to the local game services ends, and how long it takes.
   SignInMode signIn = SignInMode::Ok;
   float signInDelay = LocalGameServices::kDefaultSignInDelay;
-  /// Sound through the audio device; false keeps the silent null backend.
-  bool audioDevice = false;
-  /// Seed of the engine's random generator.
-  std::uint64_t seed = 1;
 };
 
 /// The game after the last frame.

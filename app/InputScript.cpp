@@ -72,18 +72,23 @@ bool ReadDrag(JsonFieldReader& r, const Json& v, const std::string& path, long l
   return true;
 }
 
+// The down `e` in its frame, and the same event as `up` in the next.
+void PushDownAndUp(ScriptEvent e, ScriptEvent::Kind up, InputScript& out) {
+  out.events.push_back(e);
+  e.kind = up;
+  e.frame += 1;
+  out.events.push_back(e);
+}
+
 // A tap: down at the point in its frame, up there in the next.
 bool ReadTap(JsonFieldReader& r, const Json& v, const std::string& path, long long frame, InputScript& out) {
   if (!Belongs(r, v, path, "tap", {"frame", "tap"})) return false;
   ScriptEvent e;
   e.frame = frame;
   e.world = true;
-  if (!r.Point(v["tap"], path + ".tap", e.position, kMaxPoint)) return false;
   e.kind = ScriptEvent::Kind::TouchDown;
-  out.events.push_back(e);
-  e.kind = ScriptEvent::Kind::TouchUp;
-  e.frame = frame + 1;
-  out.events.push_back(e);
+  if (!r.Point(v["tap"], path + ".tap", e.position, kMaxPoint)) return false;
+  PushDownAndUp(e, ScriptEvent::Kind::TouchUp, out);
   return true;
 }
 
@@ -93,12 +98,9 @@ bool ReadPress(JsonFieldReader& r, const Json& v, const std::string& path, long 
   ScriptEvent e;
   e.frame = frame;
   e.world = false;
-  if (!r.String(v, path, "press", e.key, true)) return false;
   e.kind = ScriptEvent::Kind::PressDown;
-  out.events.push_back(e);
-  e.kind = ScriptEvent::Kind::PressUp;
-  e.frame = frame + 1;
-  out.events.push_back(e);
+  if (!r.String(v, path, "press", e.key, true)) return false;
+  PushDownAndUp(e, ScriptEvent::Kind::PressUp, out);
   return true;
 }
 

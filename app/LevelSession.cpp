@@ -25,6 +25,17 @@ namespace {
 std::string NameOf(const Geometry::Circle* c) { return c ? c->Owner()->Name() : std::string(); }
 }  // namespace
 
+engine::EngineConfig SessionEngineOptions::Config() const {
+  engine::EngineConfig config;
+  config.backend = backend;
+  config.width = width;
+  config.height = height;
+  config.fixedFrameTime = frameTime;
+  config.audioDevice = audioDevice;
+  config.seed = seed;
+  return config;
+}
+
 LevelSession::LevelSession(const LevelData& level, LevelSessionOptions options)
     : level_(level), options_(options) {
   if (options_.clearLog) engine::Log::Clear();
@@ -33,14 +44,7 @@ LevelSession::LevelSession(const LevelData& level, LevelSessionOptions options)
   GamePrefs::OpenInMemory();
   // Its services too: analytics records stay in memory, never in the profile's journal.
   StartServices({});
-  engine::EngineConfig config;
-  config.backend = options_.backend;
-  config.width = options_.width;
-  config.height = options_.height;
-  config.fixedFrameTime = options_.frameTime;
-  config.audioDevice = options_.audioDevice;
-  config.seed = options_.seed;
-  engine_ = std::make_unique<engine::Engine>(config);
+  engine_ = std::make_unique<engine::Engine>(options_.Config());
   engine::Engine& e = *engine_;
   PrefabManager::SpriteFolder = AssetsDir() + "/sprites";
   RegisterBoardTemplates(e);

@@ -24,8 +24,8 @@ namespace Geometry {
 class Circle;
 }
 
-/// How the session's engine runs.
-struct LevelSessionOptions {
+/// How a session's engine runs, a level's or the whole game's.
+struct SessionEngineOptions {
   engine::EngineConfig::Backend backend = engine::EngineConfig::Backend::Null;
   int width = 540;
   int height = 960;
@@ -33,13 +33,18 @@ struct LevelSessionOptions {
   float frameTime = 1.0f / 60.0f;
   /// Start with an empty log, so the state reports only this run's lines.
   bool clearLog = true;
-  /// The level a tap after a win moves on to, given the one won; unset plays
-  /// the same level again.
-  std::function<LevelData(const LevelData& won)> nextLevel;
   /// Sound through the audio device; false keeps the silent null backend.
   bool audioDevice = false;
   /// Seed of the engine's random generator.
   std::uint64_t seed = 1;
+
+  engine::EngineConfig Config() const;
+};
+
+struct LevelSessionOptions : SessionEngineOptions {
+  /// The level a tap after a win moves on to, given the one won; unset plays
+  /// the same level again.
+  std::function<LevelData(const LevelData& won)> nextLevel;
 };
 
 /// One circle as the state reports it.

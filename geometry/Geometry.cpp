@@ -103,30 +103,36 @@ std::array<Point, 2> Geometry::LineSegmentCircleIntersections(CircleShape& circl
   return circle.IntersectionIsInBounds(r[1]) ? Pair{r[1], r[0]} : Pair{r[0], r[1]};
 }
 
+namespace {
+
+// One crossing of the line through point1 and point2: with point1 strictly inside the
+// circle, the one on the segment; otherwise the farther from point1 (the nearer with
+// `nearerFirst`) when it lies on the wrapped arc, else the other. On a tie r[1] is the farther.
+Point OneIntersection(CircleShape& circle, const Point& center, float radius, const Point& point1,
+                      const Point& point2, bool nearerFirst) {
+  Pair r = Geometry::FindLineCircleIntersections(circle, center, radius, point1, point2);
+  float d0 = Geometry::Distance(r[0], point1), d1 = Geometry::Distance(r[1], point1);
+  if (StrictlyInside(point1, center, radius)) {
+    float len = Geometry::Distance(point1, point2);
+    if (Float::RelativelyEqual(len, d0 + Geometry::Distance(r[0], point2))) return r[0];
+    if (Float::RelativelyEqual(len, d1 + Geometry::Distance(r[1], point2))) return r[1];
+  }
+  const Point& farther = d0 > d1 ? r[0] : r[1];
+  const Point& nearer = d0 > d1 ? r[1] : r[0];
+  const Point& first = nearerFirst ? nearer : farther;
+  return circle.IntersectionIsInBounds(first) ? first : (nearerFirst ? farther : nearer);
+}
+
+}  // namespace
+
 Point Geometry::ClosestIntersection(CircleShape& circle, const Point& center, float radius, const Point& point1,
                                     const Point& point2) {
-  Pair r = FindLineCircleIntersections(circle, center, radius, point1, point2);
-  float d0 = Distance(r[0], point1), d1 = Distance(r[1], point1);
-  if (StrictlyInside(point1, center, radius)) {
-    float len = Distance(point1, point2);
-    if (Float::RelativelyEqual(len, d0 + Distance(r[0], point2))) return r[0];
-    if (Float::RelativelyEqual(len, d1 + Distance(r[1], point2))) return r[1];
-  }
-  if (d0 > d1) return circle.IntersectionIsInBounds(r[0]) ? r[0] : r[1];
-  return circle.IntersectionIsInBounds(r[1]) ? r[1] : r[0];
+  return OneIntersection(circle, center, radius, point1, point2, false);
 }
 
 Point Geometry::FarthestIntersection(CircleShape& circle, const Point& center, float radius, const Point& point1,
                                      const Point& point2) {
-  Pair r = FindLineCircleIntersections(circle, center, radius, point1, point2);
-  float d0 = Distance(r[0], point1), d1 = Distance(r[1], point1);
-  if (StrictlyInside(point1, center, radius)) {
-    float len = Distance(point1, point2);
-    if (Float::RelativelyEqual(len, d0 + Distance(r[0], point2))) return r[0];
-    if (Float::RelativelyEqual(len, d1 + Distance(r[1], point2))) return r[1];
-  }
-  if (d0 > d1) return circle.IntersectionIsInBounds(r[1]) ? r[1] : r[0];
-  return circle.IntersectionIsInBounds(r[0]) ? r[0] : r[1];
+  return OneIntersection(circle, center, radius, point1, point2, true);
 }
 
 float Geometry::ProjectDistance(const Line& l, const Point& p) {

@@ -50,6 +50,21 @@ const engine::TableRow* FindRow(const std::vector<engine::TableRow>& rows, const
   return nullptr;
 }
 
+// One record per kind, in the kinds' order, filled from its row where the table has one.
+template <class Record, class Kind, std::size_t N, class FillFromRow>
+std::vector<Record> RecordsOf(const std::vector<engine::TableRow>& rows, const Kind (&kinds)[N],
+                              std::string (*idOf)(Kind), FillFromRow fill) {
+  std::vector<Record> out;
+  for (Kind k : kinds) {
+    Record r;
+    r.type = k;
+    r.id = idOf(k);
+    if (const engine::TableRow* row = FindRow(rows, r.id)) fill(r, *row);
+    out.push_back(r);
+  }
+  return out;
+}
+
 // A pseudonymous name, so nothing about the person behind the machine goes into reports.
 std::string NewPlayerName() {
   std::random_device rd;
@@ -183,35 +198,19 @@ void LocalGameServices::ShowLeaderboardUI() {
 }
 
 std::vector<AchievementRecord> LocalGameServices::Achievements() const {
-  std::vector<engine::TableRow> rows = tables_.All(kAchievements);
-  std::vector<AchievementRecord> out;
-  for (AchievementType a : kAllAchievements) {
-    AchievementRecord r;
-    r.type = a;
-    r.id = GameServicesConfig::AchievementId(a);
-    if (const engine::TableRow* row = FindRow(rows, r.id)) {
-      r.progress = engine::CellReal((*row)[1]);
-      r.unlockedAt = engine::CellText((*row)[2]);
-      r.unlocked = !r.unlockedAt.empty();
-    }
-    out.push_back(r);
-  }
-  return out;
+  return RecordsOf<AchievementRecord>(tables_.All(kAchievements), kAllAchievements, GameServicesConfig::AchievementId,
+                                      [](AchievementRecord& r, const engine::TableRow& row) {
+                                        r.progress = engine::CellReal(row[1]);
+                                        r.unlockedAt = engine::CellText(row[2]);
+                                        r.unlocked = !r.unlockedAt.empty();
+                                      });
 }
 
 std::vector<ScoreRecord> LocalGameServices::Scores() const {
-  std::vector<engine::TableRow> rows = tables_.All(kScores);
-  std::vector<ScoreRecord> out;
-  for (LeaderBoardType t : kAllBoards) {
-    ScoreRecord r;
-    r.type = t;
-    r.id = GameServicesConfig::LeaderboardId(t);
-    if (const engine::TableRow* row = FindRow(rows, r.id)) {
-      r.posted = true;
-      r.best = engine::CellInt((*row)[1]);
-      r.bestAt = engine::CellText((*row)[2]);
-    }
-    out.push_back(r);
-  }
-  return out;
+  return RecordsOf<ScoreRecord>(tables_.All(kScores), kAllBoards, GameServicesConfig::LeaderboardId,
+                                [](ScoreRecord& r, const engine::TableRow& row) {
+                                  r.posted = true;
+                                  r.best = engine::CellInt(row[1]);
+                                  r.bestAt = engine::CellText(row[2]);
+                                });
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Draws the marks that tell the kinds of pegs apart by shape, not only by hue,
-into assets/sprites/ (white on clear; the game tints them):
+into assets/sprites/ (white on clear; the game tints them; the PNG writer is
+make_sprites.py's):
 
     python3 tools/make_peg_marks.py
 
@@ -11,29 +12,12 @@ peg_sibling.png  a dashed ring just outside the peg: a peg with siblings
 """
 import math
 import os
-import struct
-import zlib
+
+from make_sprites import write_png
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "sprites")
 SIZE = 128
 SS = 4  # samples per pixel side
-
-
-def write_png(path, rows):
-    raw = bytearray()
-    for row in rows:
-        raw.append(0)
-        for a in row:
-            raw += bytes((255, 255, 255, max(0, min(255, int(round(a * 255))))))
-
-    def chunk(kind, data):
-        c = struct.pack(">I", len(data)) + kind + data
-        return c + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(png)
 
 
 def draw(inside):
@@ -78,5 +62,6 @@ def sibling(x, y):
 if __name__ == "__main__":
     os.makedirs(OUT, exist_ok=True)
     for name, f in (("peg_start", start), ("peg_wrapped", wrapped), ("peg_hatch", hatch), ("peg_sibling", sibling)):
-        write_png(os.path.join(OUT, name + ".png"), draw(f))
+        rows = [[(1, 1, 1, a) for a in row] for row in draw(f)]
+        write_png(os.path.join(OUT, name + ".png"), SIZE, SIZE, rows)
     print("peg marks written to", os.path.normpath(OUT))
