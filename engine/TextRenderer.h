@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/Renderers.h"
+#include "engine/TextTexture.h"
 
 namespace engine {
 
@@ -28,11 +29,7 @@ class TextRenderer : public Renderer {
   void OnDestroy() override;
 
  private:
-  void Release();
-  RenderBackend* backend_ = nullptr;
-  TextureId tex_ = kNoTexture;
-  std::string madeText_, madeFont_;
-  int madeSize_ = 0;
+  TextTexture texture_;
   Vec2 worldSize_;
 };
 

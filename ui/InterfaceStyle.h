@@ -17,6 +17,10 @@ inline constexpr engine::Color kWhite{1, 1, 1, 1};
 /// Plates and discs: the board's navy, a little lighter, nearly opaque.
 inline constexpr engine::Color kPanelSolid{0.17f, 0.19f, 0.31f, 0.92f};
 inline constexpr engine::Color kPanel{0.12f, 0.14f, 0.24f, 0.94f};
+/// The cards of panels and screens: a navy face, its slate edge, muted cream for small print.
+inline constexpr engine::Color kCard{0.149f, 0.169f, 0.282f, 1};
+inline constexpr engine::Color kSlate{0.29f, 0.322f, 0.439f, 1};
+inline constexpr engine::Color kMutedCream{0.78f, 0.76f, 0.72f, 1};
 /// Over the board while the menu is open.
 inline constexpr engine::Color kMenuDim{0.02f, 0.03f, 0.06f, 0.35f};
 

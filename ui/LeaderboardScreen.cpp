@@ -13,14 +13,14 @@
 namespace {
 using engine::Color;
 using engine::SceneObject;
+using InterfaceStyle::kCard;
 using InterfaceStyle::kCoral;
 using InterfaceStyle::kCream;
 using InterfaceStyle::kMustard;
+using InterfaceStyle::kMutedCream;
+using InterfaceStyle::kSlate;
 
-const Color kCard{0.149f, 0.169f, 0.282f, 1};
-const Color kSlate{0.29f, 0.322f, 0.439f, 1};
 const Color kRow{0.188f, 0.212f, 0.345f, 1};
-const Color kMuted{0.78f, 0.76f, 0.72f, 1};
 const Color kLocked{0.42f, 0.44f, 0.55f, 1};
 const Color kDim{0.02f, 0.03f, 0.06f, 0.72f};
 
@@ -71,7 +71,7 @@ void LeaderboardScreen::OnCreate() {
     SceneObject* row = b.Box("Board" + std::to_string(i), card, {0, y}, {840, 104});
     b.Shape(row, engine::ShapeKind::RoundedRectangle, kRow, 0.3f);
     b.Label("Text", row, {-130, 14}, {540, 56}, kBoardTitles[i], 42, kCream, engine::UIText::HAlign::Left);
-    _boardDates.push_back(b.Label("Text", row, {-130, -26}, {540, 40}, "", 30, kMuted, engine::UIText::HAlign::Left));
+    _boardDates.push_back(b.Label("Text", row, {-130, -26}, {540, 40}, "", 30, kMutedCream, engine::UIText::HAlign::Left));
     _boardValues.push_back(b.Label("Text", row, {250, 0}, {280, 70}, "", 52, kMustard, engine::UIText::HAlign::Right));
   }
 
@@ -85,7 +85,7 @@ void LeaderboardScreen::OnCreate() {
     b.Shape(badge, engine::ShapeKind::Disc, kCoral);
     _achievementBadges.push_back(badge);
     b.Label("Text", tile, {46, 18}, {300, 48}, kAchievementTitles[i], 29, kCream, engine::UIText::HAlign::Left);
-    _achievementDates.push_back(b.Label("Text", tile, {46, -26}, {300, 40}, "", 26, kMuted, engine::UIText::HAlign::Left));
+    _achievementDates.push_back(b.Label("Text", tile, {46, -26}, {300, 40}, "", 26, kMutedCream, engine::UIText::HAlign::Left));
   }
 
   SceneObject* close = b.Box("LeaderboardClose", card, {0, -700}, {520, 120});

@@ -19,15 +19,15 @@ using engine::RectTransform;
 using engine::SceneObject;
 using engine::Vec2;
 
+using InterfaceStyle::kCard;
 using InterfaceStyle::kCoral;
 using InterfaceStyle::kCream;
 using InterfaceStyle::kMustard;
+using InterfaceStyle::kMutedCream;
+using InterfaceStyle::kSlate;
 
 // The board's palette: a navy card with a slate edge, cream text, coral for the offer to press.
-const Color kCard{0.149f, 0.169f, 0.282f, 1};
-const Color kSlate{0.29f, 0.322f, 0.439f, 1};
 const Color kCardEdge = kSlate;
-const Color kMutedCream{0.78f, 0.76f, 0.72f, 1};
 const Color kGhost{0.20f, 0.224f, 0.357f, 1};
 const Color kNavyInk{0.10f, 0.11f, 0.19f, 1};
 

@@ -65,23 +65,16 @@ void UIText::Draw(RenderBackend& backend, float canvasScale, float screenHeight)
   RectTransform* r = GetRectTransform();
   if (!r) return;
   if (text.empty() || fontPath.empty()) {
-    Release();
+    texture_.Release();
     return;
   }
   Color c = DrawColor();
   if (c.a <= 0) return;
   int size = std::max(1, static_cast<int>(std::lround(fontSize * canvasScale)));
-  if (tex_ == kNoTexture || backend_ != &backend || madeText_ != text || madeFont_ != fontPath || madeSize_ != size) {
-    if (backend_ != &backend) tex_ = kNoTexture;  // died with its backend
-    Release();
-    tex_ = backend.MakeText(fontPath, size, text, Color{1, 1, 1, 1});
-    backend_ = &backend;
-    madeText_ = text;
-    madeFont_ = fontPath;
-    madeSize_ = size;
-  }
-  if (tex_ == kNoTexture) return;
-  Vec2 ts = backend.TextureSize(tex_);
+  if (!texture_.Matches(backend, fontPath, size, text)) texture_.Make(backend, fontPath, size, text);
+  TextureId tex = texture_.Id();
+  if (tex == kNoTexture) return;
+  Vec2 ts = backend.TextureSize(tex);
   if (ts.x <= 0 || ts.y <= 0 || canvasScale <= 0) return;
   Rect l = r->LayoutRect();
   Vec2 half{ts.x / canvasScale * 0.5f, ts.y / canvasScale * 0.5f};
@@ -91,21 +84,10 @@ void UIText::Draw(RenderBackend& backend, float canvasScale, float screenHeight)
   if (vAlign == VAlign::Bottom) at.y = l.y + half.y;
   if (vAlign == VAlign::Top) at.y = l.y + l.h - half.y;
   RectTransform::Placement p = r->ScreenPlacement();
-  backend.DrawQuad(tex_, Down(r->LayoutToScreen(at), screenHeight), {ts.x * p.scale.x, ts.y * p.scale.y}, p.rotation, c);
+  backend.DrawQuad(tex, Down(r->LayoutToScreen(at), screenHeight), {ts.x * p.scale.x, ts.y * p.scale.y}, p.rotation, c);
 }
 
-void UIText::Release() {
-  if (tex_ != kNoTexture && backend_) backend_->ReleaseTexture(tex_);
-  tex_ = kNoTexture;
-  backend_ = nullptr;
-}
-
-void UIText::OnDestroy() {
-  // The backend may already be gone when the engine shuts down with the scene.
-  if (GetEngine().Renderer() == backend_) Release();
-  tex_ = kNoTexture;
-  backend_ = nullptr;
-}
+void UIText::OnDestroy() { texture_.Drop(GetEngine().Renderer()); }
 
 UIGraphic* UIButton::Target() const { return targetGraphic ? targetGraphic : GetComponent<UIGraphic>(); }
 

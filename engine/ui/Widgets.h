@@ -9,6 +9,7 @@
 #include "engine/Event.h"
 #include "engine/Math.h"
 #include "engine/Renderers.h"
+#include "engine/TextTexture.h"
 
 namespace engine {
 
@@ -63,11 +64,7 @@ class UIText : public UIGraphic {
   void OnDestroy() override;
 
  private:
-  void Release();
-  RenderBackend* backend_ = nullptr;
-  int tex_ = -1;
-  std::string madeText_, madeFont_;
-  int madeSize_ = 0;
+  TextTexture texture_;
 };
 
 /// Clicks: a touch that begins and ends on the button while it is interactable.
