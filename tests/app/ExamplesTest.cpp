@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "TempPath.h"
+#include "TestFiles.h"
 #include "app/InputScript.h"
 #include "app/Paths.h"
 
@@ -23,13 +24,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
-
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 std::string Source(const std::string& relative) { return std::string(KAVELI_SOURCE_DIR) + "/" + relative; }
 

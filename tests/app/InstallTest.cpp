@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "TempPath.h"
+#include "TestFiles.h"
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -18,15 +19,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Quote(const std::string& s) { return "'" + s + "'"; }
-
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 int Shell(const std::string& cmd) {
   int raw = std::system(cmd.c_str());

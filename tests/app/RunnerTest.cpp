@@ -5,6 +5,7 @@
 #include <map>
 
 #include "TempPath.h"
+#include "TestFiles.h"
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -34,15 +35,6 @@ struct RunResult {
 };
 
 std::string Temp(const std::string& name) { return UniqueTempPath("kaveli_runner_" + name); }
-
-std::string Quote(const std::string& s) { return "'" + s + "'"; }
-
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 void Write(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 

@@ -13,10 +13,9 @@
 
 #include "flow/GamePrefs.h"
 #include "flow/Settings.h"
+#include "TestFiles.h"
 
 namespace {
-
-std::string Quote(const std::string& s) { return "'" + s + "'"; }
 
 struct Out {
   int status = -1;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "TempPath.h"
+#include "TestFiles.h"
 #include "engine/Log.h"
 
 using engine::Log;
@@ -25,15 +26,6 @@ TEST(Log, KeepsLinesInOrderWithLevels) {
   EXPECT_TRUE(Log::Lines().empty());
 }
 
-namespace {
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-}  // namespace
-
 TEST(Log, FileRotatesAtItsLimitKeepingOneOldFile) {
   namespace fs = std::filesystem;
   const std::string path = UniqueTempPath("rotating.log");
@@ -49,15 +41,15 @@ TEST(Log, FileRotatesAtItsLimitKeepingOneOldFile) {
   EXPECT_LE(fs::file_size(path), 1000u);
   EXPECT_LE(fs::file_size(path + ".1"), 1000u);
   EXPECT_GE(fs::file_size(path + ".1"), 900u) << "rotated only when nearly full";
-  EXPECT_NE(ReadAll(path).find("[debug] last line\n"), std::string::npos);
+  EXPECT_NE(Slurp(path).find("[debug] last line\n"), std::string::npos);
 
   // A file already past the limit (from an earlier run) rotates when opened.
   Log::SetFile("");
   { std::ofstream(path, std::ios::binary | std::ios::app) << std::string(1200, 'y'); }
   Log::SetFile(path);
   Log::Warning("fresh");
-  EXPECT_EQ(ReadAll(path), "[warning] fresh\n");
-  EXPECT_EQ(ReadAll(path + ".1").size() >= 1200u, true);
+  EXPECT_EQ(Slurp(path), "[warning] fresh\n");
+  EXPECT_EQ(Slurp(path + ".1").size() >= 1200u, true);
   Log::SetFile("");
   Log::SetFileLimit(Log::kFileLimitBytes);
   Log::Clear();

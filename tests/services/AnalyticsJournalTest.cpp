@@ -8,17 +8,9 @@
 
 #include "ServicesFixture.h"
 #include "app/LevelSession.h"
+#include "TestFiles.h"
 
 using namespace servicestest;
-
-namespace {
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-}  // namespace
 
 TEST(AnalyticsJournal, RunsAppendAndNeverRewriteEarlierLines) {
   std::string dir = FreshDataDir("journal_append");
