@@ -4,6 +4,7 @@
 #pragma once
 #include <SDL.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -100,9 +101,12 @@ class SdlRenderBackend final : public RenderBackend {
   };
   struct BakeKeyHash {
     size_t operator()(const BakeKey& k) const {
-      return (static_cast<size_t>(k.tex) * 1000003u) ^ (static_cast<size_t>(k.w) << 40) ^
-             (static_cast<size_t>(k.h) << 20) ^ k.tint ^ (static_cast<size_t>(k.angleBits) * 31u) ^
-             static_cast<size_t>(k.flip);
+      // Mixed in 64 bits: size_t has only 32 in the browser build.
+      std::uint64_t h = (static_cast<std::uint64_t>(k.tex) * 1000003u) ^ (static_cast<std::uint64_t>(k.w) << 40) ^
+                        (static_cast<std::uint64_t>(k.h) << 20) ^ k.tint ^
+                        (static_cast<std::uint64_t>(k.angleBits) * 0x9E3779B97F4A7C15ull) ^
+                        static_cast<std::uint64_t>(k.flip);
+      return static_cast<size_t>(h ^ (h >> 32));
     }
   };
   struct Baked {

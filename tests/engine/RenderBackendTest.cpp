@@ -69,6 +69,24 @@ void ExpectColor(Color got, Color want, const char* where) {
 
 bool Lit(Color c) { return c.r + c.g + c.b > 1.5f; }
 
+// The rope's polyline settings in the game: round joins and caps, a soft edge.
+PolylineStyle RopeStyle() {
+  PolylineStyle style;
+  style.cornerVertices = 10;
+  style.capVertices = 10;
+  style.feather = 1.2f;
+  style.tolerance = 0.2f;
+  return style;
+}
+
+void DrawPolyline(RenderBackend& b, const std::vector<Vec2>& pts, float width, Color color) {
+  std::vector<Vertex2D> verts;
+  std::vector<int> indices;
+  BuildPolylineMesh(pts, width, RopeStyle(), color, verts, indices);
+  b.DrawTriangles(kNoTexture, verts.data(), static_cast<int>(verts.size()), indices.data(),
+                  static_cast<int>(indices.size()));
+}
+
 struct LogQuiet {
   LogQuiet() {
     Log::Clear();
@@ -352,11 +370,6 @@ TEST(OffscreenBackend, StraightRopeLeavesNoGapBetweenItsPieces) {
   };
   const Case cases[] = {{true, 60.5f, 7.42f}, {true, 60.3f, 7.5f}, {true, 61.f, 3.17f},
                         {false, 40.5f, 7.42f}, {false, 40.7f, 5.61f}};
-  PolylineStyle style;
-  style.cornerVertices = 10;
-  style.capVertices = 10;
-  style.feather = 1.2f;
-  style.tolerance = 0.2f;
   for (const Case& c : cases) {
     std::vector<Vec2> pts;
     for (int k = 0; 10.3f + c.step * k < 150; ++k) {
@@ -365,15 +378,7 @@ TEST(OffscreenBackend, StraightRopeLeavesNoGapBetweenItsPieces) {
     }
     Frame f(160, 160);
     ASSERT_TRUE(f.Ok());
-    f.Draw(kBlack,
-           [&](RenderBackend& b) {
-             std::vector<Vertex2D> verts;
-             std::vector<int> indices;
-             BuildPolylineMesh(pts, 10, style, rope, verts, indices);
-             b.DrawTriangles(kNoTexture, verts.data(), static_cast<int>(verts.size()), indices.data(),
-                             static_cast<int>(indices.size()));
-           },
-           "straight");
+    f.Draw(kBlack, [&](RenderBackend& b) { DrawPolyline(b, pts, 10, rope); }, "straight");
     int w = 0, h = 0;
     std::vector<std::uint8_t> px;
     ASSERT_TRUE(ReadPNG(f.Path(), w, h, px));
@@ -398,11 +403,6 @@ TEST(OffscreenBackend, SoftEdgedRopeHasNoSeamsAtAnySlope) {
   const Color rope{0.96f, 0.91f, 0.80f, 1};
   const Color board{0.09f, 0.10f, 0.16f, 1};
   const float width = 18, slopes[] = {0.f, 0.004f, 0.02f, 0.09f, 0.35f, 1.0f};
-  PolylineStyle style;
-  style.cornerVertices = 10;
-  style.capVertices = 10;
-  style.feather = 1.2f;
-  style.tolerance = 0.2f;
   std::vector<std::vector<Vec2>> lines;
   for (size_t i = 0; i < std::size(slopes); ++i) {
     std::vector<Vec2> pts;
@@ -418,13 +418,7 @@ TEST(OffscreenBackend, SoftEdgedRopeHasNoSeamsAtAnySlope) {
   ASSERT_TRUE(f.Ok());
   f.Draw(board,
          [&](RenderBackend& b) {
-           std::vector<Vertex2D> verts;
-           std::vector<int> indices;
-           for (const auto& pts : lines) {
-             BuildPolylineMesh(pts, width, style, rope, verts, indices);
-             b.DrawTriangles(kNoTexture, verts.data(), static_cast<int>(verts.size()), indices.data(),
-                             static_cast<int>(indices.size()));
-           }
+           for (const auto& pts : lines) DrawPolyline(b, pts, width, rope);
          },
          "seams");
   int iw = 0, ih = 0;
