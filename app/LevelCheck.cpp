@@ -72,11 +72,11 @@ void CheckView(const LevelData& level, const std::string& name, std::vector<std:
     FittedView(level, sc.aspect, hw, hh);
     for (size_t i = 0; i < level.circles.size(); ++i) {
       const CircleData& c = level.circles[i];
-      // A margin of half the peg's radius beyond its rim.
-      float reach = c.radius * 1.5f;
+      // A margin of half a peg (its radius) beyond its rim.
+      float reach = c.radius * 2.f;
       if (std::fabs(c.x - level.cameraX) + reach > hw || std::fabs(c.y - level.cameraY) + reach > hh)
         problems.push_back(name + ": " + PegName(level, i) + ": reaches outside the view on " + sc.screen +
-                           Format(" (view +-%.2f x +-%.2f, margin half its radius)", hw, hh));
+                           Format(" (view +-%.2f x +-%.2f, margin half a peg)", hw, hh));
     }
     for (size_t i = 0; i < level.walls.size(); ++i)
       for (Vec2 p : level.walls[i].corners)

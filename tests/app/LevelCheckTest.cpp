@@ -52,8 +52,8 @@ TEST(LevelCheck, EachBreakageFailsNamingTheLevelAndTheReason) {
        "circles[1] (\"B\"): reaches outside the view on a 19.5:9 phone"},
       {"peg off a tablet's top", [](LevelData& l) { l.circles[0].y = 4.5f; },
        "circles[0] (\"A\"): reaches outside the view on a 4:3 tablet"},
-      // Rims still on screen, but closer to the edge than half their radius.
-      {"peg in a phone's side margin", [](LevelData& l) { l.circles[1].x = 2.05f; },
+      // Rims still on screen, but closer to the edge than half a peg.
+      {"peg in a phone's side margin", [](LevelData& l) { l.circles[1].x = 1.8f; },
        "circles[1] (\"B\"): reaches outside the view on a 19.5:9 phone"},
       {"peg in a tablet's top margin", [](LevelData& l) { l.circles[0].y = 4.3f; },
        "circles[0] (\"A\"): reaches outside the view on a 4:3 tablet"},
