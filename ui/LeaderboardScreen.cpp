@@ -13,12 +13,7 @@
 namespace {
 using engine::Color;
 using engine::SceneObject;
-using InterfaceStyle::kCard;
-using InterfaceStyle::kCoral;
-using InterfaceStyle::kCream;
-using InterfaceStyle::kMustard;
-using InterfaceStyle::kMutedCream;
-using InterfaceStyle::kSlate;
+using namespace InterfaceStyle;
 
 const Color kRow{0.188f, 0.212f, 0.345f, 1};
 const Color kLocked{0.42f, 0.44f, 0.55f, 1};

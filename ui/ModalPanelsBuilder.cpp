@@ -19,12 +19,7 @@ using engine::RectTransform;
 using engine::SceneObject;
 using engine::Vec2;
 
-using InterfaceStyle::kCard;
-using InterfaceStyle::kCoral;
-using InterfaceStyle::kCream;
-using InterfaceStyle::kMustard;
-using InterfaceStyle::kMutedCream;
-using InterfaceStyle::kSlate;
+using namespace InterfaceStyle;
 
 // The board's palette: a navy card with a slate edge, cream text, coral for the offer to press.
 const Color kCardEdge = kSlate;

@@ -7,6 +7,7 @@
 #include "engine/ui/Widgets.h"
 #include "services/LocalNotificationScript.h"
 #include "ui/InterfaceStyle.h"
+#include "ui/WidgetBuilder.h"
 
 namespace {
 using engine::Color;
@@ -17,16 +18,6 @@ const Color kCard{0.149f, 0.169f, 0.282f, 0.97f};
 // The reminders' accent colour.
 const Color kAccent{0, 186 / 255.0f, 1, 1};
 const Color kMuted{0.86f, 0.84f, 0.80f, 1};
-
-engine::UIImage* Rounded(SceneObject* o, Color c, float corner) {
-  auto* img = o->AddComponent<engine::UIImage>();
-  engine::ShapeDesc d;
-  d.kind = engine::ShapeKind::RoundedRectangle;
-  d.cornerRadius = corner;
-  img->sprite = engine::Sprite::Shape(d);
-  img->color = c;
-  return img;
-}
 }  // namespace
 
 bool ReminderCard::IsShowing() { return Instance && Instance->_card && Instance->_card->ActiveSelf(); }
@@ -41,33 +32,20 @@ void ReminderCard::OnCreate() {
   Instance = this;
   engine::Engine& e = GetEngine();
   engine::Engine::BuildScope scope(e);
-  auto make = [&](const std::string& name, SceneObject* parent) {
-    SceneObject* o = e.CreateObject(name, GetScene());
-    if (parent) o->SetParent(parent, false);
-    o->AddComponent<RectTransform>();
-    return o;
-  };
-  SceneObject* canvas = make("ReminderCanvas", nullptr);
+  WidgetBuilder b(e, *GetScene());
+  SceneObject* canvas = e.CreateObject("ReminderCanvas", GetScene());
+  canvas->AddComponent<RectTransform>();
   canvas->AddComponent<engine::Canvas>()->sortOrder = 55;
-  SceneObject* card = make("ReminderCard", canvas);
   // Under the top bar, across most of the width.
-  card->GetComponent<RectTransform>()->Place({0.5f, 1}, {0.5f, 1}, {0, -330}, {960, 250});
-  Rounded(card, kCard, 0.22f);
+  SceneObject* card = b.Node("ReminderCard", canvas, {0.5f, 1}, {0.5f, 1}, {0, -330}, {960, 250});
+  b.Shape(card, engine::ShapeKind::RoundedRectangle, kCard, 0.22f);
   card->AddComponent<engine::UIButton>()->onClick.Add([] {
     if (Instance) Instance->Hide();
   });
-  SceneObject* stripe = make("Accent", card);
-  stripe->GetComponent<RectTransform>()->Place({0, 0.5f}, {0, 0.5f}, {22, 0}, {14, 170});
-  Rounded(stripe, kAccent, 0.5f);
+  SceneObject* stripe = b.Node("Accent", card, {0, 0.5f}, {0, 0.5f}, {22, 0}, {14, 170});
+  b.Shape(stripe, engine::ShapeKind::RoundedRectangle, kAccent, 0.5f);
   auto text = [&](const std::string& name, float y, float h, float size, Color c) {
-    SceneObject* o = make(name, card);
-    o->GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {24, y}, {860, h});
-    auto* t = o->AddComponent<engine::UIText>();
-    t->fontPath = InterfaceStyle::FontPath();
-    t->fontSize = size;
-    t->color = c;
-    t->hAlign = engine::UIText::HAlign::Left;
-    return t;
+    return b.Label(name, card, {24, y}, {860, h}, "", size, c, engine::UIText::HAlign::Left);
   };
   _title = text("ReminderTitle", 68, 60, 46, InterfaceStyle::kCream);
   _text = text("ReminderText", -6, 50, 32, kMuted);

@@ -112,13 +112,18 @@ inline LevelData Arc() {
   };
   return Level({at("A", 90, true), at("B", 60, false), at("C", 30, false), at("D", 0, false)}, {}, 10);
 }
-/// Waypoints that wrap B, then C, then D of Arc(), ending on the centre side of all three.
+/// Waypoints that wrap B of Arc(), ending on the centre side of it.
 inline const std::vector<engine::Vec2>& ArcWrapB() {
   static const std::vector<engine::Vec2> p{{0.4f, 5.5f}, {3.0f, 5.5f}, {3.0f, 3.0f}};
   return p;
 }
-inline const std::vector<engine::Vec2>& ArcWrapCThenD() {
-  static const std::vector<engine::Vec2> p{{5, 2.5f}, {5, 0.5f}, {5.5f, -1}, {3.5f, -1}, {2, -2}};
+/// The same, going on to wrap C, then D, ending on the centre side of all three.
+inline const std::vector<engine::Vec2>& ArcWrapBThenCThenD() {
+  static const std::vector<engine::Vec2> p = [] {
+    std::vector<engine::Vec2> v = ArcWrapB();
+    v.insert(v.end(), {{5, 2.5f}, {5, 0.5f}, {5.5f, -1}, {3.5f, -1}, {2, -2}});
+    return v;
+  }();
   return p;
 }
 

@@ -32,9 +32,7 @@ TEST(Release, TheEndDriftsBackAndUnwrapsOnlyASmallCircle) {
 TEST(Release, KeyDReelsTheWholeRopeBack) {
   LevelSession s(Arc());
   s.RunFrames(kSettle);
-  std::vector<engine::Vec2> path = ArcWrapB();
-  path.insert(path.end(), ArcWrapCThenD().begin(), ArcWrapCThenD().end());
-  DragRopeAndHold(s, path);
+  DragRopeAndHold(s, ArcWrapBThenCThenD());
   ASSERT_EQ(s.State().current, "D");
   s.Key("D", true);
   s.RunFrame();

@@ -61,9 +61,7 @@ TEST(Wrapping, PullingBackAcrossTheArrivingTangentDetaches) {
 TEST(Wrapping, OneStrokeUnwrapsThreeCircles) {
   LevelSession s(Arc());
   s.RunFrames(kSettle);
-  std::vector<engine::Vec2> path = ArcWrapB();
-  path.insert(path.end(), ArcWrapCThenD().begin(), ArcWrapCThenD().end());
-  DragRopeAndHold(s, path);
+  DragRopeAndHold(s, ArcWrapBThenCThenD());
   ASSERT_EQ(s.State().current, "D");
   ASSERT_EQ(s.State().attachCount, 3);
   Log::Clear();

@@ -87,10 +87,8 @@ TEST(RopeCord, DrawsEveryPieceAndArcAsOneLineFromTheFirstFrameOfAnAttach) {
   Vec2 at = RopeEndOf(s);
   s.Touch(LevelSession::Phase::Down, at);
   s.RunFrame();
-  std::vector<Vec2> path = ArcWrapB();
-  path.insert(path.end(), ArcWrapCThenD().begin(), ArcWrapCThenD().end());
   int attaches = 0;
-  for (Vec2 to : path) {
+  for (Vec2 to : ArcWrapBThenCThenD()) {
     int n = std::max(1, static_cast<int>(std::ceil((to - at).Length() / 0.1f)));
     for (int k = 1; k <= n; ++k) {
       s.Touch(LevelSession::Phase::Move, at + (to - at) * (static_cast<float>(k) / n));
