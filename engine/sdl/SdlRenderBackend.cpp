@@ -133,7 +133,7 @@ bool SdlRenderBackend::EnsureFrameTarget() {
   }
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(renderer_, &info) != 0 || !(info.flags & SDL_RENDERER_TARGETTEXTURE)) return false;
-  frame_ = SDL_CreateTexture(renderer_, software_ ? kSoftwareFormat : static_cast<Uint32>(SDL_PIXELFORMAT_RGBA32), SDL_TEXTUREACCESS_TARGET, w, h);
+  frame_ = SDL_CreateTexture(renderer_, TargetFormat(), SDL_TEXTUREACCESS_TARGET, w, h);
   if (frame_) SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);  // copied over the back buffer as is
   return frame_ != nullptr;
 }
