@@ -133,10 +133,9 @@ BENCHMARK(BM_WholeFrameWhileWrapping)->Unit(benchmark::kMicrosecond);
 /// Walls framing the square [x0, x1] x [y0, y1]: nothing inside can be reached.
 std::vector<WallData> Frame(float x0, float y0, float x1, float y1) {
   const float t = 0.15f;
-  auto side = [](float left, float bottom, float right, float top) {
-    return fixture::Box("Wall", left, bottom, right, top);
-  };
-  return {side(x0, y1 - t, x1, y1), side(x0, y0, x1, y0 + t), side(x0, y0, x0 + t, y1), side(x1 - t, y0, x1, y1)};
+  using fixture::Box;
+  return {Box("Wall", x0, y1 - t, x1, y1), Box("Wall", x0, y0, x1, y0 + t), Box("Wall", x0, y0, x0 + t, y1),
+          Box("Wall", x1 - t, y0, x1, y1)};
 }
 
 /// Two columns of `rows` pegs 2 apart, 1.5 between rows, the first at the top left;
