@@ -9,23 +9,19 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 
 #include "app/LevelCheck.h"
 #include "flow/LevelFile.h"
+#include "TestFiles.h"
 
 namespace {
 
 using Json = nlohmann::json;
 
 Json Fixture() {
-  std::ifstream in(std::string(KAVELI_SOURCE_DIR) + "/tests/fixtures/search_solutions.json");
-  std::stringstream text;
-  text << in.rdbuf();
-  return Json::parse(text.str(), nullptr, false);
+  return Json::parse(Slurp(std::string(KAVELI_SOURCE_DIR) + "/tests/fixtures/search_solutions.json"), nullptr, false);
 }
 
 TEST(SearchSolutions, EveryRecordedBoardGivesTheSameFirstSolutionAfterTheSameNodes) {

@@ -7,8 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "flow/GamePrefs.h"
@@ -25,10 +23,7 @@ struct Out {
 Out Kaveli(const std::string& args) {
   std::string file = UniqueTempPath("settings_out.txt");
   int raw = std::system((std::string(KAVELI_BINARY) + " " + args + " >" + Quote(file) + " 2>&1").c_str());
-  std::ifstream in(file);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ss.str()};
+  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(file)};
 }
 
 TEST(SettingsCommand, PrintsTheDefaultsForANewFolderWithoutMakingASave) {

@@ -9,11 +9,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "engine/Log.h"
+#include "TestFiles.h"
 
 #ifdef __linux__
 #include <signal.h>
@@ -29,10 +29,6 @@ using engine::Log;
 using engine::LogLevel;
 using engine::LogLine;
 
-std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 void WriteBytes(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
@@ -51,7 +47,7 @@ void Overwrite(const std::string& path, size_t offset, const std::string& bytes)
 
 // A big-endian field of the database header (the file is checkpointed at close).
 unsigned HeaderField(const std::string& path, size_t offset, size_t size) {
-  std::string bytes = ReadBytes(path);
+  std::string bytes = Slurp(path);
   unsigned value = 0;
   for (size_t i = 0; i < size && offset + i < bytes.size(); ++i)
     value = (value << 8) | static_cast<unsigned char>(bytes[offset + i]);
@@ -355,7 +351,7 @@ TEST_F(KeyValueStoreTest, DamagedFileIsMovedAsideAndTheStoreStartsOnDefaults) {
     SCOPED_TRACE(damage.name);
     MakeSavedFile();
     damage.apply(db_);
-    const std::string damagedBytes = ReadBytes(db_);
+    const std::string damagedBytes = Slurp(db_);
     WriteBytes(db_ + "-wal", "stray journal");
     Log::Clear();
 
@@ -366,8 +362,8 @@ TEST_F(KeyValueStoreTest, DamagedFileIsMovedAsideAndTheStoreStartsOnDefaults) {
     std::sort(aside.begin(), aside.end());
     ASSERT_GE(aside.size(), 2u);
     const std::string& movedFile = aside[0];
-    EXPECT_TRUE(ReadBytes(movedFile) == damagedBytes);  // kept exactly as found
-    EXPECT_TRUE(ReadBytes(movedFile + "-wal") == "stray journal");
+    EXPECT_TRUE(Slurp(movedFile) == damagedBytes);  // kept exactly as found
+    EXPECT_TRUE(Slurp(movedFile + "-wal") == "stray journal");
     const LogLine* warning = FindLog(LogLevel::Warning, "was damaged");
     ASSERT_NE(warning, nullptr);
     EXPECT_NE(warning->text.find("moved it aside to " + movedFile), std::string::npos) << warning->text;
@@ -515,7 +511,7 @@ TEST_F(KeyValueStoreTest, NoValuesBesideABackupRestoresTheBackup) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     MakeSavedFileWithBackup();
-    const std::string backupBytes = ReadBytes(db_ + ".backup");
+    const std::string backupBytes = Slurp(db_ + ".backup");
     c.apply(db_);
     Log::Clear();
 
@@ -525,7 +521,7 @@ TEST_F(KeyValueStoreTest, NoValuesBesideABackupRestoresTheBackup) {
     const LogLine* warning = FindLog(LogLevel::Warning, "restored the last backup");
     ASSERT_NE(warning, nullptr);
     EXPECT_EQ(FilesStartingWith("save.db.damaged-").empty(), !c.movedAside) << warning->text;
-    EXPECT_TRUE(ReadBytes(db_ + ".backup") == backupBytes);
+    EXPECT_TRUE(Slurp(db_ + ".backup") == backupBytes);
     store.SetInt("Levels_Completed", 1);  // the restored store saves again
     ASSERT_TRUE(store.Flush());
     store.Close();
@@ -576,7 +572,7 @@ TEST_F(KeyValueStoreTest, AStoreThatCannotBeWrittenIsNotOpenedAndLeftAlone) {
     MakeSavedFileWithBackup();
     c.apply(folder, db_);
     GiveToUser(folder);
-    const std::string before = ReadBytes(db_);
+    const std::string before = Slurp(db_);
     const std::string db = db_;
     int code = RunAsUser([&] {
       Log::SetEcho(false);
@@ -589,7 +585,7 @@ TEST_F(KeyValueStoreTest, AStoreThatCannotBeWrittenIsNotOpenedAndLeftAlone) {
     });
     EXPECT_EQ(code, 0);
     chmod(folder.c_str(), 0755);
-    EXPECT_TRUE(ReadBytes(db_) == before);
+    EXPECT_TRUE(Slurp(db_) == before);
     for (const auto& entry : fs::directory_iterator(folder))
       EXPECT_EQ(entry.path().filename().string().find("damaged"), std::string::npos) << entry.path();
   }
