@@ -24,6 +24,20 @@ SDL_Surface* NewRgbaSurface(int w, int h) { return SDL_CreateRGBSurfaceWithForma
 // image, its render targets and every texture it draws use that layout.
 constexpr Uint32 kSoftwareFormat = SDL_PIXELFORMAT_ARGB8888;
 
+// Frees the baked copies `drop` picks, once nothing queued can still point at one.
+template <class Bakes, class Pick>
+void ForgetBakes(SDL_Renderer* renderer, Bakes& baked, Pick drop) {
+  SDL_RenderFlush(renderer);
+  for (auto it = baked.begin(); it != baked.end();) {
+    if (drop(*it)) {
+      SDL_DestroyTexture(it->second.texture);
+      it = baked.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
 }  // namespace
 
 std::unique_ptr<RenderBackend> CreateWindowBackend(int width, int height, const std::string& title) {
@@ -141,15 +155,7 @@ bool SdlRenderBackend::EnsureFrameTarget() {
 void SdlRenderBackend::ForgetUnusedBakes() {
   // Sizes and colours of a running animation are seen once; let them go soon.
   constexpr long long kKeepFrames = 120;
-  SDL_RenderFlush(renderer_);  // nothing queued may still point at a texture freed here
-  for (auto it = baked_.begin(); it != baked_.end();) {
-    if (frameNumber_ - it->second.lastUsed > kKeepFrames) {
-      SDL_DestroyTexture(it->second.texture);
-      it = baked_.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  ForgetBakes(renderer_, baked_, [&](const auto& b) { return frameNumber_ - b.second.lastUsed > kKeepFrames; });
 }
 
 void SdlRenderBackend::BeginFrame(Color clear) {
@@ -538,15 +544,7 @@ void SdlRenderBackend::ReleaseTexture(TextureId tex) {
   void* h = table_.Release(tex);
   if (!h) return;
   // Its number may be given to another texture: copies made from it go too.
-  SDL_RenderFlush(renderer_);
-  for (auto it = baked_.begin(); it != baked_.end();) {
-    if (it->first.tex == tex) {
-      SDL_DestroyTexture(it->second.texture);
-      it = baked_.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  ForgetBakes(renderer_, baked_, [tex](const auto& b) { return b.first.tex == tex; });
   SDL_DestroyTexture(static_cast<SDL_Texture*>(h));
 }
 
