@@ -5,6 +5,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
 #include "ui/InterfaceStyle.h"
+#include "ui/WidgetBuilder.h"
 
 using namespace InterfaceStyle;
 
@@ -22,37 +23,17 @@ PauseOverlay* BuildPauseOverlay(engine::Engine& e, engine::Scene& scene) {
   root->AddComponent<engine::RectTransform>();
   auto* overlay = root->AddComponent<PauseOverlay>();
 
-  engine::SceneObject* screen = e.CreateObject("PauseScreen", &scene);
-  screen->SetParent(root, false);
-  screen->AddComponent<engine::RectTransform>()->Stretch();
-  auto* dim = screen->AddComponent<engine::UIImage>();
-  dim->color = {0.03f, 0.04f, 0.08f, 0.8f};
-  auto node = [&](const char* name, engine::SceneObject* parent, float y, engine::Vec2 size) {
-    engine::SceneObject* o = e.CreateObject(name, &scene);
-    o->SetParent(parent, false);
-    o->AddComponent<engine::RectTransform>()->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, y}, size);
-    return o;
-  };
-  auto image = [](engine::SceneObject* o, engine::Color c, engine::Sprite sprite) {
-    auto* img = o->AddComponent<engine::UIImage>();
-    img->color = c;
-    img->sprite = sprite;
-    img->raycastTarget = false;  // the whole screen takes the tap that resumes
-  };
+  WidgetBuilder b(e, scene);
+  engine::SceneObject* screen = b.Fill("PauseScreen", root);
+  b.Image(screen, {0.03f, 0.04f, 0.08f, 0.8f}, {}, true);  // the whole screen takes the tap that resumes
   auto text = [&](const char* name, engine::SceneObject* parent, const char* words, float y, float size,
-                  engine::Color c) {
-    auto* t = node(name, parent, y, {560, size * 1.4f})->AddComponent<engine::UIText>();
-    t->text = words;
-    t->fontPath = FontPath();
-    t->fontSize = size;
-    t->color = c;
-  };
+                  engine::Color c) { b.Label(name, parent, {0, y}, {560, size * 1.4f}, words, size, c); };
   // A card in the middle, so the words never sit on whatever the screen shows.
-  engine::SceneObject* card = node("PauseCard", screen, 0, {620, 560});
-  image(card, kPanel, Rounded(0.12f));
-  engine::SceneObject* disc = node("PauseIcon", card, 120, {170, 170});
-  image(disc, kCoral, Disc());
-  image(node("PlayMark", disc, 0, {84, 84}), kNavy, engine::Sprite::Image(Icon("play")));
+  engine::SceneObject* card = b.Box("PauseCard", screen, {0, 0}, {620, 560});
+  b.Image(card, kPanel, Rounded(0.12f));
+  engine::SceneObject* disc = b.Box("PauseIcon", card, {0, 120}, {170, 170});
+  b.Image(disc, kCoral, Disc());
+  b.Image(b.Box("PlayMark", disc, {0, 0}, {84, 84}), kNavy, engine::Sprite::Image(Icon("play")));
   text("PauseText", card, "PAUSED", -60, kLevelText, kCream);
   text("PauseHint", card, "Tap to play", -160, kSmallText + 4, kCream.WithAlpha(0.7f));
   screen->SetActive(false);
