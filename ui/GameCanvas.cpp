@@ -49,6 +49,7 @@ void GameCanvas::OnCreate() {
     if (auto* o = panel->FindChild("LevelText")) _levelText = o->GetComponent<engine::UIText>();
   }
   _levelTransitionWhite = GetEngine().Find(kFadeImageName);
+  _animator = GetComponent<engine::Animator>();
   RefreshLevelText();
   engine::Ref<GameCanvas> self(this);
   if (_backButton) _backButton->onClick.Add([self] {
@@ -58,7 +59,7 @@ void GameCanvas::OnCreate() {
       if (self) self->ResetLevel();
     });
   // Once slid out, the panel goes: nothing of it is left to touch.
-  if (auto* a = GetComponent<engine::Animator>())
+  if (engine::Animator* a = _animator.get())
     a->ClipEvent.Add([self](const std::string& name) {
       if (self && name == "Hidden" && self->_panel) self->_panel->SetActive(false);
     });
@@ -72,7 +73,7 @@ void GameCanvas::OnDestroy() {
 void GameCanvas::OnUpdate() {
   // The caption sits in the bottom row, which a finger held on the board fades back.
   UISceneManager* ui = UISceneManager::Instance.get();
-  if (auto* a = GetComponent<engine::Animator>()) a->SetBool("Faded", ui && ui->IsUiTransparent());
+  if (engine::Animator* a = _animator.get()) a->SetBool("Faded", ui && ui->IsUiTransparent());
   if (_enterPending && B::CurrentLevelIndex() >= 1) {
     _enterPending = false;
     UIEnter();
@@ -90,12 +91,12 @@ void GameCanvas::RefreshLevelText() {
 void GameCanvas::UIEnter() {
   _leaving = false;
   if (_panel) _panel->SetActive(true);
-  if (auto* a = GetComponent<engine::Animator>()) a->SetTrigger("MenuEnter");
+  if (engine::Animator* a = _animator.get()) a->SetTrigger("MenuEnter");
   RefreshLevelText();
 }
 
 void GameCanvas::UIExit() {
-  if (auto* a = GetComponent<engine::Animator>()) a->SetTrigger("MenuExit");
+  if (engine::Animator* a = _animator.get()) a->SetTrigger("MenuExit");
 }
 
 void GameCanvas::ResetLevel() {

@@ -12,6 +12,7 @@
 #include "engine/Routine.h"
 
 namespace engine {
+class Animator;
 class SceneObject;
 class UIButton;
 class UIText;
@@ -62,6 +63,8 @@ class GameCanvas : public engine::Component {
   engine::Ref<engine::UIButton> _backButton, _hintButton;
   engine::Ref<engine::UIText> _levelText;
   engine::Ref<engine::SceneObject> _levelTransitionWhite;
+  /// Its own animator, found once: the per-frame "Faded" flag goes to it.
+  engine::Ref<engine::Animator> _animator;
   bool _enterPending = false;
   bool _leaving = false;
 };
