@@ -48,19 +48,23 @@ SceneObject* Pill(WidgetBuilder& b, const std::string& name, SceneObject* parent
 /// One dot per page under the level select; the focused page's dot is long and bright.
 class PageDots : public engine::Component {
  public:
-  std::vector<engine::Ref<SceneObject>> Dots;
+  /// A dot's rectangle and image, found once when it is made.
+  struct Dot {
+    engine::Ref<engine::RectTransform> rect;
+    engine::Ref<engine::UIImage> image;
+  };
+  std::vector<Dot> Dots;
   void OnUpdate() override {
     auto* select = LevelSelectController::Instance.get();
     int focused = select ? select->FocusedPage() : 0;
     for (size_t i = 0; i < Dots.size(); ++i) {
-      SceneObject* dot = Dots[i].get();
-      if (!dot) continue;
+      engine::RectTransform* r = Dots[i].rect.get();
+      engine::UIImage* img = Dots[i].image.get();
+      if (!r || !img) continue;
       bool on = static_cast<int>(i) == focused;
-      auto* r = dot->GetComponent<engine::RectTransform>();
       // Eased towards its state, so the long dot slides along with the page.
       float target = on ? kDotLong : kDot;
       r->sizeDelta.x += (target - r->sizeDelta.x) * std::min(1.0f, 15 * engine::Time::DeltaTime());
-      auto* img = dot->GetComponent<engine::UIImage>();
       img->color = on ? kCream : kCream.WithAlpha(0.3f);
     }
   }
@@ -140,8 +144,8 @@ void BuildLevelPanel(WidgetBuilder& b, SceneObject* root, MainMenuController* me
   for (int p = 0; p < pages && pages > 1; ++p) {
     float x = (static_cast<float>(p) - static_cast<float>(pages - 1) / 2) * pitch;
     SceneObject* dot = b.Box("PageDot", dots, {x, 0}, {PageDots::kDot, PageDots::kDot});
-    b.Image(dot, kCream.WithAlpha(0.3f), Rounded(0.5f));
-    dotsLook->Dots.emplace_back(dot);
+    engine::UIImage* look = b.Image(dot, kCream.WithAlpha(0.3f), Rounded(0.5f));
+    dotsLook->Dots.push_back({dot->GetComponent<engine::RectTransform>(), look});
   }
   SceneObject* hint = b.Node("SwipeHint", panel, {0.5f, 0}, {0.5f, 0.5f}, {0, 135}, {900, 44});
   b.Text(hint, "Swipe for more levels", kSmallText, kCream.WithAlpha(0.45f));
