@@ -54,9 +54,7 @@ using engine::Scene;
 using engine::SceneObject;
 
 constexpr float kAuthoredHalfHeight = 5;
-const engine::Color kBackdrop{0.09f, 0.10f, 0.16f, 1};
-
-std::string FontPath() { return AssetsDir() + "/fonts/DejaVuSans-Bold.ttf"; }
+using InterfaceStyle::FontPath;
 
 SceneObject* Child(Engine& e, Scene& scene, SceneObject* parent, const std::string& name) {
   SceneObject* o = e.CreateObject(name, &scene);
@@ -69,7 +67,7 @@ engine::Camera* AddCamera(Engine& e, Scene& scene, const std::string& name, int 
   obj->SetPosition({0, 0, -10});
   auto* cam = obj->AddComponent<engine::Camera>();
   cam->orthographicSize = kAuthoredHalfHeight;
-  cam->background = kBackdrop;
+  cam->background = LevelBackgroundColour();
   cam->depth = depth;
   obj->AddComponent<CameraScaler>();
   return cam;
@@ -81,7 +79,7 @@ void BuildBaseScene(Engine& e, Scene& scene, const std::vector<LevelHint>& level
   camObj->SetPosition({0, 0, -10});
   auto* cam = camObj->AddComponent<engine::Camera>();
   cam->orthographicSize = kAuthoredHalfHeight;
-  cam->background = kBackdrop;
+  cam->background = LevelBackgroundColour();
   cam->bloom = true;
   camObj->AddComponent<CameraScaler>();
   camObj->AddComponent<IntroCamera>();
