@@ -27,11 +27,6 @@ constexpr float kMinPegPixels = 40;
 float Cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
 float Dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
 
-std::string BaseName(const std::string& path) {
-  size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 std::string Format(const char* fmt, double a = 0, double b = 0, double c = 0) {
   char buf[256];
   std::snprintf(buf, sizeof buf, fmt, a, b, c);
@@ -212,6 +207,11 @@ void CheckHints(const LevelData& level, const std::string& name, std::vector<std
 }
 
 }  // namespace
+
+std::string BaseName(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
 
 SearchResult SearchLevel(const LevelData& level, long long nodeBudget) {
   SearchResult result;

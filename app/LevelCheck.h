@@ -48,6 +48,9 @@ struct SearchResult {
 };
 SearchResult SearchLevel(const LevelData& level, long long nodeBudget = kLevelSearchNodeBudget);
 
+/// The file name of a path, without its folders: what the reports name a level by.
+std::string BaseName(const std::string& path);
+
 /// Checks one level file.
 LevelReport CheckLevelFile(const std::string& path, const LevelCheckOptions& options = {});
 /// Checks a level already loaded; fileName names it in the messages.

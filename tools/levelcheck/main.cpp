@@ -51,7 +51,7 @@ std::vector<std::string> LevelFilesIn(const std::string& folder) {
 
 /// The number a level file carries (level_012.json: 12), else its place in the list.
 int LevelNumber(const std::string& file, size_t index) {
-  std::string base = file.substr(file.find_last_of('/') == std::string::npos ? 0 : file.find_last_of('/') + 1);
+  std::string base = BaseName(file);
   if (base.size() == 14 && base.rfind("level_", 0) == 0 && base.substr(9) == ".json" &&
       base.find_first_not_of("0123456789", 6) == 9)
     return std::atoi(base.substr(6, 3).c_str());
@@ -100,7 +100,7 @@ int PrintSolutions(const std::vector<std::string>& files, long long budget) {
                        {"clockwise", static_cast<bool>(r.figures.clockwise[k])},
                        {"piece", Json::array({point(r.figures.pieces[k][0]), point(r.figures.pieces[k][1])})}});
     Json entry;
-    entry["file"] = f.substr(f.find_last_of('/') == std::string::npos ? 0 : f.find_last_of('/') + 1);
+    entry["file"] = BaseName(f);
     entry["won"] = r.won;
     entry["nodes"] = r.figures.nodes;
     entry["chain"] = chain;
@@ -176,7 +176,7 @@ int main(int argc, char** argv) {
   int failed = 0;
   for (const std::string& f : files) {
     LevelReport r = CheckLevelFile(f, options);
-    std::string base = f.substr(f.find_last_of('/') == std::string::npos ? 0 : f.find_last_of('/') + 1);
+    std::string base = BaseName(f);
     if (table)
       std::printf("| %s | %zu | %lld | %.1f | %.1f |\n", base.c_str(), r.pegs, r.nodes, r.wraps, r.length);
     else
