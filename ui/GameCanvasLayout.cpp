@@ -49,7 +49,7 @@ void RegisterGameCanvasTemplate(engine::Engine& e) {
       SceneObject* button = b.Node(c.name, panel, c.anchor, {0.5f, 0.5f}, {c.x, kRowY}, {kCornerButton, kCornerButton});
       engine::UIImage* disc = b.Image(button, kPanelSolid, Disc(), true);
       button->AddComponent<engine::UIButton>()->targetGraphic = disc;
-      b.Image(b.Box("Icon", button, {0, 0}, {kCornerIcon, kCornerIcon}), kCream, engine::Sprite::Image(Icon(c.icon)));
+      b.Icon(button, c.icon, kCornerIcon, kCream);
       // A word under each: two round buttons by the level arrows need telling apart.
       SceneObject* label = b.Node("Label", button, {0.5f, 0}, {0.5f, 0.5f}, {0, -kLabelGap}, {240, kLabelSize + 8});
       b.Text(label, c.label, kLabelSize, kCream.WithAlpha(0.7f));

@@ -17,21 +17,13 @@ using namespace InterfaceStyle;
 
 namespace {
 
-/// An icon centred in its parent.
-SceneObject* Icon(WidgetBuilder& b, SceneObject* parent, const std::string& icon, float size, engine::Color c,
-                  const std::string& name = "Icon") {
-  SceneObject* o = b.Box(name, parent, {0, 0}, {size, size});
-  b.Image(o, c, engine::Sprite::Image(InterfaceStyle::Icon(icon)));
-  return o;
-}
-
 /// A round button centred at `pos` from `anchor`: a disc, an icon, and its touch area on top.
 SceneObject* RoundButton(WidgetBuilder& b, const std::string& visualName, const std::string& areaName,
                          SceneObject* parent, Vec2 anchor, Vec2 pos, float size, engine::Color disc,
                          const std::string& icon, engine::Color iconColor, SceneObject** area) {
   SceneObject* v = b.Node(visualName, parent, anchor, {0.5f, 0.5f}, pos, {size, size});
   auto* look = b.Image(v, disc, Disc());
-  Icon(b, v, icon, size * kIconFraction, iconColor);
+  b.Icon(v, icon, size * kIconFraction, iconColor);
   *area = b.TouchArea(areaName, v, look)->Owner();
   return v;
 }
@@ -69,7 +61,7 @@ void BuildInterface(engine::Engine& e, engine::Scene& scene, UISceneManager& ui)
     bool left = i == 0;
     Vec2 side{left ? 0.0f : 1.0f, 0.5f};
     SceneObject* a = b.Node(left ? "LeftArrow" : "RightArrow", selector, side, side, {0, 0}, {kTouch, kTouch});
-    Icon(b, a, left ? "arrow_left" : "arrow_right", 84, kCream);
+    b.Icon(a, left ? "arrow_left" : "arrow_right", 84, kCream);
     b.Image(a, {1, 1, 1, 0}, {}, true);
     a->AddComponent<engine::UIButton>()->targetGraphic = a->Children().front()->GetComponent<engine::UIImage>();
     arrows[i] = a;
@@ -110,18 +102,16 @@ void BuildInterface(engine::Engine& e, engine::Scene& scene, UISceneManager& ui)
       b.Image(icon, kCream, Rounded(0.25f));
       SceneObject* ad = b.Box("Letters", icon, {0, 0}, {96, 60});
       b.Text(ad, "AD", 46, kNavy);
-      SceneObject* edge = b.Box("SlashEdge", icon, {0, 0}, {120, 120});
-      b.Image(edge, kPanelSolid, engine::Sprite::Image(InterfaceStyle::Icon("slash_outline")));
-      Icon(b, edge, "slash", 120, kCoral, "Slash");
+      SceneObject* edge = b.Icon(icon, "slash_outline", 120, kPanelSolid, "SlashEdge");
+      b.Icon(edge, "slash", 120, kCoral, "Slash");
     } else {
-      icon = Icon(b, item, i == 0 ? "leaderboard" : i == 1 ? "speaker" : "settings", 92, kCream);
+      icon = b.Icon(item, i == 0 ? "leaderboard" : i == 1 ? "speaker" : "settings", 92, kCream);
       icon->GetComponent<engine::RectTransform>()->anchoredPosition = {0, 26};
     }
     if (i == 1) {
       // The muted mark: the first child of the icon, shown while the sound is off.
-      SceneObject* muted = b.Box("Muted", icon, {0, 0}, {110, 110});
-      b.Image(muted, kPanelSolid, engine::Sprite::Image(InterfaceStyle::Icon("slash_outline")));
-      Icon(b, muted, "slash", 110, kCoral, "Slash");
+      SceneObject* muted = b.Icon(icon, "slash_outline", 110, kPanelSolid, "Muted");
+      b.Icon(muted, "slash", 110, kCoral, "Slash");
       muted->SetActive(false);
     }
     button->targetGraphic = icon->GetComponent<engine::UIImage>();
@@ -155,9 +145,9 @@ void BuildInterface(engine::Engine& e, engine::Scene& scene, UISceneManager& ui)
   SceneObject* home = b.Node("HomeButton", bottom, {0, 0.5f}, {0, 0.5f}, {kEdge, 0}, {kButton, kButton});
   auto* homeLook = b.Image(home, kPanelSolid, Disc());
   SceneObject* openArea = b.TouchArea("Home", home, homeLook)->Owner();
-  Icon(b, openArea, "home", kButton * kIconFraction, kCream);
+  b.Icon(openArea, "home", kButton * kIconFraction, kCream);
   SceneObject* closeArea = b.TouchArea("Home", home, homeLook)->Owner();
-  Icon(b, closeArea, "close", kButton * kIconFraction, kCream);
+  b.Icon(closeArea, "close", kButton * kIconFraction, kCream);
   closeArea->SetActive(false);
   b.Animate(bottom, "bottom_bar");
   ui.BottomUIPanelGameObject = bottom;

@@ -124,8 +124,7 @@ void BuildLevelPanel(WidgetBuilder& b, SceneObject* root, MainMenuController* me
                            {kButton, kButton});
   auto* look = b.Image(back, kPanelSolid, Disc(), true);
   back->AddComponent<engine::UIButton>()->targetGraphic = look;
-  SceneObject* icon = b.Box("Icon", back, {0, 0}, {kButton * kIconFraction, kButton * kIconFraction});
-  b.Image(icon, kCream, engine::Sprite::Image(Icon("arrow_left")));
+  b.Icon(back, "arrow_left", kButton * kIconFraction, kCream);
   engine::Ref<MainMenuController> m(menu);
   back->GetComponent<engine::UIButton>()->onClick.Add([m] { if (m) m->ChangeMenuState(MenuState::MainMenu); });
   SceneObject* title = b.Node("Title", panel, {0.5f, 1}, {0.5f, 0.5f}, {0, -kEdge - kButton / 2 - 40}, {600, 90});

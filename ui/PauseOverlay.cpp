@@ -33,7 +33,7 @@ PauseOverlay* BuildPauseOverlay(engine::Engine& e, engine::Scene& scene) {
   b.Image(card, kPanel, Rounded(0.12f));
   engine::SceneObject* disc = b.Box("PauseIcon", card, {0, 120}, {170, 170});
   b.Image(disc, kCoral, Disc());
-  b.Image(b.Box("PlayMark", disc, {0, 0}, {84, 84}), kNavy, engine::Sprite::Image(Icon("play")));
+  b.Icon(disc, "play", 84, kNavy, "PlayMark");
   text("PauseText", card, "PAUSED", -60, kLevelText, kCream);
   text("PauseHint", card, "Tap to play", -160, kSmallText + 4, kCream.WithAlpha(0.7f));
   screen->SetActive(false);

@@ -67,6 +67,13 @@ engine::UIText* WidgetBuilder::Label(const std::string& name, SceneObject* paren
   return Text(Box(name, parent, pos, size), text, fontSize, c, align);
 }
 
+SceneObject* WidgetBuilder::Icon(SceneObject* parent, const std::string& icon, float size, engine::Color c,
+                                 const std::string& name) {
+  SceneObject* o = Box(name, parent, {0, 0}, {size, size});
+  Image(o, c, engine::Sprite::Image(InterfaceStyle::Icon(icon)));
+  return o;
+}
+
 engine::UIButton* WidgetBuilder::TouchArea(const std::string& name, SceneObject* parent, engine::UIGraphic* look) {
   SceneObject* o = Fill(name, parent);
   Image(o, {1, 1, 1, 0}, {}, true);

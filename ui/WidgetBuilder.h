@@ -39,6 +39,9 @@ class WidgetBuilder {
   engine::UIText* Label(const std::string& name, engine::SceneObject* parent, engine::Vec2 pos, engine::Vec2 size,
                         const std::string& text, float fontSize, engine::Color c,
                         engine::UIText::HAlign align = engine::UIText::HAlign::Center);
+  /// The interface icon `icon` in a `size` square centred in `parent`.
+  engine::SceneObject* Icon(engine::SceneObject* parent, const std::string& icon, float size, engine::Color c,
+                            const std::string& name = "Icon");
   /// An invisible area over the whole of `parent` that takes touches and shows the press on `look`.
   engine::UIButton* TouchArea(const std::string& name, engine::SceneObject* parent, engine::UIGraphic* look);
   /// The animator of `<assets>/ui/animators/<file>.json`.
