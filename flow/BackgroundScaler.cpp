@@ -16,9 +16,8 @@ float BackgroundScaler::ScalerVariable() {
   return ScalerVariable(e ? e->ScreenSize() : engine::Vec2{540, 960});
 }
 
-float BackgroundScaler::ZoomOut(const engine::Camera* camera) {
-  const CameraScaler* scaler = camera ? camera->GetComponent<CameraScaler>() : nullptr;
-  if (!scaler || !(scaler->OriginalScale > 0)) return 1;
+float BackgroundScaler::ZoomOut(const engine::Camera* camera, const CameraScaler* scaler) {
+  if (!camera || !scaler || !(scaler->OriginalScale > 0)) return 1;
   return std::max(1.0f, camera->orthographicSize / scaler->OriginalScale);
 }
 
@@ -34,7 +33,9 @@ void BackgroundScaler::OnCreate() {
 
 void BackgroundScaler::OnUpdate() {
   engine::Vec2 screen = GetEngine().ScreenSize();
-  float zoom = ZoomOut(_camera.get());
+  engine::Camera* camera = _camera.get();
+  if (camera && !_scaler) _scaler = camera->GetComponent<CameraScaler>();
+  float zoom = ZoomOut(camera, _scaler.get());
   if (screen == _fittedScreen && zoom == _zoom) return;
   float scaler = ScalerVariable(screen);
   Owner()->SetLocalScale(Owner()->LocalScale() * ((scaler * zoom) / (_fittedScaler * _zoom)));

@@ -9,6 +9,8 @@
 #include "engine/Math.h"
 #include "engine/Object.h"
 
+class CameraScaler;
+
 /// On the background sprite.
 class BackgroundScaler : public engine::Component {
  public:
@@ -18,14 +20,17 @@ class BackgroundScaler : public engine::Component {
   static float ScalerVariable();
   static float ScalerVariable(engine::Vec2 screenPx);
 
-  /// How far the camera is zoomed out from its fitted size (1 when not).
-  static float ZoomOut(const engine::Camera* camera);
+  /// How far the camera is zoomed out from its fitted size (1 when not), by
+  /// the fitted size its scaler keeps.
+  static float ZoomOut(const engine::Camera* camera, const CameraScaler* scaler);
 
   void OnCreate() override;
   void OnUpdate() override;
 
  private:
   engine::Ref<engine::Camera> _camera;
+  /// The camera's scaler, looked up once it is there rather than every frame.
+  engine::Ref<CameraScaler> _scaler;
   engine::Vec2 _fittedScreen;
   float _fittedScaler = 1;
   float _zoom = 1;
