@@ -9,13 +9,14 @@
 
 namespace {
 
-/// A level button of the level select: "Level" and its number, with the number
-/// on its child "LevelText" and its won mark on its child "WonMark".
-bool IsLevelButton(const engine::WidgetInfo& w) {
-  if (!w.object || w.name.size() <= 5 || w.name.compare(0, 5, "Level") != 0) return false;
+/// The number label of a level button of the level select, null for any other
+/// widget: a level button is "Level" and its number, with the number on its
+/// child "LevelText" and its won mark on its child "WonMark".
+engine::SceneObject* LevelButtonLabel(const engine::WidgetInfo& w) {
+  if (!w.object || w.name.size() <= 5 || w.name.compare(0, 5, "Level") != 0) return nullptr;
   for (size_t i = 5; i < w.name.size(); ++i)
-    if (w.name[i] < '0' || w.name[i] > '9') return false;
-  return w.object->FindChild("LevelText") != nullptr;
+    if (w.name[i] < '0' || w.name[i] > '9') return nullptr;
+  return w.object->FindChild("LevelText");
 }
 
 }  // namespace
@@ -27,14 +28,14 @@ void AddInterfaceState(const engine::Engine& engine, nlohmann::ordered_json& doc
     Json item;
     item["name"] = w.name;
     item["text"] = w.hasText ? Json(w.text) : Json(nullptr);
-    bool levelButton = IsLevelButton(w);
-    if (levelButton)
-      if (auto* label = w.object->FindChild("LevelText")->GetComponent<engine::UIText>()) item["text"] = label->text;
+    engine::SceneObject* levelLabel = LevelButtonLabel(w);
+    if (levelLabel)
+      if (auto* label = levelLabel->GetComponent<engine::UIText>()) item["text"] = label->text;
     item["rect"] = Json::array({ShortestDecimal(w.rect.x), ShortestDecimal(w.rect.y), ShortestDecimal(w.rect.w),
                                 ShortestDecimal(w.rect.h)});
     item["alpha"] = ShortestDecimal(w.alpha);
     item["touchable"] = w.touchable;
-    if (levelButton) {
+    if (levelLabel) {
       engine::SceneObject* mark = w.object->FindChild("WonMark");
       item["won"] = mark && mark->ActiveSelf();
     }
