@@ -79,7 +79,7 @@ SettingsPanel* SettingsPanel::Build(engine::Engine& e, engine::Scene& scene) {
                                      {kTrackWidth + 64, kTouch});
     engine::UIButton* area = m.TouchArea(r.name, areaHolder, knobImage);
     area->pressedTint = {0.85f, 0.85f, 0.85f, 1};
-    s.area = area->Owner();
+    s.button = area;
     panel->sliders.push_back(s);
   }
 
@@ -156,8 +156,7 @@ void SettingsPanel::Toggle(int which) {
 void SettingsPanel::OnUpdate() {
   if (!root || !root->ActiveSelf()) return;
   for (Slider& s : sliders) {
-    auto* button = s.area->GetComponent<engine::UIButton>();
-    bool held = button && button->IsPressed() && engine::Input::TouchCount() > 0;
+    bool held = s.button && s.button->IsPressed() && engine::Input::TouchCount() > 0;
     if (held) {
       engine::Rect r = s.track->ScreenRect();
       float x = engine::Input::GetTouch(0).position.x;

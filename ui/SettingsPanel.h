@@ -43,7 +43,8 @@ class SettingsPanel : public engine::Component {
   void Refresh();
 
   struct Slider {
-    engine::SceneObject* area = nullptr;
+    /// The touch area over the row: held, it drags the slider.
+    engine::UIButton* button = nullptr;
     engine::RectTransform* track = nullptr;
     engine::RectTransform* fill = nullptr;
     engine::RectTransform* knob = nullptr;
