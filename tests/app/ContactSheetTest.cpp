@@ -9,6 +9,7 @@
 
 #include "app/ContactSheet.h"
 #include "engine/RenderBackend.h"
+#include "LevelFixture.h"
 #include "TempPath.h"
 
 namespace {
@@ -17,7 +18,7 @@ SheetLevel Tiny(int number, float y) {
   SheetLevel s;
   s.number = number;
   s.level.name = "Tiny " + std::to_string(number);
-  s.level.circles = {CircleData{"A", 0, y, 0.8f, true}, CircleData{"B", 0, -y, 0.8f}};
+  s.level.circles = {fixture::Peg("A", 0, y, 0.8f, true), fixture::Peg("B", 0, -y, 0.8f)};
   return s;
 }
 

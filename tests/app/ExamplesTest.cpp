@@ -145,7 +145,9 @@ TEST(Examples, DocumentedHeadlessLinesRun) {
       SCOPED_TRACE(std::string(doc) + ": " + line);
       RunResult r = RunDocumented(line, "line" + std::to_string(ran++));
       ASSERT_EQ(r.status, 0) << r.err;
-      if (!r.screenshot.empty()) EXPECT_TRUE(fs::exists(r.screenshot));
+      if (!r.screenshot.empty()) {
+        EXPECT_TRUE(fs::exists(r.screenshot));
+      }
       if (r.state.is_null()) continue;
       if (line.find("menu_pick.json") != std::string::npos) {
         // The first button of the page shown after one swipe: level 1, or 13 with more than 12 levels.

@@ -367,7 +367,9 @@ TEST(Runner, LevelByNumberSaysWhatShipsAndMovesOnAfterAWin) {
     EXPECT_EQ(s["won"], false) << level;
     ASSERT_EQ(s["circles"].size(), nextLevel["circles"].size()) << level;
     for (const auto& c : nextLevel["circles"])
-      if (c.value("first", false)) EXPECT_EQ(s["first"], c["name"]) << level;
+      if (c.value("first", false)) {
+        EXPECT_EQ(s["first"], c["name"]) << level;
+      }
   }
 }
 

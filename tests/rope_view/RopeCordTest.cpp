@@ -50,7 +50,9 @@ TEST(RopeCordArc, RunsTheRopesWayRoundTheCircle) {
     }
     EXPECT_NEAR(turned * 57.29578f, c.sweepDeg, 0.5f);
     EXPECT_LT(nearest, 0.2f);
-    if (c.sweepDeg > 0) EXPECT_NEAR((pts.back().xy() - c.to).Length(), 0, 1e-3f);
+    if (c.sweepDeg > 0) {
+      EXPECT_NEAR((pts.back().xy() - c.to).Length(), 0, 1e-3f);
+    }
   }
   std::vector<Vec3> none;
   RopeCord::AppendArc({0, 0}, 0, true, {0, 0}, {0, 0}, none);

@@ -199,7 +199,9 @@ TEST(GameCanvas, TheUnwrapButtonTakesTheRopeBackToTheFirstPeg) {
   s.RunSeconds(1.5f);
   EXPECT_EQ(p->CurrentCircle, p->FirstCircle()) << "unwrapped to the first peg";
   for (auto* c : p->AllCircles)
-    if (c != p->FirstCircle()) EXPECT_FALSE(c->IsUsed) << c->Owner()->Name();
+    if (c != p->FirstCircle()) {
+      EXPECT_FALSE(c->IsUsed) << c->Owner()->Name();
+    }
   EXPECT_EQ(HintManager::HintsUsedThisLevel, 0) << "this button gives no hint";
   s.TouchScreen(GameSession::Phase::Up, s.WorldToScreen(at));
   s.RunFrames(2);
