@@ -30,6 +30,8 @@ void HintManager::LevelFinished() {
 void HintManager::GiveHint() {
   using B = BaseSceneController;
   if (HintCount() <= 0) return;
+  // With every line of the level on show a press has nothing to give: no bell, no count, no report.
+  if (LevelHintLoader::Instance && LevelHintLoader::Instance->AllShown()) return;
   // Logged straight to the analytics logger, and only once it is known to work.
   PlatformServiceManager::LogEventDirect("Hint_Usage", {{"Level", static_cast<long long>(B::CurrentLevelIndex())}});
   WriteHintCount(HintCount() - 1);

@@ -55,6 +55,7 @@ std::vector<engine::Vec3> LevelHintLoader::LinePositions(const std::vector<engin
 void LevelHintLoader::Init() {
   Destroy();
   _shownHintCount = 0;
+  _built = true;
   // The loader lives in its level's scene, whose name is the hint asset's key.
   engine::Scene* scene = GetScene();
   _levelHint = scene ? PrefabManager::GetLevelHint(scene->Name()) : nullptr;

@@ -35,6 +35,8 @@ class LevelHintLoader : public engine::Component {
   void Destroy();
 
   int ShownHintCount() const { return _shownHintCount; }
+  /// The lines are built and every one of them is shown (a level without lines has none left to show).
+  bool AllShown() const { return _built && _shownHintCount >= HintLineCount(); }
   int HintLineCount() const { return static_cast<int>(_hintRopes.size()); }
   /// The hint line objects in reveal order (null entries for lines already gone).
   const std::vector<engine::Ref<engine::SceneObject>>& HintRopes() const { return _hintRopes; }
@@ -51,6 +53,7 @@ class LevelHintLoader : public engine::Component {
   engine::Routine InitNextFrame();
 
   int _shownHintCount = 0;
+  bool _built = false;
   const LevelHint* _levelHint = nullptr;
   std::vector<engine::Ref<engine::SceneObject>> _hintRopes;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../flow/FlowFixture.h"
+#include "engine/Audio.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "flow/GamePrefs.h"
@@ -86,16 +87,14 @@ TEST(HintManager, EachHintCountsRevealsALineAndOnlyTheFirstSetsTheTime) {
 
   SetTimeInLevel(9);
   HintManager::GiveHint();
-  // A third hint with every line shown still counts and reports.
-  HintManager::GiveHint();
-  EXPECT_EQ(HintManager::HintsUsedThisLevel, 3);
+  EXPECT_EQ(HintManager::HintsUsedThisLevel, 2);
   EXPECT_FLOAT_EQ(HintManager::TimeUntillFirstHint, 4.5f) << "only the first hint sets the time";
-  EXPECT_EQ(HintEvents(1), 3);
+  EXPECT_EQ(HintEvents(1), 2);
   EXPECT_EQ(LevelHintLoader::Instance->ShownHintCount(), 2);
   GameState st = s.State();
   EXPECT_EQ(st.hints.shown, 2);
   EXPECT_EQ(st.hints.total, 2);
-  EXPECT_EQ(st.hints.usedThisLevel, 3);
+  EXPECT_EQ(st.hints.usedThisLevel, 2);
   EXPECT_FLOAT_EQ(st.hints.timeUntilFirstHint, 4.5f);
 
   // The win reports them and starts the next level's count from nothing.
@@ -226,4 +225,30 @@ TEST(HintButton, TheShippedLevelTenTutorialEndsWithATapOnTheHintButton) {
   s.RunFrames(2);
   GameState dragged = s.State();
   EXPECT_GT((engine::Vec2{dragged.board.ropeEndX, dragged.board.ropeEndY} - end).Length(), 0.5f);
+}
+
+// Mashing the interface's hint button: each press reveals a line, with its
+// bell, its count and its report, until every line is shown; the presses after
+// that are silent and spend nothing.
+TEST(HintButton, MashingItOnceEveryLineIsShownPlaysAndCountsNothing) {
+  GameSession s(Options(StartOnLevel("hint_mash", 3), HintLevels(4, 3)));
+  ASSERT_TRUE(s.RunUntil([] { return B::CurrentLevelIndex() == 3 && !B::LevelLoading; }, 120));
+  s.RunFrames(2);
+  engine::SceneObject* hint = s.Engine().Find("Hint");
+  ASSERT_NE(hint, nullptr);
+  engine::Vec2 centre = hint->GetComponent<engine::RectTransform>()->ScreenRect().Center();
+  auto bells = [] {
+    int n = 0;
+    for (const auto& p : engine::Audio::Played()) n += p.clip.rfind("hint_", 0) == 0;
+    return n;
+  };
+  ASSERT_EQ(bells(), 0);
+  for (int press = 0; press < 9; ++press) s.TapScreen(centre);
+  s.RunFrames(2);
+  GameState st = s.State();
+  EXPECT_EQ(st.hints.total, 3);
+  EXPECT_EQ(st.hints.shown, 3);
+  EXPECT_EQ(st.hints.usedThisLevel, 3);
+  EXPECT_EQ(HintEvents(3), 3);
+  EXPECT_EQ(bells(), 3);
 }
