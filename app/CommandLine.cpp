@@ -72,6 +72,12 @@ const std::vector<Flag>& Flags() {
          return true;
        },
        "a level number from 1 to 999"},
+      {"--level-code", "CODE", "play the level of a share code (the editor's Share gives one)",
+       [](Options& o, const std::string& v) {
+         o.levelCode = v;
+         return !v.empty();
+       },
+       "a level code"},
       {"--input", "SCRIPT.json", "headless: feed the touches and keys of this script",
        [](Options& o, const std::string& v) {
          o.inputScript = v;
@@ -149,6 +155,10 @@ bool Check(const Options& o, std::string& error) {
   }
   if (!o.levelFile.empty() && o.level > 0) {
     error = "--level-file and --level cannot be used together";
+    return false;
+  }
+  if (!o.levelCode.empty() && (!o.levelFile.empty() || o.level > 0)) {
+    error = std::string("--level-code cannot be used with ") + (o.level > 0 ? "--level" : "--level-file");
     return false;
   }
   if (!o.scene.empty() && (o.HasLevel() || o.demo)) {

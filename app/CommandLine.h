@@ -15,6 +15,8 @@ struct Options {
   std::string levelFile;
   /// Level number in assets/levels (1-based); 0 when none was given.
   int level = 0;
+  /// A share code to play; empty when none was given.
+  std::string levelCode;
   /// Input script for headless runs; empty for none.
   std::string inputScript;
   /// Frames to run headless; -1 means "what the script needs plus 60".
@@ -41,7 +43,7 @@ struct Options {
   bool printSettings = false;
 
   /// A level was asked for (by file or number).
-  bool HasLevel() const { return !levelFile.empty() || level > 0; }
+  bool HasLevel() const { return !levelFile.empty() || level > 0 || !levelCode.empty(); }
 };
 
 /// Parses argv (argv[0] is the program). On failure returns false with a

@@ -12,6 +12,7 @@
 #include "app/Paths.h"
 #include "engine/Log.h"
 #include "flow/LevelFile.h"
+#include "flow/ShareCode.h"
 
 namespace {
 
@@ -57,12 +58,20 @@ std::uint64_t RunSeed(const Options& o) {
   return static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
 }
 
+// The level of the run: the share code's when one was given, else the file's.
+bool ReadRunLevel(const Options& o, const std::string& levelPath, LevelData& level, std::string& error) {
+  if (o.levelCode.empty()) return LoadLevelFile(levelPath, level, error);
+  if (LevelFromShareCode(o.levelCode, level, error)) return true;
+  if (error.rfind("level code: ", 0) != 0) error = "level code: " + error;
+  return false;
+}
+
 int NoWindow() { return Fail("no window can be opened here; --headless runs need no display"); }
 
 int RunLevelHeadless(const Options& o, const std::string& levelPath) {
   LevelData level;
   std::string error;
-  if (!LoadLevelFile(levelPath, level, error)) return Fail(error);
+  if (!ReadRunLevel(o, levelPath, level, error)) return Fail(error);
   InputScript script;
   if (!o.inputScript.empty() && !LoadInputScript(o.inputScript, script, error)) return Fail(error);
 
@@ -93,7 +102,7 @@ int RunLevelHeadless(const Options& o, const std::string& levelPath) {
 int RunLevelWindow(const Options& o, const std::string& levelPath) {
   LevelData level;
   std::string error;
-  if (!LoadLevelFile(levelPath, level, error)) return Fail(error);
+  if (!ReadRunLevel(o, levelPath, level, error)) return Fail(error);
   LevelSessionOptions so;
   so.backend = engine::EngineConfig::Backend::Window;
   so.audioDevice = true;

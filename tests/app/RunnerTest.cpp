@@ -22,6 +22,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Paths.h"
+#include "flow/ShareCode.h"
 #include "engine/AudioBackend.h"
 #include "engine/RenderBackend.h"
 
@@ -148,6 +149,39 @@ TEST(Runner, BadLevelFileExitsWithItsMessage) {
   RunResult r = Kaveli("--headless --level-file " + Quote(level));
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "kaveli: kaveli_runner_level_bad.json: circles[0].radius: must be a number from 0.001 to 1000\n");
+}
+
+TEST(Runner, ALevelCodePlaysItsBoardAndABadOneExitsWithItsMessage) {
+  EditorBoard b;
+  b.AddPeg({0, 2});
+  b.AddPeg({1.5f, -1});
+  b.AddPeg({-1.5f, -1});
+  std::string code = EncodeShareCode(b.Level());
+  std::string state = Temp("code_state.json");
+  std::remove(state.c_str());
+  RunResult r = Kaveli("--headless --level-code " + code + " --input " +
+                       Quote(std::string(KAVELI_SOURCE_DIR) + "/docs/examples/search_and_win.json") +
+                       " --frames 200 --state-out " + Quote(state));
+  ASSERT_EQ(r.status, 0) << r.err;
+  Json s = Json::parse(Slurp(state));
+  EXPECT_TRUE(s["won"].get<bool>());
+  ASSERT_EQ(s["circles"].size(), 3u);
+  EXPECT_EQ(s["circles"][2]["name"], "C");
+
+  struct Bad {
+    std::string code;
+    const char* message;
+  } bad[] = {
+      {code.substr(0, code.size() - 5), "kaveli: level code: this level code is cut short"},
+      {"not-a-code", "kaveli: level code: this is not a level code\n"},
+  };
+  for (const Bad& c : bad) {
+    r = Kaveli("--headless --level-code " + Quote(c.code));
+    EXPECT_EQ(r.status, 1) << c.code;
+    EXPECT_EQ(r.err.rfind(c.message, 0), 0u) << r.err;
+  }
+  r = Kaveli("--headless --level 1 --level-code " + code);
+  EXPECT_EQ(r.status, 2);
 }
 
 TEST(Runner, BadInputScriptExitsWithItsMessage) {
