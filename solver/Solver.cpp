@@ -1,0 +1,792 @@
+// The search: depth first over wrap orders in board order, each state of the
+// rope visited once. A state is everything that decides what can follow: the
+// wrapped set, the current peg with its winding and where the rope arrived on
+// it, the first piece (it fixes the rope's arc on the first peg), which of the
+// lines still to come the rope laid so far blocks, and which laid pieces cross
+// pegs still to wrap. Two orders that reach the same state have the same
+// futures, so a state's answer is worked out once.
+//
+// The rules are the game's: a line the rope would take is blocked by a wall,
+// by a solid peg, by a laid rope piece, by the arc of rope wrapped on a peg
+// (widened by 10 degrees at each end) and, leaving the current peg, by a laid
+// piece that crosses the arc the rope lies on there. A peg is never wrapped
+// straight from one of the pegs it lists as siblings.
+#include "solver/Solver.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <unordered_map>
+
+namespace solver {
+
+namespace {
+
+using V = engine::Vec2;
+constexpr float kTwoPi = 6.2831855f;
+constexpr float kTenDegrees = 0.17453292f;
+constexpr float kRad2Deg = 57.295776f;
+constexpr float kNoLength = std::numeric_limits<float>::infinity();
+
+float Dist(V a, V b) {
+  float dx = a.x - b.x, dy = a.y - b.y;
+  return std::sqrt(dx * dx + dy * dy);
+}
+
+// Wraps t into [0, length).
+float Repeat(float t, float length) {
+  float r = t - std::floor(t / length) * length;
+  return r < 0 ? 0 : (r > length ? length : r);
+}
+
+/// x lies strictly between the ends of segment a-b (the way a blocked line is shortened).
+bool StrictlyInside(V x, V a, V b) {
+  float len = Dist(a, b);
+  return Dist(x, a) < len && Dist(x, b) < len;
+}
+
+/// Segment against segment, touching at an end counts; false when parallel.
+bool SegmentsMeet(V a, V b, V c, V d, V& at) {
+  float rx = b.x - a.x, ry = b.y - a.y;
+  float sx = d.x - c.x, sy = d.y - c.y;
+  float det = rx * sy - ry * sx;
+  if (det == 0) return false;
+  float u = ((a.y - c.y) * rx - (a.x - c.x) * ry) / det;
+  if (u > 1 || u < 0) return false;
+  float t = ((a.y - c.y) * sx - (a.x - c.x) * sy) / det;
+  if (t < 0 || t > 1) return false;
+  at = {a.x + t * rx, a.y + t * ry};
+  return true;
+}
+
+/// The infinite line through p1, p2 against a circle: two points (equal when tangent).
+bool LineCircle(V center, float radius, V p1, V p2, V& r0, V& r1) {
+  float dx = p2.x - p1.x, dy = p2.y - p1.y;
+  float fx = p1.x - center.x, fy = p1.y - center.y;
+  float a = dx * dx + dy * dy;
+  float b = 2.f * (dx * fx + dy * fy);
+  float k = fx * fx + fy * fy - radius * radius;
+  float det = b * b - 4.f * a * k;
+  if (static_cast<double>(a) <= 0.0001 || det < 0) return false;
+  float root = std::sqrt(det);
+  float t1 = (-b + root) / (2.f * a), t2 = (-b - root) / (2.f * a);
+  r0 = {p1.x + t1 * dx, p1.y + t1 * dy};
+  r1 = {p1.x + t2 * dx, p1.y + t2 * dy};
+  return true;
+}
+
+/// The segment's bounding box, for cheap rejections before any intersection.
+struct Box {
+  float x0, y0, x1, y1;
+  static Box Of(V a, V b) { return {std::fmin(a.x, b.x), std::fmin(a.y, b.y), std::fmax(a.x, b.x), std::fmax(a.y, b.y)}; }
+  bool Meets(const Box& o) const { return !(o.x0 > x1 || o.x1 < x0 || o.y0 > y1 || o.y1 < y0); }
+  bool NearCircle(V c, float r) const {
+    float reach = r * 1.01f + 0.01f;
+    return !(c.x + reach < x0 || c.x - reach > x1 || c.y + reach < y0 || c.y - reach > y1);
+  }
+};
+
+/// The segment certainly stays clear of the circle's rim (with slack for rounding).
+bool FarFromCircle(V a, V b, V center, float radius) {
+  float dx = b.x - a.x, dy = b.y - a.y;
+  float fx = center.x - a.x, fy = center.y - a.y;
+  float len2 = dx * dx + dy * dy;
+  float t = len2 > 0 ? (fx * dx + fy * dy) / len2 : 0.f;
+  t = t < 0 ? 0.f : (t > 1 ? 1.f : t);
+  float ex = fx - t * dx, ey = fy - t * dy;
+  float reach = radius * 1.01f + 0.01f;
+  return ex * ex + ey * ey > reach * reach;
+}
+
+/// The arc of rope on a peg: from where it arrives to where it leaves, in its winding.
+struct Arc {
+  V center;
+  float startAngle, endAngle;
+  bool clockwise;
+  /// p's direction lies on the arc widened by 10 degrees at each end.
+  bool Holds(V p) const {
+    float k = clockwise ? -kTenDegrees : kTenDegrees;
+    float base = kTwoPi - startAngle + k;
+    float e = Repeat(base + endAngle + k, kTwoPi);
+    float q = Repeat(base + std::atan2(p.y - center.y, p.x - center.x), kTwoPi);
+    return clockwise ? q > e : q < e;
+  }
+};
+
+/// Clockwise sweep from a to b about o, degrees in [0, 360).
+float ArcAngle(V o, V a, V b) {
+  float ax = a.x - o.x, ay = a.y - o.y, bx = b.x - o.x, by = b.y - o.y;
+  float root = std::sqrt((ax * ax + ay * ay) * (bx * bx + by * by));
+  float theta = 0;
+  if (!(root < 1e-15f)) {
+    float cosine = std::fmax(-1.f, std::fmin(1.f, (ax * bx + ay * by) / root));
+    theta = std::acos(cosine) * kRad2Deg;
+  }
+  float z = ax * by - ay * bx;
+  return z > 0 ? 360.f - theta : theta;
+}
+
+/// Sweep from b to a in the winding, degrees.
+float SignedArcAngle(V o, bool clockwise, V a, V b) {
+  float arc = ArcAngle(o, a, b);
+  return clockwise ? 360.f - arc : arc;
+}
+
+/// 128 bits of hash: two independent 64-bit mixes (a state's key).
+struct Key {
+  uint64_t a = 0x9E3779B97F4A7C15ull, b = 0xC2B2AE3D27D4EB4Full;
+  void Add(uint64_t v) {
+    a = Mix(a ^ (v + 0x9E3779B97F4A7C15ull));
+    b = Mix(b + v * 0xFF51AFD7ED558CCDull + 0x165667B19E3779F9ull);
+  }
+  static uint64_t Mix(uint64_t z) {
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+  }
+  bool operator==(const Key& o) const { return a == o.a && b == o.b; }
+};
+struct KeyHash {
+  size_t operator()(const Key& k) const { return static_cast<size_t>(k.a ^ (k.b << 1)); }
+};
+
+/// What a state's future holds.
+struct Value {
+  bool win = false;
+  float minLength = kNoLength;  // least rope still to lay
+  long long count = 0;          // winning completions, capped
+  double chance = 0;            // a random player's chance to win from here
+  int bestPeg = -1;             // the next step of the shortest completion
+  bool bestClockwise = false;
+};
+
+class Search {
+ public:
+  Search(const Board& board, const Limits& limits) : _board(board), _limits(limits) {
+    _n = static_cast<int>(board.pegs.size());
+    _first = FirstPeg(board);
+    _lists.assign(static_cast<size_t>(_n) * _n, 0);
+    for (int i = 0; i < _n; ++i)
+      for (int s : board.pegs[i].siblings)
+        if (s >= 0 && s < _n) _lists[static_cast<size_t>(i) * _n + s] = 1;
+    for (const Wall& w : board.walls) {
+      // Top, bottom, left, right.
+      const V ul = w.corners[0], ur = w.corners[1], ll = w.corners[2], lr = w.corners[3];
+      const V sides[4][2] = {{ul, ur}, {ll, lr}, {ul, ll}, {ur, lr}};
+      for (const auto& s : sides) _wallSides.push_back({s[0], s[1], Box::Of(s[0], s[1])});
+    }
+    _edges.resize(static_cast<size_t>(_n) * _n * 4);
+    _blocked.assign(_edges.size(), 0);
+    _crossing.assign(static_cast<size_t>(_n), {});
+    _used.assign(static_cast<size_t>(_n), 0);
+  }
+
+  int First() const { return _first; }
+  int Size() const { return _n; }
+
+  /// Lays out the state for a fresh search with the first peg in winding wF.
+  void Reset(bool firstClockwise) {
+    _firstClockwise = firstClockwise;
+    _path.clear();
+    _laid.clear();
+    std::fill(_blocked.begin(), _blocked.end(), 0);
+    for (auto& c : _crossing) c.clear();
+    std::fill(_used.begin(), _used.end(), 0);
+    _free = 0;
+    for (int i = 0; i < _n; ++i)
+      if (i != _first) ++_free;
+    _path.push_back({_first, firstClockwise, -1});
+  }
+
+  // ------------------------------------------------------------ edges
+
+  struct Edge {
+    uint8_t state = 0;  // 0 not worked out, 1 no such line, 2 blocked for good, 3 open
+    V k1, k2;           // the line tested: tangent point on a to tangent point on b
+    V p1;               // the laid piece leaves from here (p1 -> k2)
+    float length = 0;
+    Box box{};
+    std::vector<int> blocks;      // open edges this piece blocks (worked out on first lay)
+    std::vector<int> crosses;     // pegs whose rim this piece crosses
+    bool listsKnown = false;
+  };
+
+  static int EdgeId(int n, int a, bool wa, int b, bool wb) { return ((a * n + b) * 2 + (wa ? 1 : 0)) * 2 + (wb ? 1 : 0); }
+  int Id(int a, bool wa, int b, bool wb) const { return EdgeId(_n, a, wa, b, wb); }
+
+  Edge& At(int id) {
+    Edge& e = _edges[static_cast<size_t>(id)];
+    if (e.state == 0) Work(id, e);
+    return e;
+  }
+
+  /// The common tangent a rope leaving a in winding wa takes to arrive on b in winding wb.
+  void Work(int id, Edge& e) {
+    bool wb = id & 1, wa = (id >> 1) & 1;
+    int ab = id >> 2, a = ab / _n, b = ab % _n;
+    e.state = 1;
+    if (a == b) return;
+    const Peg& A = _board.pegs[a];
+    const Peg& B = _board.pegs[b];
+    float x1 = A.center.x, y1 = A.center.y, r1 = A.radius;
+    float x2 = B.center.x, y2 = B.center.y, r2 = B.radius;
+    float d2 = (x1 - x2) * (x1 - x2) + (y1 - y2) * (y1 - y2);
+    if (d2 <= (r1 - r2) * (r1 - r2)) return;  // one inside the other: no tangent
+    float d = std::sqrt(d2);
+    float vx = (x2 - x1) / d, vy = (y2 - y1) / d;
+    int s1 = wa == wb ? 1 : -1;  // outer keeps the winding, inner reverses it
+    int s2 = wa ? 1 : -1;
+    float c = (r1 - s1 * r2) / d;
+    if (c * c > 1) return;  // overlapping pegs have no inner tangent
+    float h = std::sqrt(std::fmax(0.f, 1 - c * c));
+    float nx = vx * c - s2 * h * vy, ny = vy * c + s2 * h * vx;
+    e.k1 = {x1 + r1 * nx, y1 + r1 * ny};
+    e.k2 = {x2 + s1 * r2 * nx, y2 + s1 * r2 * ny};
+    // The laid piece leaves a where the tangent from its far end touches a.
+    float l = Dist(A.center, e.k2), r = r1;
+    float co = std::fabs(r / l), si = std::fabs(std::sqrt(l * l - r * r) / l);
+    float dx = A.center.x - e.k2.x, dy = A.center.y - e.k2.y;
+    if (wa)
+      e.p1 = {A.center.x + (r * si * dy - r * co * dx) / l, A.center.y + (-r * co * dy - r * si * dx) / l};
+    else
+      e.p1 = {A.center.x + (-r * co * dx - r * si * dy) / l, A.center.y + (r * si * dx - r * co * dy) / l};
+    if (std::isnan(e.p1.x) || std::isnan(e.p1.y)) return;
+    e.length = Dist(e.p1, e.k2);
+    e.box = Box::Of(e.k1, e.k2);
+    e.state = StaticallyBlocked(a, b, e) ? 2 : 3;
+  }
+
+  /// Walls and solid pegs: what blocks a line whatever the rope does.
+  bool StaticallyBlocked(int a, int b, const Edge& e) const {
+    for (const auto& s : _wallSides) {
+      if (!s.box.Meets(e.box)) continue;
+      V x;
+      if (SegmentsMeet(e.k1, e.k2, s.a, s.b, x) && StrictlyInside(x, e.k1, e.k2)) return true;
+    }
+    for (int x = 0; x < _n; ++x) {
+      const Peg& p = _board.pegs[x];
+      if (!p.solid || x == a || x == b || !e.box.NearCircle(p.center, p.radius)) continue;
+      if (FarFromCircle(e.k1, e.k2, p.center, p.radius)) continue;
+      V r0, r1;
+      if (LineCircle(p.center, p.radius, e.k1, e.k2, r0, r1) &&
+          (StrictlyInside(r0, e.k1, e.k2) || StrictlyInside(r1, e.k1, e.k2)))
+        return true;
+    }
+    return false;
+  }
+
+  /// The open lines (every pair, both windings) and, per peg, those passing over its rim.
+  void WorkAllEdges() {
+    if (_allWorked) return;
+    _allWorked = true;
+    _nearPeg.assign(static_cast<size_t>(_n), {});
+    for (int id = 0; id < static_cast<int>(_edges.size()); ++id) {
+      Edge& e = At(id);
+      if (e.state != 3) continue;
+      _open.push_back(id);
+      int ab = id >> 2, a = ab / _n, b = ab % _n;
+      for (int x = 0; x < _n; ++x) {
+        if (x == a || x == b) continue;
+        const Peg& p = _board.pegs[x];
+        if (e.box.NearCircle(p.center, p.radius) && !FarFromCircle(e.k1, e.k2, p.center, p.radius))
+          _nearPeg[static_cast<size_t>(x)].push_back(id);
+      }
+    }
+  }
+
+  /// What a laid piece does to the lines still open, worked out once per piece.
+  void WorkLists(int id, Edge& e) {
+    if (e.listsKnown) return;
+    e.listsKnown = true;
+    WorkAllEdges();
+    Box pb = Box::Of(e.p1, e.k2);
+    for (int f : _open) {
+      Edge& o = _edges[static_cast<size_t>(f)];
+      if (f == id || !o.box.Meets(pb)) continue;
+      V x;
+      if (SegmentsMeet(o.k1, o.k2, e.p1, e.k2, x) && StrictlyInside(x, o.k1, o.k2)) e.blocks.push_back(f);
+    }
+    for (int x = 0; x < _n; ++x) {
+      const Peg& p = _board.pegs[x];
+      if (pb.NearCircle(p.center, p.radius) && !FarFromCircle(e.p1, e.k2, p.center, p.radius)) e.crosses.push_back(x);
+    }
+  }
+
+  // ------------------------------------------------------------ the rope laid so far
+
+  struct Wrapped {
+    int peg;
+    bool clockwise;
+    int in;  // the edge the rope arrived along; -1 for the first peg
+  };
+
+  const Wrapped& Current() const { return _path.back(); }
+
+  Arc ArcOf(int peg, V from, V to, bool clockwise) const {
+    V c = _board.pegs[peg].center;
+    return {c, std::atan2(from.y - c.y, from.x - c.x), std::atan2(to.y - c.y, to.x - c.x), clockwise};
+  }
+
+  /// Does the arc block line k1-k2 (the one crossing of the line that the game weighs)?
+  static bool ArcBlocks(const Arc& arc, float radius, V k1, V k2) {
+    V r0, r1;
+    if (!LineCircle(arc.center, radius, k1, k2, r0, r1)) return false;
+    float d0 = Dist(r0, k1), d1 = Dist(r1, k1);
+    V farther = d0 > d1 ? r0 : r1, nearer = d0 > d1 ? r1 : r0;
+    V y = arc.Holds(nearer) ? nearer : farther;
+    return arc.Holds(y) && StrictlyInside(y, k1, k2);
+  }
+
+  /// The arc on the first peg while the rope is open: the game starts it where a
+  /// rope from the current peg would arrive in the other winding.
+  bool FirstArc(int current, bool wc, Arc& arc) {
+    if (_path.size() < 2) return false;
+    const Edge& out = At(_path[1].in);
+    V start = out.p1;
+    Edge& mirror = At(Id(current, wc, _first, !_firstClockwise));
+    if (mirror.state >= 2) start = mirror.k2;
+    arc = ArcOf(_first, start, out.p1, _firstClockwise);
+    return true;
+  }
+
+  /// Is the move along edge id (from the current peg to `to`) free of the rope laid so far?
+  bool RopeAllows(int id, int to) {
+    const Edge& e = At(id);
+    const Wrapped& cur = Current();
+    // Laid pieces.
+    for (int l : _laid) {
+      const Edge& p = _edges[static_cast<size_t>(l)];
+      if (!p.box.Meets(e.box) && !Box::Of(p.p1, p.k2).Meets(e.box)) continue;
+      V x;
+      if (SegmentsMeet(e.k1, e.k2, p.p1, p.k2, x) && StrictlyInside(x, e.k1, e.k2)) return false;
+    }
+    // Arcs on the wrapped pegs other than the current one and the target.
+    for (size_t i = 1; i + 1 < _path.size(); ++i) {
+      const Wrapped& w = _path[i];
+      if (w.peg == to) continue;
+      const Peg& p = _board.pegs[w.peg];
+      if (!e.box.NearCircle(p.center, p.radius) || FarFromCircle(e.k1, e.k2, p.center, p.radius)) continue;
+      Arc arc = ArcOf(w.peg, _edges[static_cast<size_t>(w.in)].k2, _edges[static_cast<size_t>(_path[i + 1].in)].p1, w.clockwise);
+      if (ArcBlocks(arc, p.radius, e.k1, e.k2)) return false;
+    }
+    if (to != _first && cur.peg != _first) {
+      const Peg& p = _board.pegs[_first];
+      Arc arc;
+      if (e.box.NearCircle(p.center, p.radius) && !FarFromCircle(e.k1, e.k2, p.center, p.radius) &&
+          FirstArc(cur.peg, cur.clockwise, arc) && ArcBlocks(arc, p.radius, e.k1, e.k2))
+        return false;
+    }
+    // Laid pieces crossing the arc the rope lies on at the current peg, from
+    // where it arrived to where this line would leave.
+    if (cur.in >= 0) {
+      const Peg& p = _board.pegs[cur.peg];
+      V attach = _edges[static_cast<size_t>(cur.in)].k2;
+      bool angleKnown = false;
+      float angle = 0;
+      for (int l : _laid) {
+        if (l == cur.in) continue;
+        const Edge& q = _edges[static_cast<size_t>(l)];
+        if (FarFromCircle(q.p1, q.k2, p.center, p.radius)) continue;
+        V r0, r1;
+        if (!CrossingsOnSegment(p.center, p.radius, q.p1, q.k2, r0, r1)) continue;
+        if (!angleKnown) angle = SignedArcAngle(p.center, cur.clockwise, e.k1, attach), angleKnown = true;
+        if (angle > SignedArcAngle(p.center, cur.clockwise, r0, attach)) return false;
+        if (angle > SignedArcAngle(p.center, cur.clockwise, r1, attach)) return false;
+      }
+    }
+    return true;
+  }
+
+  /// Where segment a-b crosses the rim (both ends outside: both crossings or none;
+  /// one end inside: the crossing on the segment, twice).
+  static bool CrossingsOnSegment(V center, float radius, V a, V b, V& r0, V& r1) {
+    if (!LineCircle(center, radius, a, b, r0, r1)) return false;
+    bool in1 = Dist(a, center) < radius, in2 = Dist(b, center) < radius;
+    if (in1 && in2) return false;
+    Box box = Box::Of(a, b);
+    auto inBox = [&](V p) { return p.x >= box.x0 && p.x <= box.x1 && p.y >= box.y0 && p.y <= box.y1; };
+    if (!inBox(r0) && !inBox(r1)) return false;
+    if (in1 || in2) {
+      float len = Dist(a, b);
+      auto on = [&](V p) { return std::fabs(len - (Dist(p, a) + Dist(p, b))) < std::fmax(0.000001f * len, 1e-30f); };
+      if (on(r0)) r1 = r0;
+      else if (on(r1)) r0 = r1;
+      else return false;
+    }
+    return true;
+  }
+
+  /// Is the move from the current peg to peg `to` in winding wb open?
+  bool Legal(int to, bool wb, int& id) {
+    const Wrapped& cur = Current();
+    if (_lists[static_cast<size_t>(to) * _n + cur.peg]) return false;
+    id = Id(cur.peg, cur.clockwise, to, wb);
+    const Edge& e = At(id);
+    if (e.state != 3) return false;
+    if (_analysing || _pruning) {
+      if (_blocked[static_cast<size_t>(id)]) return false;
+    }
+    return RopeAllows(id, to);
+  }
+
+  void Lay(int id, int to, bool wb) {
+    Edge& e = At(id);
+    _laid.push_back(id);
+    if (_pruning) {
+      WorkLists(id, e);
+      for (int f : e.blocks) ++_blocked[static_cast<size_t>(f)];
+      for (int x : e.crosses) _crossing[static_cast<size_t>(x)].push_back(id);
+      // The arc on the peg being left is now fixed.
+      const Wrapped& cur = Current();
+      if (cur.in >= 0) ArcMarks(cur, e, +1);
+    }
+    _path.push_back({to, wb, id});
+    _used[static_cast<size_t>(to)] = 1;
+    --_free;
+  }
+
+  void Unlay() {
+    Wrapped top = _path.back();
+    _path.pop_back();
+    _used[static_cast<size_t>(top.peg)] = 0;
+    ++_free;
+    int id = _laid.back();
+    _laid.pop_back();
+    if (_pruning) {
+      Edge& e = _edges[static_cast<size_t>(id)];
+      for (int f : e.blocks) --_blocked[static_cast<size_t>(f)];
+      for (int x : e.crosses) _crossing[static_cast<size_t>(x)].pop_back();
+      const Wrapped& cur = Current();
+      if (cur.in >= 0) ArcMarks(cur, e, -1);
+    }
+  }
+
+  /// Marks (or unmarks) the open lines that the arc on a peg being left blocks.
+  void ArcMarks(const Wrapped& w, const Edge& out, int delta) {
+    const Peg& p = _board.pegs[w.peg];
+    Arc arc = ArcOf(w.peg, _edges[static_cast<size_t>(w.in)].k2, out.p1, w.clockwise);
+    for (int f : _nearPeg[static_cast<size_t>(w.peg)]) {
+      const Edge& o = _edges[static_cast<size_t>(f)];
+      if (ArcBlocks(arc, p.radius, o.k1, o.k2)) _blocked[static_cast<size_t>(f)] += static_cast<uint16_t>(delta);
+    }
+  }
+
+  // ------------------------------------------------------------ state keys and pruning
+
+  /// Open for good so far: not blocked by walls, solid pegs or the rope laid.
+  bool StillOpen(int a, bool wa, int b, bool wb) {
+    if (_lists[static_cast<size_t>(b) * _n + a]) return false;
+    int id = Id(a, wa, b, wb);
+    return At(id).state == 3 && !_blocked[static_cast<size_t>(id)];
+  }
+
+  /// False when some peg still to wrap (or the close) can no longer be reached
+  /// or left whatever comes next; builds the state's key on the way.
+  bool Viable(Key& key) {
+    const Wrapped& cur = Current();
+    key.Add(static_cast<uint64_t>(cur.peg) * 2 + (cur.clockwise ? 1 : 0));
+    key.Add(static_cast<uint64_t>(cur.in + 1));
+    key.Add(static_cast<uint64_t>(_path.size() > 1 ? _path[1].in + 1 : 0));
+    bool closable = false;
+    for (int u = 0; u < _n; ++u) {
+      if (u == _first || _used[static_cast<size_t>(u)] || u == cur.peg) continue;
+      key.Add(1000003ull + static_cast<uint64_t>(u));
+      bool ok = false;
+      for (int wu = 0; wu < 2; ++wu) {
+        bool in = StillOpen(cur.peg, cur.clockwise, u, wu);
+        bool out = StillOpen(u, wu, _first, _firstClockwise);
+        uint64_t bits = (in ? 1 : 0) | (out ? 2 : 0);
+        closable |= out;
+        for (int v = 0; v < _n; ++v) {
+          if (v == u || v == _first || _used[static_cast<size_t>(v)] || v == cur.peg) continue;
+          for (int wv = 0; wv < 2; ++wv) {
+            bool vin = StillOpen(v, wv, u, wu);
+            bool vout = StillOpen(u, wu, v, wv);
+            in |= vin;
+            out |= vout;
+            bits = bits * 4 + (vin ? 1 : 0) + (vout ? 2 : 0);
+            if ((bits >> 58) != 0) key.Add(bits), bits = 1;
+          }
+        }
+        key.Add(bits);
+        ok |= in && out;
+      }
+      if (!ok) return false;
+      for (int l : _crossing[static_cast<size_t>(u)]) key.Add(7000001ull + static_cast<uint64_t>(l));
+    }
+    if (_free > 0 && !closable) return false;
+    for (int l : _crossing[static_cast<size_t>(cur.peg)])
+      if (l != cur.in) key.Add(9000011ull + static_cast<uint64_t>(l));
+    return true;
+  }
+
+  // ------------------------------------------------------------ the searches
+
+  bool Stop(long long nodes, long long budget) {
+    if (_stopped) return true;
+    if ((budget > 0 && nodes >= budget) || (_limits.cancel && _limits.cancel->load(std::memory_order_relaxed)))
+      _stopped = true;
+    return _stopped;
+  }
+
+  /// Depth first for the first winning order.
+  bool FindFirst() {
+    if (Stop(_nodes, _limits.nodeBudget)) return false;
+    ++_nodes;
+    const Wrapped cur = Current();
+    if (_free == 0) {
+      if (_lists[static_cast<size_t>(_first) * _n + cur.peg]) return false;
+      int id = Id(cur.peg, cur.clockwise, _first, _firstClockwise);
+      const Edge& e = At(id);
+      if (e.state != 3 || !RopeAllows(id, _first)) return false;
+      _closing = id;
+      return true;
+    }
+    Key key;
+    if (_pruning && _free <= kMemoFree) {
+      if (!Viable(key)) return false;
+      if (_failed.count(key)) return false;
+    }
+    for (int to = 0; to < _n; ++to) {
+      if (to == _first || to == cur.peg || _used[static_cast<size_t>(to)]) continue;
+      for (bool wb : {cur.clockwise, !cur.clockwise}) {
+        int id;
+        if (!Legal(to, wb, id)) continue;
+        Lay(id, to, wb);
+        bool won = FindFirst();
+        if (won) return true;
+        Unlay();
+        if (_stopped) return false;
+      }
+    }
+    if (_pruning && _free <= kMemoFree) _failed.insert(key);
+    return false;
+  }
+
+  /// Every completion from here: shortest rope, count, a random player's chance.
+  Value Analyse() {
+    Value v;
+    if (Stop(_analysisNodes, _limits.analysisBudget)) return v;
+    ++_analysisNodes;
+    const Wrapped cur = Current();
+    if (_free == 0) {
+      if (_lists[static_cast<size_t>(_first) * _n + cur.peg]) return v;
+      int id = Id(cur.peg, cur.clockwise, _first, _firstClockwise);
+      const Edge& e = At(id);
+      if (e.state != 3 || _blocked[static_cast<size_t>(id)] || !RopeAllows(id, _first)) return v;
+      v.win = true;
+      v.minLength = e.length;
+      v.count = 1;
+      v.chance = 1;
+      return v;
+    }
+    Key key;
+    bool memo = _free <= kMemoFree;
+    if (memo) {
+      if (!Viable(key)) return v;
+      auto it = _values.find(key);
+      if (it != _values.end()) return it->second;
+    }
+    int moves = 0;
+    double chance = 0;
+    for (int to = 0; to < _n; ++to) {
+      if (to == _first || to == cur.peg || _used[static_cast<size_t>(to)]) continue;
+      for (bool wb : {cur.clockwise, !cur.clockwise}) {
+        int id;
+        if (!Legal(to, wb, id)) continue;
+        ++moves;
+        float len = _edges[static_cast<size_t>(id)].length;
+        Lay(id, to, wb);
+        Value c = Analyse();
+        Unlay();
+        if (_stopped) return v;
+        if (!c.win) continue;
+        v.win = true;
+        v.count = std::min(_limits.solutionCap, v.count + c.count);
+        chance += c.chance;
+        if (len + c.minLength < v.minLength) {
+          v.minLength = len + c.minLength;
+          v.bestPeg = to;
+          v.bestClockwise = wb;
+        }
+      }
+    }
+    v.chance = moves > 0 ? chance / moves : 0;
+    if (memo) _values.emplace(key, v);
+    return v;
+  }
+
+  /// Follows the shortest completion's steps from the root of a finished analysis.
+  std::vector<Step> ShortestFrom() {
+    std::vector<Step> steps{{_first, _firstClockwise}};
+    size_t laid = 0;
+    while (_free > 0) {
+      const Wrapped cur = Current();
+      Key key;
+      if (_free > kMemoFree || !Viable(key)) break;
+      auto it = _values.find(key);
+      if (it == _values.end() || it->second.bestPeg < 0) break;
+      int id;
+      if (!Legal(it->second.bestPeg, it->second.bestClockwise, id)) break;
+      Lay(id, it->second.bestPeg, it->second.bestClockwise);
+      ++laid;
+      steps.push_back({it->second.bestPeg, it->second.bestClockwise});
+      (void)cur;
+    }
+    bool complete = _free == 0;
+    while (laid-- > 0) Unlay();
+    if (!complete) steps.clear();
+    return steps;
+  }
+
+  std::vector<Step> Steps() const {
+    std::vector<Step> s;
+    for (const Wrapped& w : _path) s.push_back({w.peg, w.clockwise});
+    return s;
+  }
+
+  /// States with at most this many pegs still to wrap are remembered; above it a
+  /// state's key would cost more than it saves.
+  static constexpr int kMemoFree = 40;
+
+  long long _nodes = 0, _analysisNodes = 0;
+  bool _stopped = false;
+  bool _pruning = true;
+  bool _analysing = false;
+  int _closing = -1;
+  std::unordered_map<Key, Value, KeyHash> _values;
+  struct FailedSet {
+    std::unordered_map<Key, char, KeyHash> m;
+    size_t count(const Key& k) const { return m.count(k); }
+    void insert(const Key& k) { m.emplace(k, 1); }
+    void clear() { m.clear(); }
+  } _failed;
+
+ private:
+  struct Side {
+    V a, b;
+    Box box;
+  };
+  const Board& _board;
+  Limits _limits;
+  int _n = 0, _first = -1;
+  bool _firstClockwise = true;
+  std::vector<uint8_t> _lists;  // [x * n + y]: peg x lists peg y as a sibling
+  std::vector<Side> _wallSides;
+  std::vector<Edge> _edges;
+  std::vector<uint16_t> _blocked;  // laid pieces and fixed arcs blocking each line
+  std::vector<std::vector<int>> _crossing;  // laid pieces crossing each peg's rim
+  std::vector<std::vector<int>> _nearPeg;   // open lines passing over each peg's rim
+  std::vector<int> _open;
+  bool _allWorked = false;
+  std::vector<Wrapped> _path;
+  std::vector<int> _laid;
+  std::vector<uint8_t> _used;
+  int _free = 0;
+};
+
+}  // namespace
+
+int FirstPeg(const Board& board) {
+  int first = -1;
+  for (size_t i = 0; i < board.pegs.size(); ++i)
+    if (board.pegs[i].first) first = static_cast<int>(i);
+  return first;
+}
+
+const char* VerdictName(Verdict v) {
+  switch (v) {
+    case Verdict::Won: return "won";
+    case Verdict::None: return "none";
+    default: return "stopped";
+  }
+}
+
+std::vector<Piece> PiecesOf(const Board& board, const std::vector<Step>& steps) {
+  std::vector<Piece> out;
+  if (steps.empty()) return out;
+  Limits none;
+  Search s(board, none);
+  int n = s.Size();
+  for (size_t i = 0; i < steps.size(); ++i) {
+    const Step& a = steps[i];
+    const Step& b = steps[(i + 1) % steps.size()];
+    if (a.peg < 0 || a.peg >= n || b.peg < 0 || b.peg >= n) return {};
+    const auto& e = s.At(s.Id(a.peg, a.clockwise, b.peg, b.clockwise));
+    if (e.state < 2) return {};
+    out.push_back({e.p1, e.k2});
+  }
+  return out;
+}
+
+Result Solve(const Board& board, const Limits& limits) {
+  Result r;
+  Search s(board, limits);
+  if (s.First() < 0) {
+    r.verdict = Verdict::None;
+    return r;
+  }
+  // The first winning order: the first peg clockwise, then reversed.
+  bool found = false, clockwiseFound = false;
+  for (bool firstClockwise : {true, false}) {
+    s.Reset(firstClockwise);
+    s._failed.clear();
+    if (s.FindFirst()) {
+      found = true;
+      clockwiseFound = firstClockwise;
+      r.solution = s.Steps();
+      break;
+    }
+    if (s._stopped) break;
+  }
+  r.nodes = s._nodes;
+  if (found) {
+    r.verdict = Verdict::Won;
+    r.needsReverse = !clockwiseFound;
+    r.pieces = PiecesOf(board, r.solution);
+  } else {
+    r.verdict = s._stopped ? Verdict::Stopped : Verdict::None;
+  }
+  if (limits.analysisBudget <= 0 || r.verdict != Verdict::Won) {
+    r.analysed = r.verdict == Verdict::None;
+    r.difficulty = 0;
+    return r;
+  }
+
+  // The second pass: every winning order of both windings.
+  s._stopped = false;
+  s._analysing = true;
+  double chance = 0;
+  float best = kNoLength;
+  bool complete = true;
+  for (bool firstClockwise : {true, false}) {
+    s._values.clear();
+    s.Reset(firstClockwise);
+    Value v = s.Analyse();
+    if (s._stopped) {
+      complete = false;
+      break;
+    }
+    chance += v.chance / 2;
+    r.solutions = std::min(limits.solutionCap, r.solutions + v.count);
+    if (v.win && v.minLength < best) {
+      s.Reset(firstClockwise);
+      std::vector<Step> steps = s.ShortestFrom();
+      if (!steps.empty()) {
+        best = v.minLength;
+        r.parSolution = steps;
+      }
+    }
+  }
+  r.analysisNodes = s._analysisNodes;
+  r.analysed = complete;
+  r.solutionsCapped = r.solutions >= limits.solutionCap;
+  if (r.parSolution.empty()) r.parSolution = r.solution;
+  float par = 0;
+  for (const Piece& p : PiecesOf(board, r.parSolution)) par += (p.arrive - p.leave).Length();
+  r.par = par;
+  r.difficulty = complete && chance > 0 ? static_cast<float>(-std::log2(chance)) : 0;
+  return r;
+}
+
+}  // namespace solver
