@@ -7,7 +7,7 @@
 #include "flow/BaseSceneController.h"
 #include "flow/GamePrefs.h"
 #include "flow/MainCamera.h"
-#include "flow/ShortestDecimal.h"
+#include "engine/ShortestDecimal.h"
 #include "hints/TutorialArrow.h"
 #include "hints/TutorialHand.h"
 #include "rope_view/BezierRope.h"

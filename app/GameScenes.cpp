@@ -11,6 +11,7 @@
 #include "engine/FullScreenImage.h"
 #include "engine/Renderers.h"
 #include "engine/TextRenderer.h"
+#include "engine/ui/EventSystem.h"
 #include "flow/SettingsKeeper.h"
 #include "ui/SettingsPanel.h"
 #include "flow/BackgroundScaler.h"
@@ -135,7 +136,7 @@ void BuildBaseScene(Engine& e, Scene& scene, const std::vector<LevelHint>& level
 }
 
 void BuildInterfaceScene(Engine& e, Scene& scene) {
-  e.EnableEventSystem();
+  engine::EnableEventSystem(e);
   engine::Camera* cam = AddCamera(e, scene, "UI Camera", 1);
   auto* ui = e.CreateObject("UISceneManager", &scene)->AddComponent<UISceneManager>();
   ui->IsNotLevel = true;

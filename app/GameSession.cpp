@@ -15,7 +15,7 @@
 #include "engine/Log.h"
 #include "engine/RenderBackend.h"
 #include "flow/BaseSceneController.h"
-#include "flow/ShortestDecimal.h"
+#include "engine/ShortestDecimal.h"
 #include "flow/MainCamera.h"
 #include "hints/HintManager.h"
 #include "hints/LevelHintLoader.h"

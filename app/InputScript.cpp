@@ -4,7 +4,7 @@
 #include <climits>
 #include <cmath>
 
-#include "flow/JsonFieldReader.h"
+#include "engine/JsonFieldReader.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "engine/SceneObject.h"
 #include "engine/ui/WidgetQuery.h"
 #include "engine/ui/Widgets.h"
-#include "flow/ShortestDecimal.h"
+#include "engine/ShortestDecimal.h"
 #include "ui/UISceneManager.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "flow/ShortestDecimal.h"
+#include "engine/ShortestDecimal.h"
 
 namespace {
 using Json = nlohmann::ordered_json;

@@ -1,6 +1,7 @@
 #include "board/InputHandler.h"
 
 #include "engine/Input.h"
+#include "engine/ui/EventSystem.h"
 
 bool InputHandler::IsTouching() {
   engine::EventSystem* events = engine::EventSystem::Current();

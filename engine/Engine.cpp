@@ -135,7 +135,7 @@ void Engine::RunFrame(float dt) {
   ++frameCount_;
 
   input_.Poll();
-  if (eventSystem_) eventSystem_->ProcessFrame();
+  if (touchRouter_) touchRouter_->ProcessFrame();
   StepPhysics(dt);
   ForEachComponent([](Component* c) {
     if (!c->started_) {
@@ -526,11 +526,6 @@ void Engine::MoveObjectToScene(SceneObject* obj, Scene* scene) {
 
 // ---------------------------------------------------------------- services
 
-EventSystem& Engine::EnableEventSystem() {
-  if (!eventSystem_) eventSystem_ = std::make_unique<EventSystem>(this);
-  return *eventSystem_;
-}
-void Engine::DisableEventSystem() { eventSystem_.reset(); }
 
 Vec2 Engine::ScreenSize() const {
   if (renderer_) return {static_cast<float>(renderer_->Width()), static_cast<float>(renderer_->Height())};

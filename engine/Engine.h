@@ -147,10 +147,10 @@ class Engine {
   // ---- services
   InputState& GetInput() { return input_; }
   void QueueInput(const InputEvent& e) { input_.Queue(e); }
-  EventSystem* GetEventSystem() { return eventSystem_.get(); }
-  /// Switches the interface event system on (an interface scene does it).
-  EventSystem& EnableEventSystem();
-  void DisableEventSystem();
+  /// What takes the frame's touches first (the interface event system of
+  /// engine/ui/ installs itself here), or null.
+  TouchRouter* GetTouchRouter() { return touchRouter_.get(); }
+  void SetTouchRouter(std::unique_ptr<TouchRouter> router) { touchRouter_ = std::move(router); }
   RenderBackend* Renderer() const { return renderer_.get(); }
   PhysicsWorld& Physics() { return *physics_; }
   RoutineScheduler& Routines() { return routines_; }
@@ -240,7 +240,7 @@ class Engine {
   std::vector<std::pair<Ref<Scene>, AsyncOp>> unloadQueue_;
   RoutineScheduler routines_;
   InputState input_;
-  std::unique_ptr<EventSystem> eventSystem_;
+  std::unique_ptr<TouchRouter> touchRouter_;
   std::unique_ptr<RenderBackend> renderer_;
   std::unique_ptr<PhysicsWorld> physics_;
   std::unique_ptr<AudioSystem> audio_;

@@ -9,8 +9,8 @@
 #include "engine/PolylineMesh.h"
 #include "engine/RenderBackend.h"
 #include "engine/Renderers.h"
+#include "engine/ScreenOverlay.h"
 #include "engine/TextRenderer.h"
-#include "engine/ui/Canvas.h"
 
 namespace engine {
 
@@ -172,12 +172,15 @@ void Engine::Draw() {
   renderer_->EndFrame();
 }
 
-// Full-screen images and interface canvases share one order above the world;
-// at equal order the image goes first, so a canvas can sit over its own dimming.
+// Full-screen images and overlays (the interface canvases) share one order
+// above the world; at equal order the image goes first, so a canvas can sit
+// over its own dimming.
 void Engine::DrawFullScreenImages() {
   auto images = FindObjectsOfType<FullScreenImage>();
-  auto canvases = CanvasesInOrder(*this);
-  if (images.empty() && canvases.empty()) return;
+  auto overlays = FindObjectsOfType<ScreenOverlay>();
+  if (images.empty() && overlays.empty()) return;
+  std::stable_sort(overlays.begin(), overlays.end(),
+                   [](ScreenOverlay* a, ScreenOverlay* b) { return a->OverlayOrder() < b->OverlayOrder(); });
   std::stable_sort(images.begin(), images.end(),
                    [](FullScreenImage* a, FullScreenImage* b) { return a->order < b->order; });
   Vec2 screen = ScreenSize();
@@ -189,11 +192,11 @@ void Engine::DrawFullScreenImages() {
     renderer_->DrawQuad(tex, {screen.x * 0.5f, screen.y * 0.5f}, screen, 0, img->tint);
   };
   size_t i = 0, j = 0;
-  while (i < images.size() || j < canvases.size()) {
-    if (j == canvases.size() || (i < images.size() && images[i]->order <= canvases[j]->sortOrder))
+  while (i < images.size() || j < overlays.size()) {
+    if (j == overlays.size() || (i < images.size() && images[i]->order <= overlays[j]->OverlayOrder()))
       drawImage(images[i++]);
     else
-      canvases[j++]->Draw(*renderer_);
+      overlays[j++]->DrawOverlay(*renderer_);
   }
 }
 

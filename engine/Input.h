@@ -1,7 +1,6 @@
 // Input of the frame: touches with phases (the mouse is reported as the first
-// touch when no finger is down), keys pressed / held / released this frame, and
-// the interface event system's questions. Screen points are pixels, y up from
-// the bottom-left.
+// touch when no finger is down) and keys pressed / held / released this frame.
+// Screen points are pixels, y up from the bottom-left.
 #pragma once
 #include <set>
 #include <string>
@@ -76,46 +75,13 @@ class Input {
   static void SetMultiTouchEnabled(bool on);
 };
 
-/// Something on screen that takes pointer input away from the board.
-class UIHitTarget {
+/// Takes the frame's first touch right after the input poll, before any
+/// component sees it: the interface toolkit's event system (engine/ui/) is one,
+/// installed on the engine when an interface scene switches it on.
+class TouchRouter {
  public:
-  virtual ~UIHitTarget() = default;
-  virtual bool HitsScreenPoint(Vec2 screenPx) const = 0;
-};
-
-class Engine;
-class UIGraphic;
-class UIButton;
-
-/// The interface event system: present once a scene creates it. Each frame,
-/// right after the input poll, it gives the first touch to the topmost widget
-/// that takes touches: that widget's button shows the press and clicks when the
-/// touch ends on it. A touch a widget took stays selected until it ends, so it
-/// never reaches the board even when it slides off the widget.
-class EventSystem {
- public:
-  explicit EventSystem(Engine* engine = nullptr) : engine_(engine) {}
-  /// The running engine's event system, or null if none was switched on.
-  static EventSystem* Current();
-  void Register(UIHitTarget* t);
-  void Unregister(UIHitTarget* t);
-  /// Over a registered target or a widget that takes touches.
-  bool IsPointerOverElement(Vec2 screenPx) const;
-  /// The topmost active graphic that takes touches under the point, or null.
-  UIGraphic* Raycast(Vec2 screenPx) const;
-  /// Presses, releases and clicks for this frame's first touch.
-  void ProcessFrame();
-  /// The selected interface element (a pressed button), or null.
-  Object* Selected() const { return selected_.get(); }
-  void SetSelected(Object* o) { selected_ = Ref<Object>(o); }
-
- private:
-  std::vector<UIHitTarget*> targets_;
-  Ref<Object> selected_;
-  Engine* engine_ = nullptr;
-  // The touch a widget took: what it selected and the button it presses.
-  Ref<Object> tookSelection_;
-  Ref<UIButton> pressedButton_;
+  virtual ~TouchRouter() = default;
+  virtual void ProcessFrame() = 0;
 };
 
 }  // namespace engine

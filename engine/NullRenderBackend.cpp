@@ -8,8 +8,8 @@
 
 #include "engine/Log.h"
 #include "engine/ShapeRaster.h"
+#include "engine/TextMeasurer.h"
 #include "engine/TextureTable.h"
-#include "engine/sdl/FontCache.h"
 
 namespace engine {
 namespace {
@@ -36,7 +36,8 @@ bool ReadPNGSize(const std::string& path, int& w, int& h) {
 
 class NullRenderBackend final : public RenderBackend {
  public:
-  NullRenderBackend(int width, int height) : width_(width), height_(height) {}
+  NullRenderBackend(int width, int height, std::unique_ptr<TextMeasurer> text)
+      : width_(width), height_(height), text_(std::move(text)) {}
 
   int Width() const override { return width_; }
   int Height() const override { return height_; }
@@ -82,13 +83,8 @@ class NullRenderBackend final : public RenderBackend {
     std::string key = head + fontPath + "\n" + utf8;
     TextureId id = table_.Find(key);
     if (id != kNoTexture) return id;
-    TTF_Font* font = fonts_.Get(fontPath, pointSize);
-    if (!font) return kNoTexture;
-    int w = 0, h = TTF_FontHeight(font);
-    if (!utf8.empty() && TTF_SizeUTF8(font, utf8.c_str(), &w, &h) != 0) {
-      Log::Warning("Could not measure text with " + fontPath + ": " + TTF_GetError());
-      return kNoTexture;
-    }
+    int w = 0, h = 0;
+    if (!text_->Measure(fontPath, pointSize, utf8, w, h)) return kNoTexture;
     return table_.Add(key, nullptr, Vec2(static_cast<float>(w), static_cast<float>(h)), true);
   }
 
@@ -107,13 +103,13 @@ class NullRenderBackend final : public RenderBackend {
   std::unordered_set<std::string> missingImages_;
   std::unordered_map<std::string, TextureId> images_;
   std::unordered_map<ShapeKey, TextureId, ShapeKeyHash> shapes_;
-  FontCache fonts_;
+  std::unique_ptr<TextMeasurer> text_;
 };
 
 }  // namespace
 
 std::unique_ptr<RenderBackend> CreateNullBackend(int width, int height) {
-  return std::make_unique<NullRenderBackend>(width, height);
+  return std::make_unique<NullRenderBackend>(width, height, CreateFontMeasurer());
 }
 
 }  // namespace engine

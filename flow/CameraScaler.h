@@ -9,7 +9,7 @@
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
-#include "flow/EaseCurve.h"
+#include "engine/EaseCurve.h"
 
 /// On every camera: the main camera of scene 0 and each scene's own camera.
 class CameraScaler : public engine::Component {

@@ -5,9 +5,9 @@
 #include <fstream>
 #include <map>
 
-#include "flow/JsonFieldReader.h"
+#include "engine/JsonFieldReader.h"
 #include "flow/LevelFileTutorials.h"
-#include "flow/ShortestDecimal.h"
+#include "engine/ShortestDecimal.h"
 
 namespace {
 

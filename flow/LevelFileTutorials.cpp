@@ -3,7 +3,7 @@
 #include <string>
 
 #include "flow/LevelFile.h"
-#include "flow/ShortestDecimal.h"
+#include "engine/ShortestDecimal.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #pragma once
 #include <nlohmann/json.hpp>
 
-#include "flow/JsonFieldReader.h"
+#include "engine/JsonFieldReader.h"
 #include "flow/LevelData.h"
 
 /// At most this many tutorial objects per level.

@@ -11,7 +11,7 @@
 #include "flow/BaseSceneController.h"
 #include "flow/GamePrefs.h"
 #include "flow/MultiSceneController.h"
-#include "flow/ShortestDecimal.h"
+#include "engine/ShortestDecimal.h"
 #include "services/GameServicesClient.h"
 #include "services/ServiceClock.h"
 #include "services/ServiceTables.h"

@@ -8,13 +8,14 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/ScreenOverlay.h"
 
 namespace engine {
 
 class RenderBackend;
 class UIGraphic;
 
-class Canvas : public Component {
+class Canvas : public Component, public ScreenOverlay {
  public:
   /// The size layouts are authored for, in canvas units.
   Vec2 referenceSize{1080, 1920};
@@ -31,6 +32,9 @@ class Canvas : public Component {
   std::vector<UIGraphic*> Graphics() const;
   /// Draws the graphics (the engine does it in the draw step).
   void Draw(RenderBackend& backend) const;
+
+  int OverlayOrder() const override { return sortOrder; }
+  void DrawOverlay(RenderBackend& backend) const override { Draw(backend); }
 };
 
 /// Active canvases in drawing order (sortOrder, then creation).

@@ -7,6 +7,7 @@
 #include "BoardFixture.h"
 #include "board/InputHandler.h"
 #include "engine/Input.h"
+#include "engine/ui/EventSystem.h"
 
 using namespace board_test;
 
@@ -66,7 +67,7 @@ TEST_F(InputFixture, WithoutAnEventSystemEveryTouchCounts) {
 
 TEST_F(InputFixture, TouchesOverTheInterfaceAreNotOnTheBoard) {
   LowerHalf ui(s.Engine().ScreenSize().y);
-  s.Engine().EnableEventSystem().Register(&ui);
+  engine::EnableEventSystem(s.Engine()).Register(&ui);
   struct Case {
     engine::Vec2 px;
     bool onBoard;
@@ -79,11 +80,11 @@ TEST_F(InputFixture, TouchesOverTheInterfaceAreNotOnTheBoard) {
     s.TouchScreen(LevelSession::Phase::Up, c.px);
     s.RunFrames(2);
   }
-  s.Engine().GetEventSystem()->Unregister(&ui);
+  engine::GetEventSystem(s.Engine())->Unregister(&ui);
 }
 
 TEST_F(InputFixture, ASelectedElementIgnoresBoardTouches) {
-  auto& events = s.Engine().EnableEventSystem();
+  auto& events = engine::EnableEventSystem(s.Engine());
   engine::SceneObject* button = s.Engine().CreateObject("Button");
   events.SetSelected(button);
   s.TouchScreen(LevelSession::Phase::Down, {100, 900});
@@ -97,11 +98,11 @@ TEST_F(InputFixture, ASelectedElementIgnoresBoardTouches) {
 
 TEST_F(InputFixture, OnlyTheFirstFingerIsLookedAt) {
   LowerHalf ui(s.Engine().ScreenSize().y);
-  s.Engine().EnableEventSystem().Register(&ui);
+  engine::EnableEventSystem(s.Engine()).Register(&ui);
   Queue(engine::InputEvent::Type::TouchDown, {100, 100}, 1);  // over the interface
   Queue(engine::InputEvent::Type::TouchDown, {100, 900}, 2);  // on the board
   s.RunFrame();
   EXPECT_FALSE(probe->touching.back());
   EXPECT_EQ(InputHandler::GetTouchPosition(), (engine::Vec2{100, 100}));
-  s.Engine().GetEventSystem()->Unregister(&ui);
+  engine::GetEventSystem(s.Engine())->Unregister(&ui);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/ui/EventSystem.h"
 #include "tests/engine/EngineFixture.h"
 
 using namespace engine;
@@ -213,9 +214,9 @@ struct Box : UIHitTarget {
 TEST(InputStates, EventSystemAnswersOverElementAndSelected) {
   Engine e;
   EXPECT_EQ(EventSystem::Current(), nullptr);
-  EventSystem& es = e.EnableEventSystem();
+  EventSystem& es = engine::EnableEventSystem(e);
   EXPECT_EQ(EventSystem::Current(), &es);
-  EXPECT_EQ(&e.EnableEventSystem(), &es);
+  EXPECT_EQ(&engine::EnableEventSystem(e), &es);
 
   Box button({0, 0}, {100, 50});
   Box panel({200, 200}, {300, 300});
@@ -239,6 +240,6 @@ TEST(InputStates, EventSystemAnswersOverElementAndSelected) {
   EXPECT_EQ(es.Selected(), nullptr);
   es.Unregister(&button);
 
-  e.DisableEventSystem();
+  engine::DisableEventSystem(e);
   EXPECT_EQ(EventSystem::Current(), nullptr);
 }

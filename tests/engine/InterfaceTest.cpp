@@ -8,6 +8,7 @@
 #include "engine/RenderBackend.h"
 #include "engine/Tween.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
 #include "tests/engine/EngineFixture.h"
@@ -123,7 +124,7 @@ TEST(InterfaceLayout, StretchInsetsOffsetScaleAndRotationPlaceTheDrawnRectangle)
 // Touches, as the mouse gives them: down, moves, up, each in its own frame.
 struct Touches : EngineTest {
   UI ui{engine};
-  EventSystem& events = engine.EnableEventSystem();
+  EventSystem& events = engine::EnableEventSystem(engine);
   void Down(Vec2 p) { Step(InputEvent::Type::MouseDown, p); }
   void Move(Vec2 p) { Step(InputEvent::Type::MouseMove, p); }
   void Up(Vec2 p) { Step(InputEvent::Type::MouseUp, p); }

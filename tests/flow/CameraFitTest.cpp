@@ -12,7 +12,7 @@
 #include "flow/BackgroundScaler.h"
 #include "flow/CameraScaler.h"
 #include "flow/DualSceneRender.h"
-#include "flow/EaseCurve.h"
+#include "engine/EaseCurve.h"
 #include "flow/MainCamera.h"
 
 using namespace flowtest;

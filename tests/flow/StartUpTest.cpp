@@ -11,6 +11,7 @@
 #include "engine/Camera.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
+#include "engine/ui/EventSystem.h"
 #include "flow/GamePrefs.h"
 #include "flow/MainCamera.h"
 #include "ui/UISceneManager.h"
@@ -78,7 +79,7 @@ TEST(StartUp, InterfaceSceneOnlyLosesItsCamera) {
   auto cams = s.Engine().ActiveCameras();
   ASSERT_EQ(cams.size(), 1u);
   EXPECT_EQ(cams[0], MainCamera::Instance());
-  EXPECT_NE(s.Engine().GetEventSystem(), nullptr);
+  EXPECT_NE(engine::GetEventSystem(s.Engine()), nullptr);
 }
 
 TEST(StartUp, BloomStaysOnUnlessTheStoreSaysOtherwise) {

@@ -15,7 +15,7 @@
 #include "app/LevelCheck.h"
 #include "engine/Log.h"
 #include "flow/LevelFile.h"
-#include "flow/ShortestDecimal.h"
+#include "engine/ShortestDecimal.h"
 
 namespace {
 

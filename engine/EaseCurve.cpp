@@ -1,4 +1,4 @@
-#include "flow/EaseCurve.h"
+#include "engine/EaseCurve.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "flow/JsonFieldReader.h"
+#include "engine/JsonFieldReader.h"
 
 #include <algorithm>
 #include <cmath>
