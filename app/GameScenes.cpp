@@ -87,7 +87,6 @@ void BuildBaseScene(Engine& e, Scene& scene, const std::vector<LevelHint>& level
   camObj->AddComponent<MainCamera>();
   auto* music = camObj->AddComponent<engine::AudioSource>();
   music->volume = BaseSceneController::kMusicVolume;
-  music->loop = true;
 
   // The shared background rides with the camera, a little larger than the 16:9 view.
   SceneObject* bg = Child(e, scene, camObj, "BgGradient");

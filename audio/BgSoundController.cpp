@@ -20,6 +20,9 @@ void BgSoundController::SetBgSound() {
   const engine::ClipHandle& clip = BgSounds[static_cast<size_t>(pick)];
   if (!clip) return;  // a file that could not be read: no music rather than a crash
   As->clip = clip;
+  // The playlist alone moves the music on: a looping source would run into its
+  // start at the end and be restarted again mid-phrase by the next pick.
+  As->loop = false;
   _currentClipName = std::filesystem::path(clip->name).stem().string();
   _bgSoundWait = static_cast<float>(clip->length) + kPauseBetweenClips;
   As->Play();

@@ -1,6 +1,7 @@
 // The background playlist: picks a random clip of BgSounds (the engine's seeded
-// generator), plays it on the music source As and, when the clip's length and
-// two seconds more have passed, picks again. It starts before the first frame.
+// generator), plays it once on the music source As and, when the clip has
+// ended and two seconds more have passed, picks again. It starts before the
+// first frame.
 // The mute toggle of the level controller fades As itself.
 #pragma once
 #include <string>

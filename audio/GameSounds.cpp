@@ -38,8 +38,7 @@ void AddGameSounds(engine::Engine& e, engine::Scene* scene, const std::string& s
   if (!music) {
     music = musicObj->AddComponent<engine::AudioSource>();
     music->volume = BaseSceneController::kMusicVolume;
-    music->loop = true;
-  }
+    }
   music->mix = engine::AudioMix::Music;
   auto* playlist = musicObj->AddComponent<BgSoundController>();
   playlist->As = music;

@@ -12,5 +12,5 @@ class Scene;
 
 /// Builds "Sounds" (attach sources as children), "SoundFx" and "Music" in scene.
 /// soundsDir holds the clips (assets/sounds). The playlist plays on music, or
-/// with none on a looping source of its own at the music volume.
+/// with none on a source of its own at the music volume.
 void AddGameSounds(engine::Engine& e, engine::Scene* scene, const std::string& soundsDir, engine::AudioSource* music);

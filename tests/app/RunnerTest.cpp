@@ -18,6 +18,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -82,10 +83,7 @@ TEST(Runner, ScriptedWinListsTheAttachAndWinSoundsUntilTheirClipsEnd) {
     double seconds = 0;
     std::string error;
     ASSERT_TRUE(engine::ReadClipLength(AssetsDir() + "/sounds/" + clip, seconds, error)) << clip << ": " << error;
-    if (clip.rfind("music_", 0) == 0) {
-      EXPECT_TRUE(s["endFrame"].is_null()) << "the music loops on";
-      continue;
-    }
+    if (clip.rfind("music_", 0) == 0) continue;  // still playing at the end of the run
     attaches += clip.rfind("attach_", 0) == 0;
     wins += clip.rfind("win_", 0) == 0;
     EXPECT_EQ(s["endFrame"].get<long long>() - s["frame"].get<long long>(),
@@ -96,6 +94,41 @@ TEST(Runner, ScriptedWinListsTheAttachAndWinSoundsUntilTheirClipsEnd) {
   EXPECT_EQ(wins, 1);
   EXPECT_TRUE(audio["music"]["clip"].is_string());
   EXPECT_EQ(audio["muted"], false);
+}
+
+// The playlist is the only thing that starts music: each track plays to its
+// end, and the next one starts two seconds later, never over it or cut short.
+TEST(Runner, AWholeGameRunStartsEachTrackOnlyWhenThePreviousHasEndedPlusTheGap) {
+  std::string state = Temp("music_state.json");
+  std::remove(state.c_str());
+  const int frames = 200 * 60;
+  RunResult r = Kaveli("--headless --frames " + std::to_string(frames) + " --state-out " + Quote(state));
+  ASSERT_EQ(r.status, 0) << r.err;
+  Json sounds = Json::parse(Slurp(state))["audio"]["sounds"];
+  std::vector<Json> music;
+  for (const Json& s : sounds)
+    if (s["clip"].get<std::string>().rfind("music_", 0) == 0) music.push_back(s);
+  ASSERT_GE(music.size(), 3u) << "200 s hold several tracks";
+  EXPECT_EQ(music[0]["frame"], 1) << "the music starts with the game";
+  for (size_t i = 0; i < music.size(); ++i) {
+    const Json& m = music[i];
+    EXPECT_EQ(m["source"], "Main Camera");
+    ASSERT_TRUE(m["endFrame"].is_number_integer()) << "a track ends; nothing loops";
+    double seconds = 0;
+    std::string error;
+    ASSERT_TRUE(engine::ReadClipLength(AssetsDir() + "/sounds/" + m["clip"].get<std::string>(), seconds, error));
+    long long length = static_cast<long long>(std::ceil(seconds * 60 - 1e-6));
+    long long played = m["endFrame"].get<long long>() - m["frame"].get<long long>();
+    if (i + 1 < music.size()) {
+      EXPECT_EQ(played, length) << "track " << i << " plays to its end";
+      long long gap = music[i + 1]["frame"].get<long long>() - m["endFrame"].get<long long>();
+      EXPECT_GE(gap, 119) << "track " << i + 1 << " waits two seconds after the one before";
+      EXPECT_LE(gap, 121) << "track " << i + 1;
+    } else {
+      EXPECT_LE(played, length);
+      EXPECT_GT(m["endFrame"].get<long long>(), frames - 122) << "no track is missing at the end";
+    }
+  }
 }
 
 TEST(Runner, StateFileHasEveryField) {
