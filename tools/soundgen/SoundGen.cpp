@@ -1,10 +1,10 @@
 // Makes every sound of the game from scratch and writes them as Ogg Vorbis:
 // plucked tones for the attach click, a rising chime for a win, soft wooden
-// clicks for the menu and restart, a bell for the hint and two calm ambient
-// loops for the music. Each file is decoded again and checked: effects peak
-// below -6 dBFS, music peaks lower, nothing reaches -1 dBFS, every effect
-// starts and ends in silence, and each loop's last sample runs on into its
-// first without a jump.
+// clicks for the menu and restart, a bell for the hint and two calm pieces
+// for the music, each played once through. Each file is decoded again and
+// checked: effects peak below -6 dBFS, nothing reaches -1 dBFS, every sound
+// starts and ends in silence, and the music is as loud as wanted with most of
+// its energy above 300 Hz, where phone and laptop speakers still play.
 //
 //   cmake --build --preset release --target sounds    (writes assets/sounds)
 //   build/release/kaveli_soundgen OUT_DIR
@@ -111,64 +111,118 @@ void Finish(Buffer& b, double peakDb) {
 
 // ---------------------------------------------------------------- the music
 
-/// A sine whose whole number of cycles fits the loop exactly, so it joins itself at the seam.
-double LoopFreq(double f, double loopSeconds) { return std::round(f * loopSeconds) / loopSeconds; }
-
-/// Gain of chord c (of n, each `span` seconds) at time t: 1 inside it, raised-cosine
-/// crossfades of `fade` seconds across each boundary, wrapping around the loop.
+/// Gain of chord c (each `span` seconds from t = 0) at time t: 1 inside it and
+/// raised-cosine crossfades of `fade` seconds across the boundaries between
+/// chords. The first chord is there from the start and the last to the end.
 double ChordGain(double t, int c, int n, double span, double fade) {
-  double total = n * span;
-  double rel = std::fmod(t - c * span + total, total);  // 0 at the chord's start
-  double fromStart = rel < total / 2 ? rel : rel - total;
-  double h = fade / 2;
-  if (fromStart >= -h && fromStart < h) return 0.5 - 0.5 * std::cos(kPi * (fromStart + h) / fade);
-  if (fromStart >= h && fromStart < span - h) return 1;
-  if (fromStart >= span - h && fromStart < span + h) return 0.5 + 0.5 * std::cos(kPi * (fromStart - span + h) / fade);
-  return 0;
+  double begin = c * span, end = begin + span, h = fade / 2;
+  auto rise = [&](double x) { return x <= -h ? 0.0 : x >= h ? 1.0 : 0.5 - 0.5 * std::cos(kPi * (x + h) / fade); };
+  double in = c == 0 ? 1 : rise(t - begin);
+  double out = c == n - 1 ? 1 : 1 - rise(t - end);
+  return in * out;
 }
 
 struct Piece {
-  std::vector<std::vector<int>> chords;  // MIDI notes
+  std::vector<std::vector<int>> chords;  // MIDI notes, the lowest the bass
   std::vector<int> melody;               // notes the plucks choose from
   std::uint64_t seed;
 };
 
-Buffer Music(const Piece& p, double span) {
-  int n = static_cast<int>(p.chords.size());
+/// A 2nd-order Butterworth high-pass (bilinear transform), for the measure of
+/// how much of the music carries on small speakers.
+std::vector<double> HighPass(const std::vector<double>& x, double cutoff) {
+  double k = std::tan(kPi * cutoff / kRate), q = std::sqrt(0.5);
+  double norm = 1 / (1 + k / q + k * k);
+  double b0 = norm, b1 = -2 * norm, b2 = norm, a1 = 2 * (k * k - 1) * norm, a2 = (1 - k / q + k * k) * norm;
+  std::vector<double> y(x.size());
+  double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+  for (size_t i = 0; i < x.size(); ++i) {
+    double v = b0 * x[i] + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+    x2 = x1, x1 = x[i], y2 = y1, y1 = v, y[i] = v;
+  }
+  return y;
+}
+
+/// Share of the energy above hz.
+double EnergyAbove(const std::vector<double>& x, double hz) {
+  std::vector<double> high = HighPass(x, hz);
+  double all = 0, above = 0;
+  for (size_t i = 0; i < x.size(); ++i) all += x[i] * x[i], above += high[i] * high[i];
+  return all > 0 ? above / all : 0;
+}
+
+/// Brings every peak down to `ceiling` with a gain that never jumps: the
+/// needed gain's minimum over a window, then averaged over the same window
+/// (so it is never above what any sample in reach needs).
+void LimitPeaks(std::vector<double>& s, double ceiling) {
+  const size_t w = static_cast<size_t>(0.012 * kRate);
+  size_t n = s.size();
+  std::vector<double> need(n), low(n);
+  for (size_t i = 0; i < n; ++i) need[i] = std::abs(s[i]) > ceiling ? ceiling / std::abs(s[i]) : 1;
+  for (size_t i = 0; i < n; ++i) {
+    size_t a = i < w / 2 ? 0 : i - w / 2, b = std::min(n, i + w / 2 + 1);
+    low[i] = *std::min_element(need.begin() + static_cast<long>(a), need.begin() + static_cast<long>(b));
+  }
+  double sum = 0;
+  size_t a = 0, b = 0;
+  for (size_t i = 0; i < n; ++i) {
+    size_t wantA = i < w / 2 ? 0 : i - w / 2, wantB = std::min(n, i + w / 2 + 1);
+    while (b < wantB) sum += low[b++];
+    while (a < wantA) sum -= low[a++];
+    s[i] *= std::min(1.0, sum / static_cast<double>(b - a));
+  }
+}
+
+/// A calm piece that plays once: warm pads in the middle of the range, a soft
+/// bass whose overtones small speakers can carry, and plucks in the octave
+/// above middle C. Fades in over 2 s and out over the last 5 s into silence.
+Buffer Music(const Piece& p, double span, int rounds) {
+  int n = static_cast<int>(p.chords.size()) * rounds;
   double total = n * span;
-  Buffer b(total, true);
-  const double fade = 6;
-  // Pads: three slowly beating voices per note, warm harmonics only.
-  for (int c = 0; c < n; ++c)
-    for (int note : p.chords[c]) {
-      double f0 = Midi(note);
-      double noteAmp = note < 48 ? 0.55 : 0.4;
-      for (int voice = -1; voice <= 1; ++voice)
-        for (int h = 1; h <= 3; ++h) {
-          double f = LoopFreq(h * f0 + voice * 0.06 * h, total);
-          double a = noteAmp * (h == 1 ? 1 : h == 2 ? 0.22 : 0.06) / 3;
+  Buffer b(total);
+  const double fade = 2.5;
+  std::vector<double> t(b.s.size());
+  for (size_t i = 0; i < t.size(); ++i) t[i] = static_cast<double>(i) / kRate;
+  for (int c = 0; c < n; ++c) {
+    const std::vector<int>& chord = p.chords[static_cast<size_t>(c) % p.chords.size()];
+    for (size_t k = 0; k < chord.size(); ++k) {
+      bool bass = k == 0;
+      double f0 = Midi(chord[k]);
+      // Bass: quiet fundamental, its overtones doing the carrying. Pads: three
+      // slowly beating voices with a little brightness.
+      const double bassHarm[] = {0.5, 0.6, 0.35, 0.15};
+      const double padHarm[] = {1.0, 0.42, 0.2, 0.08};
+      double noteAmp = bass ? 0.2 : 0.26;
+      for (int voice = bass ? 0 : -1; voice <= (bass ? 0 : 1); ++voice)
+        for (int h = 1; h <= 4; ++h) {
+          double f = h * f0 + voice * 0.09 * h;
+          double a = noteAmp * (bass ? bassHarm[h - 1] : padHarm[h - 1] / 3);
           double w = 2 * kPi * f / kRate;
-          double phase = (voice + 1) * 2.1 + h;
+          double phase = (voice + 1) * 2.1 + h + static_cast<double>(k);
           for (size_t i = 0; i < b.s.size(); ++i) {
-            double t = static_cast<double>(i) / kRate;
-            double g = ChordGain(t, c, n, span, fade);
+            double g = ChordGain(t[i], c, n, span, fade);
             if (g <= 0) continue;
             b.s[i] += a * g * std::sin(w * static_cast<double>(i) + phase);
           }
         }
     }
-  // A slow swell, four breaths per loop.
-  for (size_t i = 0; i < b.s.size(); ++i)
-    b.s[i] *= 0.82 + 0.18 * std::sin(2 * kPi * 4 * static_cast<double>(i) / static_cast<double>(b.s.size()));
-  // Sparse plucks over the pads; tails that run past the end ring on at the start.
+  }
+  // A slow swell, one breath per chord.
+  for (size_t i = 0; i < b.s.size(); ++i) b.s[i] *= 0.85 + 0.15 * std::sin(2 * kPi * t[i] / span - kPi / 2);
+  // Plucks on the half beats, from the chord's own notes an octave up or the melody.
   Pcg rng;
   rng.s += p.seed;
-  for (double t = 1.0; t < total; t += 1.0) {
-    if (rng.Unit() > 0.42) continue;
-    int note = p.melody[rng.Next() % p.melody.size()];
-    double when = t + (rng.Unit() - 0.5) * 0.3;
-    Pluck(b, when, Midi(note), 0.16 + 0.06 * rng.Unit(), 1.6, 0.6);
-    if (rng.Unit() < 0.25) Pluck(b, when + 0.5, Midi(note + 7 <= p.melody.back() ? note + 7 : note - 5), 0.11, 1.4, 0.5);
+  for (double at = 1.0; at < total - 4; at += 0.5) {
+    if (rng.Unit() > 0.5) continue;
+    const std::vector<int>& chord = p.chords[static_cast<size_t>(at / span) % p.chords.size()];
+    int note = rng.Unit() < 0.5 ? chord[1 + rng.Next() % (chord.size() - 1)] + 12 : p.melody[rng.Next() % p.melody.size()];
+    double when = at + (rng.Unit() - 0.5) * 0.06;
+    Pluck(b, when, Midi(note), 0.16 + 0.05 * rng.Unit(), 1.1, 0.9);
+  }
+  // In and out of silence.
+  for (size_t i = 0; i < b.s.size(); ++i) {
+    double in = std::min(1.0, t[i] / 2.0), out = std::min(1.0, (total - t[i]) / 5.0);
+    b.s[i] *= (0.5 - 0.5 * std::cos(kPi * in)) * (0.5 - 0.5 * std::cos(kPi * out));
   }
   return b;
 }
@@ -255,7 +309,34 @@ struct Sound {
   Buffer buffer;
   /// Highest decoded peak allowed.
   double limitDb;
+  /// Music only: the loudness wanted away from its fades (dBFS RMS), and the
+  /// least share of its energy above 300 Hz.
+  double steadyRmsDb = 0;
+  double minAbove300 = 0;
 };
+
+/// RMS of the music away from its fade in and fade out.
+double SteadyRms(const std::vector<double>& x) {
+  size_t a = static_cast<size_t>(4.0 * kRate), b = x.size() - static_cast<size_t>(8.0 * kRate);
+  double sum = 0;
+  for (size_t i = a; i < b; ++i) sum += x[i] * x[i];
+  return std::sqrt(sum / static_cast<double>(b - a));
+}
+
+/// Music: loud enough to carry under the effects (steady RMS at rmsDb), its
+/// peaks held under ceilingDb without a jump in gain.
+void FinishMusic(Buffer& b, double rmsDb, double ceilingDb) {
+  double g = FromDb(rmsDb) / SteadyRms(b.s);
+  for (double& v : b.s) v *= g;
+  LimitPeaks(b.s, FromDb(ceilingDb));
+  // The limiter takes a little of the loudness; give it back, keeping the ceiling.
+  for (int pass = 0; pass < 4; ++pass) {
+    double again = FromDb(rmsDb) / SteadyRms(b.s);
+    if (again < FromDb(0.1)) break;
+    for (double& v : b.s) v *= again;
+    LimitPeaks(b.s, FromDb(ceilingDb));
+  }
+}
 
 /// Decodes the written file and checks what the game relies on; prints one line.
 bool Check(const std::string& path, const Sound& s) {
@@ -278,8 +359,17 @@ bool Check(const std::string& path, const Sound& s) {
   double made = std::max(std::abs(s.buffer.s.front()), std::abs(s.buffer.s.back()));
   bool ok = Db(peak) < s.limitDb && Db(peak) < -1;
   ok = ok && (s.buffer.loop ? seam <= step : made < FromDb(-90) && edge < FromDb(-36));
-  std::printf("%-22s %6.2f s  peak %6.1f dBFS  rms %6.1f dBFS  %s %.5f  %s\n", s.name.c_str(), s.buffer.Seconds(),
-              Db(peak), Db(rms), s.buffer.loop ? "seam jump" : "edge", s.buffer.loop ? seam : edge,
+  std::string music;
+  if (s.steadyRmsDb != 0) {
+    std::vector<double> dd(d.begin(), d.end());
+    double steady = Db(SteadyRms(dd)), above = EnergyAbove(dd, 300);
+    ok = ok && std::abs(steady - s.steadyRmsDb) < 1 && above >= s.minAbove300;
+    char line[96];
+    std::snprintf(line, sizeof line, "  steady rms %5.1f dBFS  above 300 Hz %2.0f %%", steady, 100 * above);
+    music = line;
+  }
+  std::printf("%-10s %6.2f s  peak %6.1f dBFS  rms %6.1f dBFS  %s %.5f%s  %s\n", s.name.c_str(), s.buffer.Seconds(),
+              Db(peak), Db(rms), s.buffer.loop ? "seam jump" : "edge", s.buffer.loop ? seam : edge, music.c_str(),
               ok ? "ok" : "FAILS");
   return ok;
 }
@@ -333,17 +423,22 @@ std::vector<Sound> AllSounds() {
     Finish(b, fx - 4);
     out.push_back({"menu_" + std::to_string(m + 1), b, -6});
   }
-  // Music: two 64 s loops of slow chords with sparse plucks.
+  // Music: two 64 s pieces of slow chords (bass note first) under plucks.
   const Piece pieces[] = {
-      {{{48, 55, 64, 71}, {45, 52, 60, 67}, {41, 48, 57, 64}, {43, 50, 59, 62}}, {72, 74, 76, 79, 81, 84}, 1},
-      {{{45, 52, 59, 60, 64}, {41, 48, 57, 64}, {48, 55, 59, 64}, {40, 47, 55, 62}}, {69, 72, 74, 76, 79, 81}, 2},
+      {{{36, 64, 67, 71, 74}, {45, 64, 67, 72, 76}, {41, 65, 69, 72, 76}, {43, 62, 67, 71, 74}},
+       {72, 74, 76, 79, 81, 84},
+       1},
+      {{{45, 64, 67, 72, 76}, {41, 65, 69, 72, 77}, {48, 64, 67, 71, 76}, {40, 62, 67, 71, 74}},
+       {69, 72, 74, 76, 79, 81},
+       2},
   };
   for (int m = 0; m < 2; ++m) {
-    Buffer b = Music(pieces[m], 16);
-    // Played at the music source's volume of 0.324 (-9.8 dB), its loudness sits
-    // about 11 dB under that of the effects while they sound.
-    Finish(b, -5);
-    out.push_back({"music_" + std::to_string(m + 1), b, -4});
+    Buffer b = Music(pieces[m], 8, 2);
+    // Played at the music source's volume of 0.324 (-9.8 dB) it sits near
+    // -21 dBFS RMS, about 12 dB under the effects' peaks. The ceiling leaves
+    // the codec room to overshoot.
+    FinishMusic(b, -11, -3.5);
+    out.push_back({"music_" + std::to_string(m + 1), b, -2, -11, 0.6});
   }
   return out;
 }
@@ -359,7 +454,7 @@ int main(int argc, char** argv) {
   bool ok = true;
   for (const Sound& s : AllSounds()) {
     std::string path = dir + "/" + s.name + ".ogg";
-    float quality = s.buffer.loop ? 0.1f : 0.4f;
+    float quality = s.steadyRmsDb != 0 ? 0.1f : 0.4f;  // the music is long; the effects short and bright
     if (!WriteOgg(path, s.buffer, quality)) {
       std::fprintf(stderr, "%s: cannot be written\n", path.c_str());
       return 1;
