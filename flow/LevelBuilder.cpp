@@ -24,7 +24,8 @@
 namespace {
 
 const engine::Color kBackground{0.09f, 0.10f, 0.16f, 1};
-const engine::Color kHighlight{1, 1, 0.85f, 0};
+// Clear until a wrap lights it; the peg's look gives it a shade of the peg's colour.
+const engine::Color kHighlight{1, 1, 1, 0};
 const engine::Color kWall{0.30f, 0.34f, 0.46f, 1};
 const engine::Color kAura{1, 0.95f, 0.80f, 0.9f};
 
@@ -51,7 +52,7 @@ void BuildCircle(engine::Engine& e, engine::Scene& scene, engine::SceneObject* p
   auto* sprite = obj->AddComponent<engine::SpriteRenderer>();
   sprite->sprite = Shape(engine::ShapeKind::Disc);
   sprite->sortingLayer = "Circles";
-  PegLook::Dress(e, scene, obj, sprite, data.first, data.solid, hasSiblings);
+  PegLook* look = PegLook::Dress(e, scene, obj, sprite, data.first, data.solid, hasSiblings);
   obj->AddComponent<engine::CircleCollider2D>()->radius = 0.5f;
 
   engine::SceneObject* aura = Child(e, scene, obj, "Aura");
@@ -66,14 +67,18 @@ void BuildCircle(engine::Engine& e, engine::Scene& scene, engine::SceneObject* p
   auraSprite->sortingOrder = 2;
   aura->AddComponent<CircleAura>();
 
-  // The highlight overlay must stay the last sprite of the circle.
+  // The highlight overlay must stay the last sprite of the circle: a band just
+  // inside the rim in a deeper shade of the peg (the look paints it), so the rope
+  // stays the only cream line round a wrapped peg.
   engine::SceneObject* overlay = Child(e, scene, obj, "Highlight");
-  overlay->SetLocalScale({1.2f, 1.2f, 1});
+  overlay->SetLocalScale({0.98f, 0.98f, 1});
   auto* ring = overlay->AddComponent<engine::SpriteRenderer>();
-  ring->sprite = Shape(engine::ShapeKind::Ring, {1, 1}, 0.18f);
+  ring->sprite = Shape(engine::ShapeKind::Ring, {1, 1}, 0.16f);
   ring->color = kHighlight;
   ring->sortingLayer = "Circles";
   ring->sortingOrder = 1;
+  look->rim = ring;
+  look->Paint();
 
   auto* circle = obj->AddComponent<Geometry::Circle>();
   circle->IsFirstCircle = data.first;

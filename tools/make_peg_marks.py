@@ -8,7 +8,7 @@ make_sprites.py's):
 peg_start.png    a ring inside the peg: the first peg, where the rope is tied
 peg_wrapped.png  a dot in the middle: a peg the rope is wrapped round
 peg_hatch.png    diagonal stripes clipped to the peg: a solid peg
-peg_sibling.png  a dashed ring just outside the peg: a peg with siblings
+peg_sibling.png  a dashed ring (drawn inside the peg, within its rim): a peg with siblings
 """
 import math
 import os

@@ -141,6 +141,46 @@ TEST(PegLook, WrappedPegsShowTheirDotAndThePaletteChangesAtOnce) {
   EXPECT_EQ(FindPeg(s, "A")->GetComponent<engine::SpriteRenderer>()->color.r, PegPalette::ColourSafe().first.r);
 }
 
+// Same hue, darker: each channel the face's times one factor below 1.
+bool IsDeeperShadeOf(engine::Color mark, engine::Color face) {
+  float k = mark.r / face.r;
+  return k > 0.3f && k < 0.95f && std::fabs(mark.g - face.g * k) < 1e-3f && std::fabs(mark.b - face.b * k) < 1e-3f;
+}
+
+TEST(PegLook, EveryMarkSitsInsideItsDiscInAShadeOfThePegsOwnColour) {
+  // Every peg lit as a wrap lights it, and left dark.
+  for (bool lit : {true, false}) {
+    LevelData level = EveryKindOfPeg();
+    GameSession s(Options(FreshDataDir(lit ? "peg_inside_lit" : "peg_inside_dark"), {level, Level(2)}));
+    ASSERT_TRUE(ReachPlay(s));
+    if (lit) {
+      for (const CircleData& data : level.circles) FindPeg(s, data.name)->Highlight(true);
+      s.RunSeconds(0.5f);  // the highlights have faded in
+    }
+    for (bool colourSafe : {false, true}) {
+      SettingsValues v = Settings::Get();
+      v.colourSafe = colourSafe;
+      Settings::Set(v);
+      for (const CircleData& data : level.circles) {
+        Geometry::Circle* peg = FindPeg(s, data.name);
+        ASSERT_NE(peg, nullptr) << data.name;
+        engine::Color face = peg->GetComponent<engine::SpriteRenderer>()->color;
+        engine::SceneObject* rim = Child(peg, "Highlight");
+        ASSERT_NE(rim, nullptr) << data.name;
+        EXPECT_FLOAT_EQ(rim->GetComponent<engine::SpriteRenderer>()->color.a, lit ? 1.f : 0.f) << data.name;
+        for (const char* mark : {"Highlight", "StartMark", "SiblingMark", "WrappedMark"}) {
+          engine::SceneObject* o = Child(peg, mark);
+          if (!o) continue;
+          EXPECT_LE(o->LocalScale().x, 1.0f) << data.name << " " << mark << " reaches past the rim";
+          engine::Color c = o->GetComponent<engine::SpriteRenderer>()->color;
+          EXPECT_TRUE(IsDeeperShadeOf(c, face)) << data.name << " " << mark << " (" << c.r << ", " << c.g << ", "
+                                                << c.b << ") colour-safe " << colourSafe;
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 
 namespace {
