@@ -45,6 +45,7 @@ void GameCanvas::OnCreate() {
   _panel = panel;
   if (panel) {
     if (auto* o = panel->FindChild("BackButton")) _backButton = o->GetComponent<engine::UIButton>();
+    // The template has neither now (the interface's bars do both); a canvas made with them still works.
     if (auto* o = panel->FindChild("HintButton")) _hintButton = o->GetComponent<engine::UIButton>();
     if (auto* o = panel->FindChild("LevelText")) _levelText = o->GetComponent<engine::UIText>();
   }
@@ -71,9 +72,6 @@ void GameCanvas::OnDestroy() {
 }
 
 void GameCanvas::OnUpdate() {
-  // The caption sits in the bottom row, which a finger held on the board fades back.
-  UISceneManager* ui = UISceneManager::Instance.get();
-  if (engine::Animator* a = _animator.get()) a->SetBool("Faded", ui && ui->IsUiTransparent());
   if (_enterPending && B::CurrentLevelIndex() >= 1) {
     _enterPending = false;
     UIEnter();

@@ -1,6 +1,6 @@
-// The small overlay over a level once the main menu has been seen: the level's
-// number, a back button that darkens the screen and returns to the main menu,
-// and a button that unwraps the rope. The main menu makes it once from the
+// The small overlay over a level once the main menu has been seen: a back
+// button that darkens the screen and returns to the main menu. (The in-game
+// interface's bars show the level and unwrap the rope, so the canvas does not.) The main menu makes it once from the
 // template "GameCanvas" and keeps it across loads; level changes slide it out
 // and back in.
 #pragma once
@@ -63,7 +63,7 @@ class GameCanvas : public engine::Component {
   engine::Ref<engine::UIButton> _backButton, _hintButton;
   engine::Ref<engine::UIText> _levelText;
   engine::Ref<engine::SceneObject> _levelTransitionWhite;
-  /// Its own animator, found once: the per-frame "Faded" flag goes to it.
+  /// Its own animator, found once.
   engine::Ref<engine::Animator> _animator;
   bool _enterPending = false;
   bool _leaving = false;

@@ -21,10 +21,7 @@ constexpr int kGameCanvasOrder = kInterfaceOrder + 1;
 constexpr float kRowY = -140;
 constexpr float kCornerButton = kTouch;
 constexpr float kCornerIcon = 72;
-/// Centred in the bottom bar, level with home and restart.
-constexpr float kCaptionY = 115;
-constexpr float kCaptionSize = kSmallText;
-/// The words under the corner buttons: smaller than the caption, clear of the rope meter.
+/// The word under the button: small print, clear of the rope meter.
 constexpr float kLabelSize = 28;
 constexpr float kLabelGap = 26;
 
@@ -37,26 +34,16 @@ void RegisterGameCanvasTemplate(engine::Engine& e) {
     root.AddComponent<engine::RectTransform>();
     SceneObject* panel = b.Fill("GameCanvasPanel", &root);
 
-    struct Corner {
-      const char* name;
-      const char* icon;
-      const char* label;
-      Vec2 anchor;
-      float x;
-    } corners[] = {{"BackButton", "back", "MENU", {0, 1}, kEdge + kCornerButton / 2},
-                   {"HintButton", "unwrap", "UNWRAP", {1, 1}, -kEdge - kCornerButton / 2}};
-    for (const Corner& c : corners) {
-      SceneObject* button = b.Node(c.name, panel, c.anchor, {0.5f, 0.5f}, {c.x, kRowY}, {kCornerButton, kCornerButton});
-      engine::UIImage* disc = b.Image(button, kPanelSolid, Disc(), true);
-      button->AddComponent<engine::UIButton>()->targetGraphic = disc;
-      b.Icon(button, c.icon, kCornerIcon, kCream);
-      // A word under each: two round buttons by the level arrows need telling apart.
-      SceneObject* label = b.Node("Label", button, {0.5f, 0}, {0.5f, 0.5f}, {0, -kLabelGap}, {240, kLabelSize + 8});
-      b.Text(label, c.label, kLabelSize, kCream.WithAlpha(0.7f));
-    }
-
-    SceneObject* caption = b.Node("LevelText", panel, {0.5f, 0}, {0.5f, 0.5f}, {0, kCaptionY}, {420, 56});
-    b.Text(caption, "", kCaptionSize, kCream.WithAlpha(0.75f));
+    // Only the way back to the menu: the bottom bar's Restart unwraps and the top
+    // bar says which level this is, so the canvas repeats neither.
+    SceneObject* button =
+        b.Node("BackButton", panel, {0, 1}, {0.5f, 0.5f}, {kEdge + kCornerButton / 2, kRowY}, {kCornerButton, kCornerButton});
+    engine::UIImage* disc = b.Image(button, kPanelSolid, Disc(), true);
+    button->AddComponent<engine::UIButton>()->targetGraphic = disc;
+    b.Icon(button, "back", kCornerIcon, kCream);
+    // A word under it: a round button beside the level arrows needs saying what it is.
+    SceneObject* label = b.Node("Label", button, {0.5f, 0}, {0.5f, 0.5f}, {0, -kLabelGap}, {240, kLabelSize + 8});
+    b.Text(label, "MENU", kLabelSize, kCream.WithAlpha(0.7f));
 
     b.Animate(&root, "game_canvas");
     root.AddComponent<GameCanvas>();

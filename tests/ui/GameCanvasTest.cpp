@@ -1,7 +1,8 @@
-// The game canvas the main menu keeps: the level's own number on every entry,
-// the back button's one-second fade from the fade image's colour before the
-// menu comes back (and the image clear again there), the unwrap button, and a
-// whole trip menu -> level 14 -> back through the screen.
+// The game canvas the main menu keeps: in over every level picked from the menu
+// with only its back button (the bars say the level and unwrap the rope), the
+// back button's one-second fade from the fade image's colour before the menu
+// comes back (and the image clear again there), and a whole trip menu -> level
+// 14 -> back through the screen.
 #include <gtest/gtest.h>
 
 #include "../flow/FlowFixture.h"
@@ -56,11 +57,8 @@ int TextsShowing(GameSession& s, const std::string& text) {
   return n;
 }
 
-std::string CanvasText() {
-  auto* panel = GameCanvas::Instance ? GameCanvas::Instance->Panel() : nullptr;
-  auto* text = panel ? panel->FindChild("LevelText") : nullptr;
-  return text ? text->GetComponent<engine::UIText>()->text : "(no canvas)";
-}
+/// What the top bar says about the level: "n / last".
+std::string BarText(GameSession& s) { return Widget(s, "LevelText").text; }
 
 /// From the menu to level `level` as a level button does; the canvas slides in.
 void PickLevel(GameSession& s, int level) {
@@ -73,8 +71,8 @@ void PickLevel(GameSession& s, int level) {
 
 }  // namespace
 
-TEST(GameCanvas, ShowsTheLevelNumberAtCreationAndAtEachEntry) {
-  // Made in a level, it reads that level's number, not its scene's (two higher).
+TEST(GameCanvas, EntersOverEveryLevelWhileTheTopBarSaysWhichOne) {
+  // Made in a level, it waits hidden until it enters.
   for (int level : {1, 3}) {
     GameSession s(Options(StartOnLevel("canvas_created", level), Levels(5)));
     ASSERT_TRUE(ReachPlay(s));
@@ -82,7 +80,6 @@ TEST(GameCanvas, ShowsTheLevelNumberAtCreationAndAtEachEntry) {
     engine::SceneObject* root = s.Engine().Instantiate("GameCanvas");
     ASSERT_NE(root, nullptr);
     ASSERT_EQ(GameCanvas::Instance.get(), root->GetComponent<GameCanvas>());
-    EXPECT_EQ(CanvasText(), "LEVEL " + std::to_string(level));
     EXPECT_FALSE(GameCanvas::Instance->Panel()->ActiveSelf()) << "hidden until it enters";
   }
 
@@ -93,7 +90,7 @@ TEST(GameCanvas, ShowsTheLevelNumberAtCreationAndAtEachEntry) {
   EXPECT_FALSE(GameCanvas::Instance->Shown()) << "not over the menu";
   PickLevel(s, 14);
   EXPECT_TRUE(GameCanvas::Instance->Shown());
-  EXPECT_EQ(CanvasText(), "LEVEL 14");
+  EXPECT_EQ(BarText(s), "14 / 20");
   EXPECT_NEAR(Widget(s, "BackButton").alpha, InterfaceStyle::kPanelSolid.a, 0.01f);
 
   ASSERT_TRUE(WinWithKey(s));
@@ -104,12 +101,13 @@ TEST(GameCanvas, ShowsTheLevelNumberAtCreationAndAtEachEntry) {
   ASSERT_TRUE(ReachLevel(s, 15));
   s.RunSeconds(1.0f);
   EXPECT_TRUE(GameCanvas::Instance->Shown()) << "back in over the new level";
-  EXPECT_EQ(CanvasText(), "LEVEL 15");
+  EXPECT_EQ(BarText(s), "15 / 20");
 
   Press(s, "LeftArrow");
   ASSERT_TRUE(ReachLevel(s, 14, 400));
   s.RunSeconds(1.0f);
-  EXPECT_EQ(CanvasText(), "LEVEL 14");
+  EXPECT_TRUE(GameCanvas::Instance->Shown());
+  EXPECT_EQ(BarText(s), "14 / 20");
 }
 
 TEST(GameCanvas, BackFadesForASecondFromTheImagesOwnColourThenTheMenuComesBackClear) {
@@ -148,7 +146,7 @@ TEST(GameCanvas, BackFadesForASecondFromTheImagesOwnColourThenTheMenuComesBackCl
   // The same canvas comes back with the next pick.
   PickLevel(s, 4);
   EXPECT_TRUE(canvas->Shown());
-  EXPECT_EQ(CanvasText(), "LEVEL 4");
+  EXPECT_EQ(BarText(s), "4 / 5");
   EXPECT_EQ(image->color.a, 0);
 }
 
@@ -171,16 +169,28 @@ TEST(GameCanvas, BackWhileTheNextLevelLoadsIsLetGo) {
   EXPECT_EQ(canvas->FadeImage()->GetComponent<engine::UIImage>()->color.a, 0);
 }
 
-TEST(GameCanvas, TheUnwrapButtonTakesTheRopeBackToTheFirstPeg) {
-  GameSession s(MenuOptions(FreshDataDir("canvas_unwrap"), 3, 3));
+TEST(GameCanvas, OffersOnlyTheWayBackAndTheBottomRestartUnwrapsTheRope) {
+  GameSession s(MenuOptions(FreshDataDir("canvas_only_back"), 3, 3));
   ASSERT_TRUE(ReachMenu(s));
   PickLevel(s, 2);
   s.RunSeconds(1.0f);  // the rope has dropped
+  // No control twice over: the canvas's panel holds the back button alone, and
+  // no "LEVEL n" or "UNWRAP" shows anywhere.
+  engine::SceneObject* panel = GameCanvas::Instance->Panel();
+  ASSERT_NE(panel, nullptr);
+  ASSERT_EQ(panel->ChildCount(), 1u);
+  EXPECT_EQ(panel->Children().front()->Name(), "BackButton");
+  for (const auto& w : engine::ActiveWidgets(s.Engine()))
+    if (w.hasText) {
+      EXPECT_NE(w.text, "UNWRAP");
+      EXPECT_NE(w.text.rfind("LEVEL ", 0), 0u) << w.text;
+    }
+  EXPECT_EQ(BarText(s), "2 / 3");
+
   Pointer* p = s.GetPointer();
   ASSERT_NE(p, nullptr);
   GameState st = s.State();
-  // Down past B's left side, then under it to the right: the rope wraps B. The
-  // finger stays down, since a released end drifts back and unwinds by itself.
+  // Down past B's left side, then under it to the right: the rope wraps B.
   engine::Vec2 at{st.board.ropeEndX, st.board.ropeEndY};
   s.TouchScreen(GameSession::Phase::Down, s.WorldToScreen(at));
   s.RunFrame();
@@ -192,43 +202,15 @@ TEST(GameCanvas, TheUnwrapButtonTakesTheRopeBackToTheFirstPeg) {
       s.RunFrame();
     }
   }
-  ASSERT_NE(p->CurrentCircle, p->FirstCircle()) << "the drag wrapped a peg";
-  Widget(s, "HintButton").object->GetComponent<engine::UIButton>()->Click();
+  s.TouchScreen(GameSession::Phase::Up, s.WorldToScreen(at));
   s.RunFrame();
-  EXPECT_NE(p->CurrentCircle, p->FirstCircle()) << "reeled in, not cut";
+  ASSERT_NE(p->CurrentCircle, p->FirstCircle()) << "the drag wrapped a peg";
+  s.RunSeconds(UISceneManager::Instance->TransparentWaitDuration + 0.5f);  // the bottom row is back
+  Press(s, "Restart");
   s.RunSeconds(1.5f);
   EXPECT_EQ(p->CurrentCircle, p->FirstCircle()) << "unwrapped to the first peg";
-  for (auto* c : p->AllCircles)
-    if (c != p->FirstCircle()) {
-      EXPECT_FALSE(c->IsUsed) << c->Owner()->Name();
-    }
-  EXPECT_EQ(HintManager::HintsUsedThisLevel, 0) << "this button gives no hint";
-  s.TouchScreen(GameSession::Phase::Up, s.WorldToScreen(at));
-  s.RunFrames(2);
-
-  // With no rope at all, a press does nothing.
-  s.Engine().Destroy(p->Owner());
-  s.RunFrame();
-  ASSERT_EQ(Pointer::Instance, nullptr);
-  Press(s, "HintButton");
-  s.RunFrames(2);
+  EXPECT_EQ(HintManager::HintsUsedThisLevel, 0) << "an unwrap gives no hint";
   EXPECT_TRUE(GameCanvas::Instance->Shown());
-}
-
-TEST(GameCanvas, TheCaptionFadesWithTheBottomRowWhileAFingerIsOnTheBoard) {
-  GameSession s(MenuOptions(FreshDataDir("canvas_faded"), 3));
-  ASSERT_TRUE(ReachMenu(s));
-  PickLevel(s, 2);
-  const float wait = UISceneManager::Instance->TransparentWaitDuration + 0.5f;
-  ASSERT_NEAR(Widget(s, "LevelText").alpha, 0.75f, 0.01f);
-  s.TouchScreen(GameSession::Phase::Down, s.WorldToScreen({2.2f, -2.0f}));
-  s.RunSeconds(wait);
-  ASSERT_TRUE(UISceneManager::Instance->IsUiTransparent());
-  EXPECT_NEAR(Widget(s, "LevelText").alpha, 0.75f * 0.3f, 0.01f);
-  EXPECT_NEAR(Widget(s, "BackButton").alpha, InterfaceStyle::kPanelSolid.a, 0.01f) << "the top row stays";
-  s.TouchScreen(GameSession::Phase::Up, s.WorldToScreen({2.2f, -2.0f}));
-  s.RunSeconds(wait);
-  EXPECT_NEAR(Widget(s, "LevelText").alpha, 0.75f, 0.01f);
 }
 
 TEST(GameCanvas, AWholeTripFromTheMenuToLevelFourteenAndBack) {
@@ -250,14 +232,14 @@ TEST(GameCanvas, AWholeTripFromTheMenuToLevelFourteenAndBack) {
   Press(s, "Level14");
   ASSERT_TRUE(ReachLevel(s, 14, 200));
   s.RunSeconds(0.5f);
-  EXPECT_EQ(TextsShowing(s, "LEVEL 14"), 1);
+  EXPECT_EQ(TextsShowing(s, "14 / 30"), 1);
   EXPECT_TRUE(Widget(s, "BackButton").touchable);
 
   Press(s, "BackButton");
   ASSERT_TRUE(ReachMenu(s, 120));
   s.RunFrames(2);
   EXPECT_EQ(MainMenuController::Instance->State, MenuState::MainMenu);
-  EXPECT_EQ(TextsShowing(s, "LEVEL 14"), 0) << "the canvas is not over the menu";
+  EXPECT_FALSE(GameCanvas::Instance->Shown()) << "the canvas is not over the menu";
   engine::WidgetInfo w;
   EXPECT_FALSE(engine::FindWidget(s.Engine(), "BackButton", w));
   engine::SceneObject* fade = GameCanvas::Instance->FadeImage();
@@ -270,6 +252,6 @@ TEST(GameCanvas, AWholeTripFromTheMenuToLevelFourteenAndBack) {
   Press(s, "Play");
   ASSERT_TRUE(ReachLevel(s, 1, 200));
   s.RunSeconds(0.5f);
-  EXPECT_EQ(TextsShowing(s, "LEVEL 1"), 1);
+  EXPECT_TRUE(GameCanvas::Instance->Shown());
   EXPECT_EQ(GameCanvas::Instance->FadeImage(), fade);
 }
