@@ -38,6 +38,11 @@ class AdManager : public engine::Component {
   /// The flags as a fresh process has them.
   static void ResetStaticState();
 
+  /// Whether this build can sell anything: none of ours links a store, and no
+  /// advert is ever put on the screen, so the no-ads panel says so instead of
+  /// offering a purchase that could not happen.
+  static constexpr bool HasStore() { return false; }
+
   void OnCreate() override;
   void OnDestroy() override;
 

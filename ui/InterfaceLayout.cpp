@@ -162,7 +162,7 @@ void BuildInterface(engine::Engine& e, engine::Scene& scene, UISceneManager& ui)
   SceneObject* count = b.Node("Count", hint, {1, 1}, {0.5f, 0.5f}, {-18, -18}, {70, 70});
   b.Image(count, kCoral, Disc());
   SceneObject* countText = b.Box("HintCount", count, {0, 2}, {70, 70});
-  b.Text(countText, UISceneManager::HintCountText(0), 44, kWhite);
+  b.Text(countText, UISceneManager::HintCountText(0), 44, kNavy);  // navy reads on coral; white does not
   b.Animate(hint, "hint_button");
   ui.HintButtonGameObject = hint;
   ui.LogicalHintButtonGameObject = hintArea;

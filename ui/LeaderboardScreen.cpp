@@ -86,7 +86,8 @@ void LeaderboardScreen::OnCreate() {
   SceneObject* close = b.Box("LeaderboardClose", card, {0, -700}, {520, 120});
   b.Shape(close, engine::ShapeKind::RoundedRectangle, kCoral, 0.5f);
   close->AddComponent<engine::UIButton>()->onClick.Add([] { LeaderboardScreen::Close(); });
-  b.Label("Text", close, {0, 0}, {520, 120}, "Close", 52, kCream);
+  // Navy on coral: cream there would be too faint to read.
+  b.Label("Text", close, {0, 0}, {520, 120}, "Close", 52, kNavy);
 
   panel->SetActive(false);
   LocalGameServices::ScreenOpener() = [] { LeaderboardScreen::Open(); };

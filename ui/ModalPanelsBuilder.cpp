@@ -11,6 +11,7 @@
 #include "ui/InterfaceStyle.h"
 #include "ui/OfferPanel.h"
 #include "ui/WidgetBuilder.h"
+#include "services/AdManager.h"
 
 namespace {
 
@@ -21,7 +22,8 @@ using engine::Vec2;
 
 using namespace InterfaceStyle;
 
-// The board's palette: a navy card with a slate edge, cream text, coral for the offer to press.
+// The board's palette: a navy card with a slate edge, cream text, coral for the offer to
+// press with navy ink on it (cream on coral is too faint to read).
 const Color kCardEdge = kSlate;
 const Color kGhost{0.20f, 0.224f, 0.357f, 1};
 const Color kNavyInk{0.10f, 0.11f, 0.19f, 1};
@@ -55,13 +57,13 @@ Controller* BuildOffer(WidgetBuilder& b, SceneObject* canvas, const std::string&
   SceneObject* badge = b.Box("Badge", card, {0, 340}, {220, 220});
   b.Shape(badge, engine::ShapeKind::Disc, adBadge ? kCoral : kMustard);
   if (adBadge) {
-    b.Label("BadgeText", badge, {0, 0}, {220, 220}, "AD", 88, kCream);
+    b.Label("BadgeText", badge, {0, 0}, {220, 220}, "AD", 88, kNavyInk);
     // Struck through, with a gap cut round the stroke: an advert no more.
     SceneObject* gap = b.Box("StrikeGap", badge, {0, 0}, {196, 40});
     b.Shape(gap, engine::ShapeKind::RoundedRectangle, kCoral, 0.5f);
     gap->GetComponent<RectTransform>()->rotation = -40;
     SceneObject* strike = b.Box("Strike", badge, {0, 0}, {172, 16});
-    b.Shape(strike, engine::ShapeKind::RoundedRectangle, kCream, 0.5f);
+    b.Shape(strike, engine::ShapeKind::RoundedRectangle, kNavyInk, 0.5f);
     strike->GetComponent<RectTransform>()->rotation = -40;
   } else {
     b.Label("BadgeText", badge, {0, 4}, {220, 220}, "?", 140, kNavyInk);
@@ -70,13 +72,39 @@ Controller* BuildOffer(WidgetBuilder& b, SceneObject* canvas, const std::string&
   b.Label("Title", card, {0, 150}, {840, 90}, title, 68, kCream);
   b.Label("Body", card, {0, 70}, {840, 60}, body, 40, kMutedCream);
 
-  SceneObject* first = Button(b, prefix + "Option0", card, {0, -70}, {720, 140}, kCoral, option0, kCream);
+  SceneObject* first = Button(b, prefix + "Option0", card, {0, -70}, {720, 140}, kCoral, option0, kNavyInk);
   SceneObject* second = Button(b, prefix + "Option1", card, {0, -240}, {720, 140}, kSlate, option1, kCream);
   SceneObject* later = Button(b, prefix + "MaybeLater", card, {0, -410}, {720, 120}, kGhost, "Maybe later", kMutedCream, 46);
 
   auto* c = panel->AddComponent<Controller>();
   c->MaybeLaterButtonGameObject = later;
   c->PurchaseOptionButtonsGameObjects = {first, second};
+  panel->SetActive(false);
+  return c;
+}
+
+// The no-ads panel of a build with no store: it says that no adverts show, and
+// its one button closes it (the maybe-later button's place, name and reports).
+NoAdsCanvasController* BuildNoAdsNotice(WidgetBuilder& b, SceneObject* canvas) {
+  SceneObject* panel = b.Fill("NoAdsPanel", canvas);
+  SceneObject* card = Card(b, panel, {880, 760});
+  SceneObject* badge = b.Box("Badge", card, {0, 190}, {220, 220});
+  b.Shape(badge, engine::ShapeKind::Disc, kCoral);
+  b.Label("BadgeText", badge, {0, 0}, {220, 220}, "AD", 88, kNavyInk);
+  SceneObject* gap = b.Box("StrikeGap", badge, {0, 0}, {196, 40});
+  b.Shape(gap, engine::ShapeKind::RoundedRectangle, kCoral, 0.5f);
+  gap->GetComponent<RectTransform>()->rotation = -40;
+  SceneObject* strike = b.Box("Strike", badge, {0, 0}, {172, 16});
+  b.Shape(strike, engine::ShapeKind::RoundedRectangle, kNavyInk, 0.5f);
+  strike->GetComponent<RectTransform>()->rotation = -40;
+
+  b.Label("Title", card, {0, 10}, {840, 90}, "No adverts here", 64, kCream);
+  b.Label("Body", card, {0, -70}, {840, 60}, "This edition shows no adverts.", 40, kMutedCream);
+  // Navy on coral: cream there would be too faint to read.
+  SceneObject* close = Button(b, "NoAdsMaybeLater", card, {0, -240}, {600, 130}, kCoral, "Close", kNavyInk);
+
+  auto* c = panel->AddComponent<NoAdsCanvasController>();
+  c->MaybeLaterButtonGameObject = close;
   panel->SetActive(false);
   return c;
 }
@@ -107,8 +135,11 @@ ModalPanels BuildModalPanels(engine::Engine& e, engine::Scene& scene, const std:
   ModalPanels out;
   out.canvas = e.CreateObject("PanelsCanvas", &scene);
   out.canvas->AddComponent<engine::Canvas>()->sortOrder = kModalPanelsSortOrder;
-  out.noAds = BuildOffer<NoAdsCanvasController>(b, out.canvas, "NoAds", "Play without ads",
-                                                "Every advert gone, for good.", "Remove ads", "Restore purchase", true);
+  if (AdManager::HasStore())
+    out.noAds = BuildOffer<NoAdsCanvasController>(b, out.canvas, "NoAds", "Play without ads",
+                                                  "Every advert gone, for good.", "Remove ads", "Restore purchase", true);
+  else
+    out.noAds = BuildNoAdsNotice(b, out.canvas);
   out.noHints = BuildOffer<NoHintsCanvasController>(b, out.canvas, "NoHints", "Need a hint?",
                                                     "Watch a short video for more.", "Watch a video", "Get 10 hints",
                                                     false);

@@ -23,6 +23,7 @@ struct ModalPanels {
 constexpr int kModalPanelsSortOrder = 50;
 
 /// The panels' objects are named "NoAdsPanel", "NoHintsPanel" and "AsyncWaitPanel";
-/// their buttons "NoAdsOption0", "NoAdsOption1", "NoAdsMaybeLater", "NoHintsOption0",
-/// "NoHintsOption1", "NoHintsMaybeLater".
+/// their buttons "NoAdsMaybeLater" ("Close"; a build with a store also offers
+/// "NoAdsOption0" and "NoAdsOption1"), "NoHintsOption0", "NoHintsOption1" and
+/// "NoHintsMaybeLater".
 ModalPanels BuildModalPanels(engine::Engine& engine, engine::Scene& scene, const std::string& fontPath);

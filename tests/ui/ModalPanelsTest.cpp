@@ -2,13 +2,17 @@
 // panels' buttons pressed through the input path of the whole game.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "../flow/FlowFixture.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/WidgetQuery.h"
 #include "engine/ui/Widgets.h"
+#include "services/AdManager.h"
 #include "ui/AsyncWaitCanvasController.h"
 #include "ui/OfferPanel.h"
 #include "ui/UISceneManager.h"
@@ -138,9 +142,16 @@ engine::Vec2 CentreOf(GameSession& s, const std::string& name) {
 }
 
 int Logged(const std::string& text) { return engine::Log::Count(engine::LogLevel::Debug, text); }
+
+bool Under(const SceneObject* o, const SceneObject* root) {
+  for (; o; o = o->Parent())
+    if (o == root) return true;
+  return false;
+}
 }  // namespace
 
-TEST(ModalPanels, NoAdsOptionsOnlyLogAndMaybeLaterClosesThePanel) {
+TEST(ModalPanels, TheNoAdsPanelSaysThisEditionShowsNoAdvertsAndItsOneButtonClosesIt) {
+  ASSERT_FALSE(AdManager::HasStore()) << "no build of ours sells anything";
   GameSession s(Options(FreshDataDir("panel_no_ads"), Levels(3)));
   ASSERT_TRUE(ReachPlay(s));
   B::OpenNoAds();
@@ -150,24 +161,48 @@ TEST(ModalPanels, NoAdsOptionsOnlyLogAndMaybeLaterClosesThePanel) {
   SceneObject* panel = ui->NoAdsController->Owner();
   ASSERT_TRUE(panel->ActiveSelf());
   EXPECT_TRUE(B::IsNoAdsOpen);
-  EXPECT_TRUE(ui->IsNoAdsShown());
+  EXPECT_EQ(HitCount("UI_Interaction", "No_Ads", "Level_" + std::to_string(B::CurrentLevelIndex()), -1), 1)
+      << "the open is reported as before";
+
+  // No purchase on offer: one button, and the text says why.
+  std::vector<std::string> buttons, texts;
+  for (const auto& w : engine::ActiveWidgets(s.Engine())) {
+    if (!Under(w.object, panel)) continue;
+    if (w.object->GetComponent<engine::UIButton>()) buttons.push_back(w.name);
+    if (w.hasText) texts.push_back(w.text);
+  }
+  EXPECT_EQ(buttons, std::vector<std::string>{"NoAdsMaybeLater"});
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "This edition shows no adverts."), texts.end());
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "Close"), texts.end());
+  for (const std::string& t : texts) {
+    EXPECT_EQ(t.find("Remove"), std::string::npos) << t;
+    EXPECT_EQ(t.find("Restore"), std::string::npos) << t;
+  }
+  EXPECT_TRUE(ui->NoAdsController->PurchaseOptionButtonsGameObjects.empty());
+
   GameState before = s.State();
-
-  s.TapScreen(CentreOf(s, "NoAdsOption0"));
-  s.TapScreen(CentreOf(s, "NoAdsOption1"));
-  EXPECT_EQ(Logged("Option : 0"), 1);
-  EXPECT_EQ(Logged("Option : 1"), 1);
-  EXPECT_TRUE(panel->ActiveSelf());
-  EXPECT_EQ(s.State().flags, before.flags);
-  EXPECT_EQ(s.State().board.attachCount, before.board.attachCount) << "the taps never reached the board";
-
   s.TapScreen(CentreOf(s, "NoAdsMaybeLater"));
   EXPECT_FALSE(B::IsNoAdsOpen);
   EXPECT_FALSE(ui->IsNoAdsShown());
+  EXPECT_EQ(s.State().board.attachCount, before.board.attachCount) << "the tap never reached the board";
   EXPECT_EQ(HitCount("UI_Interaction_NoAds_Close", "Level", "", BaseSceneController::CurrentLevelIndex()), 1)
       << "the close is reported, with its mirrored hit";
   s.RunSeconds(0.6f);
   EXPECT_FALSE(panel->ActiveSelf());
+}
+
+TEST(ModalPanels, OfferOptionsOnlyLog) {
+  // What a store's options would do, here on the no-hints panel's second one.
+  GameSession s(Options(FreshDataDir("panel_option_log"), Levels(3)));
+  ASSERT_TRUE(ReachPlay(s));
+  B::OpenNoHints();
+  s.RunSeconds(0.6f);
+  SceneObject* panel = UISceneManager::Instance->NoHintsController->Owner();
+  GameState before = s.State();
+  s.TapScreen(CentreOf(s, "NoHintsOption1"));
+  EXPECT_EQ(Logged("Option : 1"), 1);
+  EXPECT_TRUE(panel->ActiveSelf());
+  EXPECT_EQ(s.State().flags, before.flags);
 }
 
 TEST(ModalPanels, NoHintsFirstOptionLeavesThePanelOpen) {
