@@ -80,17 +80,19 @@ int RunGameHeadless(const Options& o) {
   // Unless told otherwise, a run lasts until a first opening's frame-rate
   // measurement has decided about bloom.
   if (o.frames < 0) frames = std::max(frames, FramesToDecideBloom(o.dt));
-  size_t next = 0;
-  for (long long f = 0; f < frames; ++f) {
-    while (next < script.events.size() && script.events[next].frame == f)
-      if (!DeliverScriptEvent(session, script.events[next++], error)) return Fail(error);
-    session.RunFrame();
-  }
-  if (!o.stateOut.empty()) {
-    std::ofstream out(o.stateOut, std::ios::binary | std::ios::trunc);
+  if (std::string why = SnapshotsRefused(o, script, frames); !why.empty()) return Fail(why);
+  auto writeState = [&session](const std::string& path, std::string& error) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << session.StateJson();
-    if (!out.flush()) return Fail(o.stateOut + ": the state file cannot be written");
-  }
+    if (out.flush()) return true;
+    error = path + ": the state file cannot be written";
+    return false;
+  };
+  auto snapshot = [&](const std::string& name, std::string& error) {
+    return writeState(SnapshotPath(o.stateOut, name), error);
+  };
+  if (!PlayScript(session, script, frames, snapshot, error)) return Fail(error);
+  if (!o.stateOut.empty() && !writeState(o.stateOut, error)) return Fail(error);
   if (!o.screenshot.empty() && !session.Screenshot(o.screenshot))
     return Fail(o.screenshot + ": the screenshot cannot be written");
   return 0;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <cctype>
 #include <cmath>
+#include <filesystem>
 
 #include "engine/JsonFieldReader.h"
 
@@ -21,7 +23,7 @@ constexpr double kMaxDragStep = 1e5;
 
 bool Belongs(JsonFieldReader& r, const Json& v, const std::string& path, const char* what,
              std::initializer_list<const char*> keys) {
-  static const char* const kAll[] = {"frame", "touch", "world", "screen", "drag", "step", "key", "action", "tap", "press"};
+  static const char* const kAll[] = {"frame", "touch", "world", "screen", "drag", "step", "key", "action", "tap", "press", "snapshot"};
   for (auto it = v.begin(); it != v.end(); ++it) {
     bool known = std::find_if(std::begin(kAll), std::end(kAll), [&](const char* k) { return it.key() == k; }) !=
                  std::end(kAll);
@@ -118,19 +120,46 @@ bool ReadKey(JsonFieldReader& r, const Json& v, const std::string& path, long lo
   return true;
 }
 
+// A snapshot's name becomes part of a file name, so it is kept to a plain word:
+// no separator, no dot, nothing a path could climb out of the state's folder with.
+bool SnapshotNameOk(const std::string& name) {
+  if (name.empty() || name.size() > 64) return false;
+  for (char c : name)
+    if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-')) return false;
+  return true;
+}
+
+bool ReadSnapshot(JsonFieldReader& r, const Json& v, const std::string& path, long long frame, InputScript& out) {
+  if (!Belongs(r, v, path, "snapshot", {"frame", "snapshot"})) return false;
+  ScriptEvent e;
+  e.frame = frame;
+  e.kind = ScriptEvent::Kind::Snapshot;
+  if (!r.String(v, path, "snapshot", e.key, true)) return false;
+  if (!SnapshotNameOk(e.key))
+    return r.Fail(path + ".snapshot", "must be 1 to 64 letters, digits, '_' or '-'");
+  for (const ScriptEvent& o : out.events)
+    if (o.kind == ScriptEvent::Kind::Snapshot && o.key == e.key)
+      return r.Fail(path + ".snapshot", "\"" + e.key + "\" is taken by an earlier snapshot");
+  out.events.push_back(e);
+  return true;
+}
+
 bool ReadEvent(JsonFieldReader& r, const Json& v, const std::string& path, InputScript& out) {
   if (!r.IsObject(v, path)) return false;
   long long frame = 0;
   if (!r.Int(v, path, "frame", 0, frame, true)) return false;
   if (frame > kMaxFrame) return r.Fail(path + ".frame", "must be at most " + std::to_string(kMaxFrame));
-  int kinds = v.contains("touch") + v.contains("drag") + v.contains("key") + v.contains("tap") + v.contains("press");
-  if (kinds != 1) return r.Fail(path, "needs exactly one of \"touch\", \"drag\", \"tap\", \"press\" or \"key\"");
+  int kinds = v.contains("touch") + v.contains("drag") + v.contains("key") + v.contains("tap") + v.contains("press") +
+              v.contains("snapshot");
+  if (kinds != 1)
+    return r.Fail(path, "needs exactly one of \"touch\", \"drag\", \"tap\", \"press\", \"key\" or \"snapshot\"");
   if (out.events.size() + 2 > kMaxEvents)
     return r.Fail(path, "makes the script longer than " + std::to_string(kMaxEvents) + " events");
   if (v.contains("touch")) return ReadTouch(r, v, path, frame, out);
   if (v.contains("tap")) return ReadTap(r, v, path, frame, out);
   if (v.contains("drag")) return ReadDrag(r, v, path, frame, out);
   if (v.contains("press")) return ReadPress(r, v, path, frame, out);
+  if (v.contains("snapshot")) return ReadSnapshot(r, v, path, frame, out);
   return ReadKey(r, v, path, frame, out);
 }
 
@@ -138,8 +167,19 @@ bool ReadEvent(JsonFieldReader& r, const Json& v, const std::string& path, Input
 
 long long InputScript::FramesNeeded() const {
   long long n = 0;
-  for (const ScriptEvent& e : events) n = std::max(n, e.frame + 1);
+  for (const ScriptEvent& e : events) n = std::max(n, e.frame + (e.kind == ScriptEvent::Kind::Snapshot ? 0 : 1));
   return n;
+}
+
+bool InputScript::HasSnapshots() const {
+  return std::any_of(events.begin(), events.end(),
+                     [](const ScriptEvent& e) { return e.kind == ScriptEvent::Kind::Snapshot; });
+}
+
+std::string SnapshotPath(const std::string& stateOut, const std::string& name) {
+  std::filesystem::path p(stateOut);
+  std::filesystem::path file = p.stem().string() + "." + name + ".json";
+  return (p.parent_path() / file).string();
 }
 
 namespace {

@@ -8,7 +8,7 @@
 
 /// One input step, delivered to the engine before the frame it names runs.
 struct ScriptEvent {
-  enum class Kind { TouchDown, TouchMove, TouchUp, KeyDown, KeyUp, PressDown, PressUp };
+  enum class Kind { TouchDown, TouchMove, TouchUp, KeyDown, KeyUp, PressDown, PressUp, Snapshot };
   /// Frames count from 0, the first frame run.
   long long frame = 0;
   Kind kind = Kind::TouchDown;
@@ -16,15 +16,23 @@ struct ScriptEvent {
   bool world = true;
   engine::Vec2 position;
   /// Keys: the engine's key name ("S", "D", "Escape", ...). Presses: the widget's name.
+  /// Snapshots: the name the state written once `frame` frames have run is filed under.
   std::string key;
 };
 
 /// A parsed script, events ordered by frame (file order within a frame).
 struct InputScript {
   std::vector<ScriptEvent> events;
-  /// One past the frame of the last event; 0 for an empty script.
+  /// Frames a run needs to deliver every event: one past the frame of the
+  /// last input, and at least the frame of the last snapshot (taken once that
+  /// many frames have run); 0 for an empty script.
   long long FramesNeeded() const;
+  bool HasSnapshots() const;
 };
+
+/// Where a snapshot goes: beside the state file, its name between the state
+/// file's stem and ".json" (out/state.json, "won" -> out/state.won.json).
+std::string SnapshotPath(const std::string& stateOut, const std::string& name);
 
 /// Default distance a drag moves per frame, in world units.
 constexpr float kDefaultDragStep = 0.05f;

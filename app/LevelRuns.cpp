@@ -11,6 +11,7 @@
 #include "engine/RenderBackend.h"
 #include "app/Paths.h"
 #include "engine/Log.h"
+#include "engine/JsonFieldReader.h"
 #include "flow/LevelFile.h"
 #include "flow/ShareCode.h"
 
@@ -66,6 +67,16 @@ bool ReadRunLevel(const Options& o, const std::string& levelPath, LevelData& lev
   return false;
 }
 
+std::string SnapshotsRefused(const Options& o, const InputScript& script, long long frames) {
+  std::string file = JsonFieldReader::FileName(o.inputScript);
+  if (script.HasSnapshots() && o.stateOut.empty())
+    return file + ": snapshots need --state-out (they are written beside it)";
+  if (const ScriptEvent* e = SnapshotPastTheEnd(script, frames))
+    return file + ": snapshot \"" + e->key + "\" at frame " + std::to_string(e->frame) + " comes after the last of the " +
+           std::to_string(frames) + " frames run";
+  return {};
+}
+
 int NoWindow() { return Fail("no window can be opened here; --headless runs need no display"); }
 
 int RunLevelHeadless(const Options& o, const std::string& levelPath) {
@@ -85,14 +96,11 @@ int RunLevelHeadless(const Options& o, const std::string& levelPath) {
   LevelSession session(level, so);
 
   long long frames = o.frames >= 0 ? o.frames : script.FramesNeeded() + kExtraFrames;
-  size_t next = 0;
-  for (long long f = 0; f < frames; ++f) {
-    // Events of frame f reach the engine's input at the start of that frame.
-    while (next < script.events.size() && script.events[next].frame == f)
-      if (!DeliverScriptEvent(session, script.events[next++], error)) return Fail(error);
-    session.RunFrame();
-  }
-
+  if (std::string why = SnapshotsRefused(o, script, frames); !why.empty()) return Fail(why);
+  auto snapshot = [&](const std::string& name, std::string& err) {
+    return WriteStateFile(SnapshotPath(o.stateOut, name), session.State(), err);
+  };
+  if (!PlayScript(session, script, frames, snapshot, error)) return Fail(error);
   if (!o.stateOut.empty() && !WriteStateFile(o.stateOut, session.State(), error)) return Fail(error);
   if (!o.screenshot.empty() && !session.Screenshot(o.screenshot))
     return Fail(o.screenshot + ": the screenshot cannot be written");

@@ -20,6 +20,11 @@ int RunLevelWindow(const Options& options, const std::string& levelPath);
 /// interactive run then says so and gives status 1 rather than run unseen.
 int NoWindow();
 
+struct InputScript;
+/// Why a script's snapshots cannot be taken in a run of `frames` frames (no
+/// --state-out to write them beside, or one past the last frame); empty when they can.
+std::string SnapshotsRefused(const Options& options, const InputScript& script, long long frames);
+
 /// `--level N` past the shipped levels: says how many ship; status 1.
 int LevelNotShipped(int level);
 /// The engine's random seed for a run: --seed, else 1 headless and the clock in a window.

@@ -77,8 +77,43 @@ bool DeliverScriptEvent(Session& s, const ScriptEvent& e, std::string& error) {
         return false;
       }
       break;
+    case K::Snapshot: break;  // taken by the run loop, which knows where states go
   }
   return true;
+}
+
+/// Runs `frames` frames, handing each frame's events over before it runs and
+/// calling snapshot(name) for every snapshot once its frame count has run
+/// (a snapshot at `frames` is taken after the last frame). False with a
+/// message when an event cannot be delivered or a snapshot not written.
+template <class Session, class TakeSnapshot>
+bool PlayScript(Session& s, const InputScript& script, long long frames, TakeSnapshot snapshot, std::string& error) {
+  size_t next = 0;
+  auto handOver = [&](long long f) {
+    for (; next < script.events.size() && script.events[next].frame == f; ++next) {
+      const ScriptEvent& e = script.events[next];
+      if (e.kind == ScriptEvent::Kind::Snapshot ? !snapshot(e.key, error) : !DeliverScriptEvent(s, e, error))
+        return false;
+    }
+    return true;
+  };
+  for (long long f = 0; f < frames; ++f) {
+    if (!handOver(f)) return false;
+    s.RunFrame();
+  }
+  // Only snapshots are left to take at the end; later input is never delivered.
+  for (; next < script.events.size() && script.events[next].frame == frames; ++next) {
+    const ScriptEvent& e = script.events[next];
+    if (e.kind == ScriptEvent::Kind::Snapshot && !snapshot(e.key, error)) return false;
+  }
+  return true;
+}
+
+/// The first snapshot the run cannot reach (its frame past `frames`), or null.
+inline const ScriptEvent* SnapshotPastTheEnd(const InputScript& script, long long frames) {
+  for (const ScriptEvent& e : script.events)
+    if (e.kind == ScriptEvent::Kind::Snapshot && e.frame > frames) return &e;
+  return nullptr;
 }
 
 /// The same where a failed delivery needs no message (tests that replay scripts).

@@ -110,6 +110,47 @@ TEST(InputScript, PressIsADownAndAnUpOnTheNamedWidget) {
   }
 }
 
+TEST(InputScript, SnapshotsAreNamedStatesThatNeedNoFrameOfTheirOwn) {
+  InputScript s;
+  std::string error;
+  ASSERT_TRUE(ParseInputScript(
+      R"({"events": [{"frame": 40, "snapshot": "late"}, {"frame": 9, "tap": [0, 0]}, {"frame": 0, "snapshot": "start-0"}]})",
+      "s.json", s, error))
+      << error;
+  ASSERT_EQ(s.events.size(), 4u);
+  EXPECT_EQ(s.events[0].kind, ScriptEvent::Kind::Snapshot);
+  EXPECT_EQ(s.events[0].key, "start-0");
+  EXPECT_EQ(s.events[3].key, "late");
+  EXPECT_TRUE(s.HasSnapshots());
+  // A snapshot at 40 is the state once 40 frames have run: no 41st is needed for it.
+  EXPECT_EQ(s.FramesNeeded(), 40);
+
+  const struct {
+    const char* text;
+    const char* message;
+  } bad[] = {
+      {R"({"events": [{"frame": 0, "snapshot": ""}]})", "s.json: events[0].snapshot: must be a non-empty string"},
+      {R"({"events": [{"frame": 0, "snapshot": "../up"}]})",
+       "s.json: events[0].snapshot: must be 1 to 64 letters, digits, '_' or '-'"},
+      {R"({"events": [{"frame": 0, "snapshot": "a.b"}]})",
+       "s.json: events[0].snapshot: must be 1 to 64 letters, digits, '_' or '-'"},
+      {R"({"events": [{"frame": 0, "snapshot": "a/b"}]})",
+       "s.json: events[0].snapshot: must be 1 to 64 letters, digits, '_' or '-'"},
+      {R"({"events": [{"frame": 0, "snapshot": "a"}, {"frame": 5, "snapshot": "a"}]})",
+       "s.json: events[1].snapshot: \"a\" is taken by an earlier snapshot"},
+      {R"({"events": [{"frame": 0, "snapshot": "a", "world": [0, 0]}]})",
+       "s.json: events[0].world: does not belong to a snapshot"},
+      {R"({"events": [{"frame": 0, "snapshot": "a", "key": "S"}]})",
+       "s.json: events[0]: needs exactly one of \"touch\", \"drag\", \"tap\", \"press\", \"key\" or \"snapshot\""},
+  };
+  for (auto c : bad) {
+    EXPECT_FALSE(ParseInputScript(c.text, "s.json", s, error)) << c.text;
+    EXPECT_EQ(error, c.message);
+  }
+  EXPECT_EQ(SnapshotPath("out/state.json", "won"), "out/state.won.json");
+  EXPECT_EQ(SnapshotPath("state", "won"), "state.won.json");
+}
+
 TEST(InputScript, RefusesBadScriptsWithOneMessage) {
   struct Case {
     std::string text;
@@ -127,9 +168,9 @@ TEST(InputScript, RefusesBadScriptsWithOneMessage) {
        "s.json: events[0].frame: must be a whole number, 0 or more"},
       {R"({"events": [{"frame": 1.5, "touch": "down", "world": [0, 0]}]})",
        "s.json: events[0].frame: must be a whole number, 0 or more"},
-      {R"({"events": [{"frame": 0}]})", "s.json: events[0]: needs exactly one of \"touch\", \"drag\", \"tap\", \"press\" or \"key\""},
+      {R"({"events": [{"frame": 0}]})", "s.json: events[0]: needs exactly one of \"touch\", \"drag\", \"tap\", \"press\", \"key\" or \"snapshot\""},
       {R"({"events": [{"frame": 0, "touch": "down", "key": "S"}]})",
-       "s.json: events[0]: needs exactly one of \"touch\", \"drag\", \"tap\", \"press\" or \"key\""},
+       "s.json: events[0]: needs exactly one of \"touch\", \"drag\", \"tap\", \"press\", \"key\" or \"snapshot\""},
       {R"({"events": [{"frame": 0, "touch": "press", "world": [0, 0]}]})",
        "s.json: events[0].touch: must be \"down\", \"move\" or \"up\""},
       {R"({"events": [{"frame": 0, "touch": "down"}]})",

@@ -500,3 +500,74 @@ TEST(Runner, MainMenuRunSwipesToAPageAndPicksALevelByName) {
   EXPECT_EQ(picked["sceneNames"].back(), "Level 14");
   EXPECT_EQ(picked["selectedLevel"], 14);
 }
+
+// One run, the state at several frames: a snapshot holds what a run stopped
+// at that frame would have written, and the run goes on unchanged.
+TEST(Runner, SnapshotsWriteTheStateAtTheirFramesBesideTheStateFile) {
+  std::string data = Temp("snap_data");
+  std::string script = Temp("snap_script.json");
+  std::string dir = Temp("snap_out");
+  std::filesystem::create_directories(dir);
+  std::string state = dir + "/state.json";
+  Write(script, R"({"events": [
+      {"frame": 0, "snapshot": "start"},
+      {"frame": 10, "key": "S", "action": "down"}, {"frame": 11, "key": "S", "action": "up"},
+      {"frame": 30, "snapshot": "won"},
+      {"frame": 40, "tap": [0, 0]},
+      {"frame": 120, "snapshot": "next"}]})");
+  auto run = [&](const std::string& args) {
+    std::string cmd = std::string(KAVELI_BINARY) + " --headless --data-dir " + Quote(data) + " --input " +
+                      Quote(script) + " " + args + " >/dev/null 2>&1";
+    return std::system(cmd.c_str());
+  };
+  ASSERT_EQ(run("--frames 120 --state-out " + Quote(state)), 0);
+  Json start = Json::parse(Slurp(dir + "/state.start.json"));
+  Json won = Json::parse(Slurp(dir + "/state.won.json"));
+  Json next = Json::parse(Slurp(dir + "/state.next.json"));
+  Json last = Json::parse(Slurp(state));
+  EXPECT_EQ(start["frame"], 0);
+  EXPECT_EQ(start["level"], -1) << "nothing has run yet";
+  EXPECT_EQ(won["frame"], 30);
+  EXPECT_EQ(won["level"], 1);
+  EXPECT_EQ(won["won"], true);
+  EXPECT_EQ(next["frame"], 120);
+  EXPECT_EQ(next["level"], 2);
+  EXPECT_EQ(next["keys"], last["keys"]) << "a snapshot at the last frame is the state file's state";
+
+  // The same script on a fresh folder, stopped at the snapshot's frame, writes the same state.
+  std::filesystem::remove_all(data);
+  Write(script, R"({"events": [{"frame": 10, "key": "S", "action": "down"}, {"frame": 11, "key": "S", "action": "up"}]})");
+  std::string stopped = dir + "/stopped.json";
+  ASSERT_EQ(run("--frames 30 --state-out " + Quote(stopped)), 0);
+  Json alone = Json::parse(Slurp(stopped));
+  for (const char* key : {"frame", "won", "level", "keys", "circles", "flags", "ui", "hints"})
+    EXPECT_EQ(alone[key], won[key]) << key;
+
+  // Snapshots need somewhere to go, and a frame the run reaches.
+  Write(script, R"({"events": [{"frame": 30, "snapshot": "won"}, {"frame": 120, "snapshot": "next"}]})");
+  std::string err = Temp("snap_err.txt");
+  std::string cmd = std::string(KAVELI_BINARY) + " --headless --data-dir " + Quote(data) + " --input " +
+                    Quote(script) + " >/dev/null 2>" + Quote(err);
+  EXPECT_EQ(WEXITSTATUS(std::system(cmd.c_str())), 1);
+  EXPECT_EQ(Slurp(err), "kaveli: kaveli_runner_snap_script.json: snapshots need --state-out (they are written beside it)\n");
+  cmd = std::string(KAVELI_BINARY) + " --headless --data-dir " + Quote(data) + " --input " + Quote(script) +
+        " --frames 100 --state-out " + Quote(state) + " >/dev/null 2>" + Quote(err);
+  EXPECT_EQ(WEXITSTATUS(std::system(cmd.c_str())), 1);
+  EXPECT_EQ(Slurp(err),
+            "kaveli: kaveli_runner_snap_script.json: snapshot \"next\" at frame 120 comes after the last of the 100 "
+            "frames run\n");
+}
+
+TEST(Runner, ALevelRunTakesSnapshotsToo) {
+  std::string script = Temp("level_snap.json");
+  std::string dir = Temp("level_snap_out");
+  std::filesystem::create_directories(dir);
+  Write(script, R"({"events": [{"frame": 2, "key": "S", "action": "down"}, {"frame": 3, "key": "S", "action": "up"},
+      {"frame": 1, "snapshot": "before"}, {"frame": 8, "snapshot": "after"}]})");
+  RunResult r = Kaveli("--headless --level-file " + LevelOne() + " --input " + Quote(script) + " --state-out " +
+                       Quote(dir + "/s.json"));
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Json::parse(Slurp(dir + "/s.before.json"))["won"], false);
+  EXPECT_EQ(Json::parse(Slurp(dir + "/s.after.json"))["won"], true);
+  EXPECT_EQ(Json::parse(Slurp(dir + "/s.json"))["frame"], 68) << "the default: 8 frames for the last snapshot, 60 more";
+}
