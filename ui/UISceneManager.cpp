@@ -119,8 +119,7 @@ void UISceneManager::OnUpdate() {
       SetTouchAreasTakeTouches(false);
     }
     if (B::IsHintTutorialActive) SetHomeRestartTouchAreas(false);
-    _isUiTransparent = false;
-    _uiTransparentOneTime = false;
+    ForgetTransparency();
     return;
   }
   if (_heldLastFrame) {

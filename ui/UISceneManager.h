@@ -173,6 +173,9 @@ class UISceneManager : public MultiSceneController {
   static void PanelClosed(bool UISceneManager::*open, bool hintRestartGo);
   /// Asks for a transparency change when the touch state and the buttons disagree.
   void FollowTouchWithTransparency();
+  /// While the interface is held the buttons rest opaque: the flag and the animators both.
+  void ForgetTransparency();
+  engine::RoutineHandle _transparencyRoutine;
   bool _isChangingTransparency = false;
   bool _isUiTransparent = false;
   bool _uiTransparentOneTime = false;

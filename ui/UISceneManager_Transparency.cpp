@@ -26,7 +26,27 @@ void UISceneManager::FollowTouchWithTransparency() {
 }
 
 void UISceneManager::UIButtonsChangeTransparency() {
-  if (Instance) Instance->StartRoutine(Instance->TransparencyTimer());
+  if (Instance) Instance->_transparencyRoutine = Instance->StartRoutine(Instance->TransparencyTimer());
+}
+
+// The animators toggle on one trigger, so forgetting the flag alone would leave
+// them faded while the flag says opaque, and every later touch would flip them
+// the wrong way round. A change under way is dropped, and a faded animator is
+// sent back to opaque.
+void UISceneManager::ForgetTransparency() {
+  if (_isChangingTransparency) {
+    StopRoutine(_transparencyRoutine);
+    _isChangingTransparency = false;
+  }
+  _transparencyRoutine = {};
+  _isUiTransparent = false;
+  _uiTransparentOneTime = false;
+  for (engine::SceneObject* o : {BottomUIPanelGameObject.get(), HintButtonGameObject.get(), RestartButtonGameObject.get()}) {
+    auto* a = o ? o->GetComponent<engine::Animator>() : nullptr;
+    if (!a) continue;
+    a->ResetTrigger("Transparent");
+    if (a->CurrentState("Transparency") == "Faded") a->SetTrigger("Transparent");
+  }
 }
 
 engine::Routine UISceneManager::TransparencyTimer() {
