@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "app/GameHooks.h"
 #include "app/Paths.h"
 #include "audio/GameSounds.h"
 #include "board/InputHandler.h"
@@ -213,6 +214,7 @@ void BuildGameLevel(Engine& e, Scene& scene, const LevelData& level, bool first)
 void RegisterGameScenes(Engine& e, const std::vector<LevelData>& levels) {
   PrefabManager::SpriteFolder = AssetsDir() + "/sprites";
   InterfaceStyle::SetAssetsDir(AssetsDir());
+  InstallGameHooks();
   RegisterBoardTemplates(e);
   auto& list = e.Scenes();
   list.Clear();

@@ -18,6 +18,7 @@
 #include "flow/SceneTransitionManager.h"
 #include "flow/BaseSceneController.h"
 #include "flow/PrefabManager.h"
+#include "app/GameHooks.h"
 #include "app/Paths.h"
 #include "services/ServiceBackends.h"
 
@@ -47,6 +48,7 @@ LevelSession::LevelSession(const LevelData& level, LevelSessionOptions options)
   engine_ = std::make_unique<engine::Engine>(options_.Config());
   engine::Engine& e = *engine_;
   PrefabManager::SpriteFolder = AssetsDir() + "/sprites";
+  InstallGameHooks();
   RegisterBoardTemplates(e);
 
   // The support scene stands in for scene 0: main camera, asset registry, input.

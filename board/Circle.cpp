@@ -3,20 +3,18 @@
 #include <cmath>
 #include <cstring>
 
+#include "board/BoardHooks.h"
 #include "board/InputHandler.h"
 #include "board/Pointer.h"
 #include "board/Rope.h"
+#include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/PhysicsComponents.h"
 #include "engine/Renderers.h"
 #include "engine/Time.h"
-#include "flow/BaseSceneController.h"
-#include "flow/MainCamera.h"
-#include "flow/PrefabManager.h"
 #include "geometry/Float.h"
 #include "geometry/Geometry.h"
-#include "services/PlatformServiceManager.h"
 
 namespace Geometry {
 
@@ -43,7 +41,7 @@ void Circle::OnCreate() {
   engine::Vec3 pos = Owner()->Position();
   _center = Point(pos.x, pos.y);
 
-  engine::Template ropeTemplate = PrefabManager::GetRopePrefab();
+  engine::Template ropeTemplate = BoardHooks::TemplateOf(BoardHooks::Get().ropeTemplate);
   _gameRope = ropeTemplate.Valid() ? GetEngine().Instantiate(ropeTemplate, GetScene()) : nullptr;
   Rope = _gameRope ? _gameRope->GetComponent<::Rope>() : nullptr;
   if (!Rope) engine::Log::Error("Circle " + Owner()->Name() + " has no rope: the rope template is missing");
@@ -256,7 +254,7 @@ std::array<Point, 2> Circle::Intersections(const Line& line) {
 std::array<Point, 2> Circle::Intersections(const ::Rope& rope) { return Intersections(rope.Line()); }
 
 bool Circle::CircleIsHit() const {
-  engine::Camera* cam = MainCamera::Instance();
+  engine::Camera* cam = BoardHooks::Get().MainCamera();
   if (!cam) return false;
   engine::Vec3 w = cam->ScreenToWorldPoint(InputHandler::GetTouchPosition());
   for (auto* hit : engine::Physics2D::OverlapPointAll(w.xy()))
@@ -271,12 +269,7 @@ void Circle::ChangeFirstCircleRotation() {
   ChooseTangent(!IsClockwise);
   if (Pointer* pointer = Pointer::Instance.get()) pointer->RefreshInnerOuterTangents();
   OnFirstCircleRotationChange.Raise(IsClockwise);
-  if (BaseSceneController::AnalyticsReady) {
-    long long level = BaseSceneController::CurrentLevelIndex();
-    PlatformServiceManager::ReportEvent("Circle_Rotation_Change", {{"Level", level}});
-    PlatformServiceManager::ReportAnalyticsEvent("Player_Behaviour", "Circle_RotationChange",
-                                                 "Level_" + std::to_string(level), 1);
-  }
+  BoardHooks::Get().FirstCircleTurned.Raise();
 }
 
 void Circle::SetRotation(engine::Vec3 rotation) {

@@ -5,24 +5,20 @@
 #include <algorithm>
 #include <cmath>
 
-#include "audio/AttachSoundEffect.h"
+#include "board/BoardHooks.h"
+#include "board/BoardViews.h"
 #include "board/Circle.h"
 #include "board/CirclesParent.h"
 #include "board/InputHandler.h"
 #include "board/Rope.h"
 #include "board/Wall.h"
 #include "board/WallsParent.h"
+#include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
-#include "flow/BaseSceneController.h"
-#include "flow/MainCamera.h"
-#include "flow/PrefabManager.h"
 #include "geometry/Geometry.h"
-#include "rope_view/CircleAura.h"
-#include "rope_view/FXController.h"
-#include "rope_view/Indicator.h"
 
 using Geometry::Circle;
 using Geometry::Line;
@@ -65,9 +61,9 @@ void Pointer::Init() {
   CurrentCircle->ChooseTangent(CurrentCircle->IsClockwise);
   RefreshInnerOuterTangents();
 
-  engine::Template indicator = PrefabManager::GetIndicatorPrefab();
+  engine::Template indicator = BoardHooks::TemplateOf(BoardHooks::Get().indicatorTemplate);
   if (engine::SceneObject* obj = indicator.Valid() ? GetEngine().Instantiate(indicator, GetScene()) : nullptr) {
-    _indicator = obj->GetComponentInChildren<Indicator>(true);
+    _indicator = dynamic_cast<engine::Component*>(obj->GetComponentInChildren<RopeIndicatorView>(true));
     obj->SetActive(false);
   }
 
@@ -123,7 +119,7 @@ void Pointer::InGameUpdate() {
 // ---------------------------------------------------------------- rope end
 
 Point Pointer::TouchWorldPoint() const {
-  engine::Camera* cam = MainCamera::Instance();
+  engine::Camera* cam = BoardHooks::Get().MainCamera();
   if (!cam) return _ropePoint;
   return Point(cam->ScreenToWorldPoint(InputHandler::GetTouchPosition()));
 }
@@ -136,7 +132,7 @@ Point Pointer::RestPoint(float drop) const {
 }
 
 bool Pointer::MousePointerUpdate() {
-  if (_isReeling || (BaseSceneController::Instance && BaseSceneController::IsNoAdsOpen)) return false;
+  if (_isReeling || BoardHooks::Get().RopeHeld()) return false;
   if (IsTouchingRope()) {
     Point w = TouchWorldPoint();
     _pointerDelta = engine::Vec2(_ropePoint.X - w.X, _ropePoint.Y - w.Y);
@@ -354,8 +350,8 @@ void Pointer::RegularCircleAttach() {
   next->PreviousCircle = CurrentCircle;
   CurrentCircle = next;
   NextCircle = nullptr;
-  AttachSoundEffect::PlaySound();
-  if (CircleAura* aura = CurrentCircle->Owner()->GetComponentInChildren<CircleAura>(true)) {
+  BoardHooks::Get().Attached.Raise();
+  if (PegAuraView* aura = CurrentCircle->Owner()->GetComponentInChildren<PegAuraView>(true)) {
     if (CurrentCircle->HasSiblings() && CurrentCircle->IsSolid)
       aura->PulseInside();
     else
@@ -370,11 +366,11 @@ void Pointer::RegularCircleAttach() {
 
 void Pointer::FirstCircleAttach() {
   if (AllCirclesAreUsed() && NextCircle->IsClockwise == _attachTangentIsClockwise) {
-    if (CircleAura* aura = NextCircle->Owner()->GetComponentInChildren<CircleAura>(true)) aura->Pulse();
+    if (PegAuraView* aura = NextCircle->Owner()->GetComponentInChildren<PegAuraView>(true)) aura->Pulse();
     Win(true);
     CurrentCircle->NextCircle = NextCircle;
     NextCircle->PreviousCircle = CurrentCircle;
-    AttachSoundEffect::PlaySound();
+    BoardHooks::Get().Attached.Raise();
   } else {
     // Refused: the attach still counts and still raises PostAttachEvent.
     NextCircle->IsUsed = false;
@@ -407,7 +403,7 @@ void Pointer::RenderIndicator(bool inGame) {
   Rope* rope = CurrentRope();
   if (!rope || rope->P2().IsNaN()) return;
   if (_indicator) _indicator->Owner()->SetPosition({rope->P2().X, rope->P2().Y, -0.6f});
-  if (!inGame) FXController::Disintersect();
+  if (!inGame) BoardHooks::Get().RopeFreed.Raise();
 }
 
 void Pointer::DetachAll() {

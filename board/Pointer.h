@@ -20,7 +20,6 @@ class Circle;
 namespace engine {
 class SceneObject;
 }
-class Indicator;
 class Rope;
 class Wall;
 
@@ -81,7 +80,8 @@ class Pointer : public engine::Component {
   /// Some collision clamped the rope end in this frame step.
   bool IsIntersecting() const { return _intersecting; }
   bool CollidedInArc() const { return _collidedInArc; }
-  Indicator* GetIndicator() const { return _indicator; }
+  /// The mark at the rope end (its component), or null.
+  engine::Component* GetIndicator() const { return _indicator; }
 
   // Set-up and queries used by others.
   void Init();
@@ -170,7 +170,7 @@ class Pointer : public engine::Component {
   Geometry::Line _attachDifference;
   std::vector<Circle*> _justDetachedCircles;
   bool _neverClicked = false;  // Init() sets it
-  Indicator* _indicator = nullptr;
+  engine::Component* _indicator = nullptr;
   bool _intersecting = false;
   engine::Vec2 _pointerDelta;
   Geometry::Line _lastFrameRopeLine;

@@ -3,12 +3,12 @@
 // answer whether a line the rope would take is blocked.
 #include <cmath>
 
+#include "board/BoardHooks.h"
 #include "board/Circle.h"
 #include "board/Pointer.h"
 #include "board/Rope.h"
 #include "board/Wall.h"
 #include "geometry/Geometry.h"
-#include "rope_view/FXController.h"
 
 using Geometry::Circle;
 using Geometry::Line;
@@ -197,13 +197,13 @@ void Pointer::RopeCutEffects() {
   if (GameWon) return;
   Rope* rope = CurrentRope();
   if (_intersecting) {
-    FXController::Intersect(_ropePoint.Pos());
+    BoardHooks::Get().RopeBlocked.Raise(_ropePoint.Pos());
     if (!_isRopeCut && _lastFrameRopeLine.Length() > rope->Length()) {
       _isRopeCut = true;
-      FXController::CreateRopeCut(_lastFrameRopeLine.P2->Pos(), _ropePoint.Pos(), _pointerDelta);
+      BoardHooks::Get().RopeCut.Raise(_lastFrameRopeLine.P2->Pos(), _ropePoint.Pos(), _pointerDelta);
     }
   } else {
-    FXController::Disintersect();
+    BoardHooks::Get().RopeFreed.Raise();
     _isRopeCut = false;
   }
   _lastFrameRopeLine.SetLine(rope->Line());

@@ -1,12 +1,12 @@
 // Winning: closing the rope on the first circle, the victory spin, and the
 // debug solution search (key S) that tries every wrapping order depth first.
+#include "board/BoardHooks.h"
 #include "board/Circle.h"
 #include "board/Pointer.h"
 #include "board/Rope.h"
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
 #include "engine/Time.h"
-#include "flow/SceneTransitionManager.h"
 
 using Geometry::Circle;
 using Geometry::Line;
@@ -37,7 +37,7 @@ void Pointer::Win(bool naturally) {
   if (naturally) AttachRope(true);
   GameWon = true;
   GameWinEvent.Raise();
-  SceneTransitionManager::GameWin();
+  BoardHooks::Get().Won.Raise();
 }
 
 void Pointer::WinnerRotations() {

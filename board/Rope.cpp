@@ -4,17 +4,16 @@
 #include <cmath>
 #include <cstdio>
 
+#include "board/BoardHooks.h"
+#include "board/BoardViews.h"
 #include "board/Circle.h"
 #include "board/InputHandler.h"
 #include "board/Pointer.h"
+#include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/PhysicsComponents.h"
-#include "flow/MainCamera.h"
-#include "flow/PrefabManager.h"
 #include "geometry/Geometry.h"
-#include "rope_view/BezierRope.h"
-#include "rope_view/RopeEnd.h"
 
 namespace {
 engine::Vec3 V3(const Geometry::Point& p) { return {p.X, p.Y, 0}; }
@@ -39,21 +38,22 @@ bool Rope::IsCurrent() const {
 
 void Rope::Init(Geometry::Circle* circle) {
   _circle = circle;
-  _ropeEnd = Owner()->GetComponentInChildren<RopeEnd>(true);
-  _bezierRopePrefab = PrefabManager::GetBezierRopePrefab();
+  _ropeEnd = Owner()->GetComponentInChildren<RopeEndView>(true);
+  _bezierRopePrefab = BoardHooks::TemplateOf(BoardHooks::Get().ropeCurveTemplate);
   _mask = engine::LayerMask("RopeEnd");
   _line.SetLine(circle->Center(), circle->Center());
   if (_ropeEnd) _ropeEnd->Init(this);
 }
 
-BezierRope* Rope::GetBezierRope() const { return _bezierRope.get(); }
+RopeCurveView* Rope::GetCurve() const { return _curveComponent ? _curve : nullptr; }
 
 void Rope::CreateMesh() {
-  if (!_bezierRope) {
+  if (!_curveComponent) {
     engine::SceneObject* obj =
         _bezierRopePrefab.Valid() ? GetEngine().Instantiate(_bezierRopePrefab, GetScene()) : nullptr;
-    _bezierRope = obj ? obj->GetComponentInChildren<BezierRope>(true) : nullptr;
-    if (BezierRope* curve = _bezierRope.get()) {
+    _curve = obj ? obj->GetComponentInChildren<RopeCurveView>(true) : nullptr;
+    _curveComponent = dynamic_cast<engine::Component*>(_curve);
+    if (RopeCurveView* curve = GetCurve()) {
       if (std::isnan(P1().X)) {
         engine::Log::Warning("p1 IS naN : " + PositionText(P2()));
         curve->InitRope(V3(P2()), V3(P2()));
@@ -65,13 +65,13 @@ void Rope::CreateMesh() {
       }
     }
   }
-  if (BezierRope* curve = _bezierRope.get()) curve->EnableRope();
+  if (RopeCurveView* curve = GetCurve()) curve->EnableRope();
   _meshCreated = true;
 }
 
 void Rope::RefreshMesh() {
   if (_meshCreated) {
-    if (BezierRope* curve = _bezierRope.get()) curve->UpdateRope(V3(P1()), V3(P2()));
+    if (RopeCurveView* curve = GetCurve()) curve->UpdateRope(V3(P1()), V3(P2()));
   } else {
     CreateMesh();
     _meshCreated = true;
@@ -83,28 +83,28 @@ void Rope::SetPositionsOnAttach() {
     CreateMesh();
     _meshCreated = true;
   }
-  if (BezierRope* curve = _bezierRope.get()) curve->UpdateAttachedRope(V3(P1()), V3(P2()));
+  if (RopeCurveView* curve = GetCurve()) curve->UpdateAttachedRope(V3(P1()), V3(P2()));
 }
 
 void Rope::RemoveMesh() {
   _meshCreated = false;
-  if (BezierRope* curve = _bezierRope.get()) curve->DisableRope();
+  if (RopeCurveView* curve = GetCurve()) curve->DisableRope();
 }
 
 void Rope::Enable() {
-  if (BezierRope* curve = _bezierRope.get()) curve->EnableRope();
+  if (RopeCurveView* curve = GetCurve()) curve->EnableRope();
 }
 
 void Rope::Disable() {
-  if (BezierRope* curve = _bezierRope.get()) curve->DisableRope();
+  if (RopeCurveView* curve = GetCurve()) curve->DisableRope();
 }
 
 bool Rope::EndIsHit() const {
-  engine::Camera* cam = MainCamera::Instance();
+  engine::Camera* cam = BoardHooks::Get().MainCamera();
   if (!cam || !_ropeEnd) return false;
   engine::Vec3 w = cam->ScreenToWorldPoint(InputHandler::GetTouchPosition());
   for (auto* hit : engine::Physics2D::OverlapPointAll(w.xy(), _mask))
-    if (hit->Owner()->GetComponent<RopeEnd>() == _ropeEnd) return true;
+    if (hit->Owner()->GetComponent<RopeEndView>() == _ropeEnd) return true;
   return false;
 }
 

@@ -9,8 +9,8 @@
 #include "geometry/Line.h"
 #include "geometry/Point.h"
 
-class BezierRope;
-class RopeEnd;
+class RopeCurveView;
+class RopeEndView;
 namespace Geometry {
 class Circle;
 }
@@ -52,16 +52,20 @@ class Rope : public engine::Component {
   int GetLength() const;
 
   Geometry::Circle* GetCircle() const { return _circle; }
-  RopeEnd* GetRopeEnd() const { return _ropeEnd; }
-  BezierRope* GetBezierRope() const;
+  /// The grab area at the free end, and the curve that draws the piece (made
+  /// on first need), or null.
+  RopeEndView* GetRopeEnd() const { return _ropeEnd; }
+  RopeCurveView* GetCurve() const;
   bool MeshCreated() const { return _meshCreated; }
 
  private:
   Geometry::Line _line;
   Geometry::Circle* _circle = nullptr;
-  RopeEnd* _ropeEnd = nullptr;
+  RopeEndView* _ropeEnd = nullptr;
   bool _meshCreated = false;
-  engine::Ref<BezierRope> _bezierRope;
+  // The curve's component, kept weakly (it lives on an object of its own), and its view.
+  engine::Ref<engine::Component> _curveComponent;
+  RopeCurveView* _curve = nullptr;
   engine::Template _bezierRopePrefab;
   uint32_t _mask = 0;
 };

@@ -7,6 +7,7 @@
 #include "engine/Physics2D.h"
 #include "engine/PhysicsComponents.h"
 #include "engine/Renderers.h"
+#include "flow/GameHooks.h"
 #include "flow/PrefabManager.h"
 #include "rope_view/BezierRopeTemplate.h"
 #include "rope_view/FXController.h"
@@ -46,6 +47,7 @@ void AddParticles(engine::SceneObject& root, const engine::ParticleSettings& set
 }  // namespace
 
 void RegisterBoardTemplates(engine::Engine& e) {
+  InstallFlowHooks();
   auto& t = e.GetTemplates();
   t.Register("Pointer", [](engine::SceneObject& root) {
     root.AddComponent<Pointer>();
@@ -78,6 +80,7 @@ void RegisterBoardTemplates(engine::Engine& e) {
 }
 
 engine::SceneObject* CreatePrefabManager(engine::Engine& e, engine::Scene* scene, std::vector<LevelHint> levelHints) {
+  InstallFlowHooks();
   engine::Engine::BuildScope scope(e);
   engine::SceneObject* obj = e.CreateObject("PrefabManager", scene);
   auto* registry = obj->AddComponent<PrefabManager>();

@@ -1,5 +1,6 @@
 #include "rope_view/BezierRope.h"
 
+#include "board/Rope.h"
 #include "engine/Input.h"
 #include "engine/PhysicsComponents.h"
 #include "engine/Renderers.h"
@@ -119,3 +120,5 @@ void BezierRope::OnLateUpdate() {
   if (engine::Input::GetKeyDown("P")) SwitchToPhysics();
   if (engine::Input::GetKeyDown("O")) SwitchToSimulated();
 }
+
+BezierRope* BezierRopeOf(const Rope& rope) { return dynamic_cast<BezierRope*>(rope.GetCurve()); }

@@ -4,6 +4,7 @@
 #include <array>
 #include <vector>
 
+#include "board/BoardViews.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "rope_view/BezierHandle.h"
@@ -15,7 +16,9 @@ class LineRenderer;
 class BezierControlPoint;
 
 /// The curve of one rope piece, on a copy of the "BezierRope" template (BezierRopeTemplate.h).
-class BezierRope : public engine::Component {
+class Rope;
+
+class BezierRope : public engine::Component, public RopeCurveView {
  public:
   static constexpr int BEZIER_ITERATION = 20;
   /// Below this distance between the ends the piece is drawn straight.
@@ -28,15 +31,15 @@ class BezierRope : public engine::Component {
   BezierHandle* Handle = nullptr;
 
   /// Ends at p0 and p1, the handle midway.
-  void InitRope(engine::Vec3 p0, engine::Vec3 p1);
+  void InitRope(engine::Vec3 p0, engine::Vec3 p1) override;
   /// Ends at p0 and p1; the handle follows on its springs (slack).
-  void UpdateRope(engine::Vec3 p0, engine::Vec3 p1);
+  void UpdateRope(engine::Vec3 p0, engine::Vec3 p1) override;
   /// Ends at p0 and p1 and the handle back at the midpoint (taut).
-  void UpdateAttachedRope(engine::Vec3 p0, engine::Vec3 p1);
+  void UpdateAttachedRope(engine::Vec3 p0, engine::Vec3 p1) override;
   /// Shows the polyline and keeps it up to date; nothing if already active.
-  void EnableRope();
+  void EnableRope() override;
   /// Hides the polyline and stops the handle; nothing if already inactive.
-  void DisableRope();
+  void DisableRope() override;
   bool IsActive = false;
 
   /// Both ends fall freely (a cut piece).
@@ -76,3 +79,7 @@ class BezierRope : public engine::Component {
   std::vector<engine::Vec3> _positions;
   bool _inCord = false;
 };
+
+/// The curve drawing a rope piece, or null before the piece first shows.
+BezierRope* BezierRopeOf(const Rope& rope);
+

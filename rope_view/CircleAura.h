@@ -5,6 +5,7 @@
 #pragma once
 #include <list>
 
+#include "board/BoardViews.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Routine.h"
@@ -13,7 +14,7 @@ namespace engine {
 class SpriteRenderer;
 }
 
-class CircleAura : public engine::Component {
+class CircleAura : public engine::Component, public PegAuraView {
  public:
   static constexpr float kPulseSeconds = 0.5f;
   static constexpr float kOpeningFadeSeconds = 0.2f;
@@ -21,9 +22,9 @@ class CircleAura : public engine::Component {
   static constexpr float kGrowth = 0.8f;
 
   /// Outward pulse.
-  void Pulse();
+  void Pulse() override;
   /// Inward pulse.
-  void PulseInside();
+  void PulseInside() override;
 
   /// Seconds left of each running pulse, oldest first.
   std::vector<float> PulsesTimeLeft() const;

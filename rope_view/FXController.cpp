@@ -2,13 +2,14 @@
 
 #include <cmath>
 
+#include "board/BoardHooks.h"
 #include "engine/DestroyAfter.h"
 #include "engine/Engine.h"
 #include "engine/ParticleSystem.h"
 #include "engine/PhysicsComponents.h"
-#include "flow/PrefabManager.h"
 #include "rope_view/BezierControlPoint.h"
 #include "rope_view/BezierRope.h"
+#include "rope_view/ViewHooks.h"
 
 void FXController::OnCreate() {
   if (Instance && Instance.get() != this) {
@@ -17,8 +18,8 @@ void FXController::OnCreate() {
   }
   Instance = this;
   _registered = true;
-  _ropeTemplate = PrefabManager::GetBezierRopePrefab();
-  _particleTemplate = PrefabManager::GetRopeCutParticle();
+  _ropeTemplate = BoardHooks::TemplateOf(BoardHooks::Get().ropeCurveTemplate);
+  _particleTemplate = ViewHooks::Get().RopeCutParticle();
   if (_particleTemplate.Valid())
     if (engine::SceneObject* obj = GetEngine().Instantiate(_particleTemplate, GetScene()))
       _particle = obj->GetComponentInChildren<engine::ParticleSystem>(true);

@@ -5,8 +5,7 @@
 #include "engine/Engine.h"
 #include "engine/Renderers.h"
 #include "engine/Time.h"
-#include "flow/BaseSceneController.h"
-#include "flow/PrefabManager.h"
+#include "rope_view/ViewHooks.h"
 
 namespace {
 constexpr float kPortrait16x9 = 1.7777778f;
@@ -33,7 +32,7 @@ void Hand::Init() {
   _spriteRenderer = Owner()->GetComponentInChildren<engine::SpriteRenderer>(true);
   if (_spriteRenderer) {
     _spriteRenderer->sortingOrder = 1;
-    engine::Sprite pivot = PrefabManager::GetPivotHand();
+    engine::Sprite pivot = ViewHooks::Get().PivotHand();
     if (pivot.Valid()) _spriteRenderer->sprite = pivot;
     _spriteRenderer->color = Grey(kStartGrey, 0);
   }
@@ -41,7 +40,7 @@ void Hand::Init() {
 }
 
 void Hand::Display() {
-  if (_displaying || BaseSceneController::IsHintTutorialActive) return;
+  if (_displaying || ViewHooks::Get().HintTutorialActive()) return;
   if (_spriteRenderer) _spriteRenderer->SetEnabled(true);
   // A hide that has not finished must not switch the sprite off under a new display.
   if (_delayedDisable) StopRoutine(_delayedDisable);

@@ -1,6 +1,7 @@
 // The attach indicator at the rope's free end: a sprite that fades in when it
 // is switched on and fades out before it is switched off.
 #pragma once
+#include "board/BoardViews.h"
 #include "engine/Component.h"
 #include "engine/Routine.h"
 
@@ -8,7 +9,7 @@ namespace engine {
 class SpriteRenderer;
 }
 
-class Indicator : public engine::Component {
+class Indicator : public engine::Component, public RopeIndicatorView {
  public:
   /// Fade length in seconds (authored); 0 or less shows and hides at once.
   float _time = 0.25f;

@@ -52,7 +52,7 @@ void RopeCord::OnCreate() {
 }
 
 BezierRope* RopeCord::Piece(Geometry::Circle* c) const {
-  BezierRope* piece = c && c->Rope ? c->Rope->GetBezierRope() : nullptr;
+  BezierRope* piece = c && c->Rope ? BezierRopeOf(*c->Rope) : nullptr;
   return piece && piece->IsActive ? piece : nullptr;
 }
 
@@ -63,7 +63,7 @@ bool RopeCord::BuildPoints(std::vector<engine::Vec3>& out) {
   // Every board piece belongs to the cord, shown or not, so none draws itself.
   for (Geometry::Circle* c : p->AllCircles)
     if (c && c->Rope)
-      if (BezierRope* piece = c->Rope->GetBezierRope()) piece->SetInCord(true);
+      if (BezierRope* piece = BezierRopeOf(*c->Rope)) piece->SetInCord(true);
 
   Geometry::Circle* first = p->FirstCircle();
   Geometry::Circle* c = first;

@@ -1,20 +1,20 @@
 #include "rope_view/RopeEnd.h"
 
+#include "board/BoardHooks.h"
 #include "board/Pointer.h"
 #include "board/Rope.h"
+#include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/PhysicsComponents.h"
 #include "engine/Renderers.h"
 #include "engine/Time.h"
-#include "flow/BaseSceneController.h"
-#include "flow/MainCamera.h"
-#include "flow/PrefabManager.h"
 #include "rope_view/Hand.h"
+#include "rope_view/ViewHooks.h"
 
 void RopeEnd::Init(Rope* rope) {
   _rope = rope;
   _circleCollider2D = GetComponent<engine::CircleCollider2D>();
-  engine::Camera* cam = MainCamera::Instance();
+  engine::Camera* cam = BoardHooks::Get().MainCamera();
   // The grab area grows with the view so it stays a finger's width on any level.
   if (_circleCollider2D && cam) _circleCollider2D->SetRadius(cam->orthographicSize * 4 / 10);
   StartRoutine(CreateHandNextFrame());
@@ -24,12 +24,9 @@ engine::Routine RopeEnd::CreateHandNextFrame() {
   co_await engine::Wait::NextFrame();
   // The level controller swaps a new level in a frame after it has loaded, and
   // only then does the level number name this rope's level.
-  auto swapPending = [this] {
-    BaseSceneController* controller = BaseSceneController::Instance.get();
-    return controller && controller->CurrentLevel() != GetScene();
-  };
+  auto swapPending = [this] { return ViewHooks::Get().LevelSwapPending(GetScene()); };
   if (swapPending()) co_await engine::Wait::Until([swapPending] { return !swapPending(); });
-  if (LevelHasHand(BaseSceneController::CurrentLevelIndex())) CreateHand();
+  if (LevelHasHand(ViewHooks::Get().CurrentLevelIndex())) CreateHand();
 }
 
 Hand* RopeEnd::CreateHand() {
@@ -43,7 +40,7 @@ Hand* RopeEnd::CreateHand() {
   picture->SetParent(obj, false);
   picture->SetLocalPosition({kHandOffset.x, kHandOffset.y, 0});
   auto* sprite = picture->AddComponent<engine::SpriteRenderer>();
-  sprite->sprite = PrefabManager::GetPivotHand();
+  sprite->sprite = ViewHooks::Get().PivotHand();
   sprite->sortingLayer = "UI";
   // The sprite comes first: the hand takes it when it is created.
   _hand = obj->AddComponent<Hand>();
@@ -77,3 +74,5 @@ void RopeEnd::OnLateUpdate() {
   if (end.IsNaN()) return;
   Owner()->SetPosition({end.X, end.Y, 0});
 }
+
+RopeEnd* RopeEndOfPiece(const Rope& rope) { return dynamic_cast<RopeEnd*>(rope.GetRopeEnd()); }

@@ -1,5 +1,6 @@
 // The grab area on the free end of a rope piece, with its reminder hand.
 #pragma once
+#include "board/BoardViews.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Routine.h"
@@ -12,7 +13,7 @@ class Rope;
 
 /// Sits on its rope's free end (Line P2) as a circular grab area on the physics
 /// layer "RopeEnd"; shows a hand after the current rope has been left alone for 5 s.
-class RopeEnd : public engine::Component {
+class RopeEnd : public engine::Component, public RopeEndView {
  public:
   /// Idle time after which the reminder hand is shown.
   static constexpr float kIdleSeconds = 5;
@@ -23,7 +24,7 @@ class RopeEnd : public engine::Component {
   /// Keeps the rope, sizes the grab area from the camera and, one frame later
   /// (or once the level controller has swapped this level in), makes the hand
   /// where the level has one.
-  void Init(Rope* rope);
+  void Init(Rope* rope) override;
   /// Whether a level shows reminder hands: not level 1 (it has its own
   /// tutorial hand) and not without a level controller (-1).
   static bool LevelHasHand(int levelIndex) { return levelIndex != 1 && levelIndex != -1; }
@@ -50,3 +51,7 @@ class RopeEnd : public engine::Component {
   float _timer = 0;
   Hand* _hand = nullptr;
 };
+
+/// The grab area of a rope piece, or null.
+RopeEnd* RopeEndOfPiece(const Rope& rope);
+

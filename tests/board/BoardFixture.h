@@ -50,7 +50,7 @@ inline ::testing::AssertionResult GrabAreaOnRopeEnd(LevelSession& s) {
   Pointer* p = s.GetPointer();
   if (!p || !p->CurrentRope()) return ::testing::AssertionFailure() << "no pointer";
   Rope* rope = p->CurrentRope();
-  RopeEnd* end = rope->GetRopeEnd();
+  RopeEnd* end = RopeEndOfPiece(*rope);
   if (!end) return ::testing::AssertionFailure() << "the rope has no RopeEnd";
   engine::Vec3 at = end->Owner()->Position();
   float dx = at.x - rope->P2().X, dy = at.y - rope->P2().Y;

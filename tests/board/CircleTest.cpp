@@ -234,12 +234,12 @@ TEST(RopeCurve, AnEndThatIsNotANumberFallsBackToTheOtherEndAndWarns) {
   for (const Case& c : cases) {
     LevelSession s(Level({FirstPeg("A", 0, 0), Peg("B", 10, 0)}));
     Rope* rope = s.FindCircle("B")->Rope;
-    ASSERT_EQ(rope->GetBezierRope(), nullptr) << "a fresh piece has no curve yet";
+    ASSERT_EQ(BezierRopeOf(*rope), nullptr) << "a fresh piece has no curve yet";
     engine::Log::Clear();
     rope->SetLine(c.p1, c.p2);
     rope->CreateMesh();
     EXPECT_EQ(engine::Log::Count(engine::LogLevel::Warning, c.warning), 1) << c.warning;
-    BezierRope* curve = rope->GetBezierRope();
+    BezierRope* curve = BezierRopeOf(*rope);
     ASSERT_NE(curve, nullptr);
     for (BezierControlPoint* end : curve->ControlPoints) {
       ASSERT_NE(end, nullptr);
@@ -258,7 +258,7 @@ TEST(RopeCurve, AWrapThatEndsInsideTheNewCircleStartsItsCurveAtTheRopeEnd) {
   DragRopeAndHold(s, {{0.5f, -2.2f}}, 100);
   ASSERT_EQ(s.State().current, "B");
   EXPECT_EQ(engine::Log::Count(engine::LogLevel::Warning, "p1 IS naN : (0.50, -2.20)"), 1);
-  BezierRope* curve = s.FindCircle("B")->Rope->GetBezierRope();
+  BezierRope* curve = BezierRopeOf(*s.FindCircle("B")->Rope);
   ASSERT_NE(curve, nullptr);
   for (BezierControlPoint* end : curve->ControlPoints) ExpectAt(Point(end->Position()), 0.5f, -2.2f, "curve end");
 }

@@ -109,7 +109,7 @@ TEST(RopeCord, DrawsEveryPieceAndArcAsOneLineFromTheFirstFrameOfAnAttach) {
   EXPECT_FALSE(CordOf(s)->GetLineRenderer()->loop);
   // The pieces do not draw themselves as well.
   for (Geometry::Circle* c : s.GetPointer()->AllCircles)
-    if (BezierRope* piece = c->Rope->GetBezierRope()) {
+    if (BezierRope* piece = BezierRopeOf(*c->Rope)) {
       EXPECT_TRUE(piece->InCord());
       EXPECT_FALSE(piece->GetLineRenderer()->Enabled());
     }

@@ -44,7 +44,7 @@ bool ReachLevel(GameSession& s, int level) {
 RopeEnd* CurrentEnd(GameSession& s) {
   Pointer* p = s.GetPointer();
   Rope* rope = p ? p->CurrentRope() : nullptr;
-  return rope ? rope->GetRopeEnd() : nullptr;
+  return rope ? RopeEndOfPiece(*rope) : nullptr;
 }
 
 TEST(RopeEndInGame, NoHandOnLevelOneAndAHandAfterFiveIdleSecondsOnLevelTwo) {

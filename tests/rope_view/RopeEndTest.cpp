@@ -50,9 +50,9 @@ struct RopeEndTest : ::testing::Test {
 
   RopeEnd* CurrentEnd() {
     Rope* rope = s.GetPointer()->CurrentRope();
-    return rope ? rope->GetRopeEnd() : nullptr;
+    return rope ? RopeEndOfPiece(*rope) : nullptr;
   }
-  RopeEnd* EndOf(const std::string& circle) { return s.FindCircle(circle)->Rope->GetRopeEnd(); }
+  RopeEnd* EndOf(const std::string& circle) { return RopeEndOfPiece(*s.FindCircle(circle)->Rope); }
   engine::Vec2 EndPoint() { return CurrentEnd()->Owner()->Position().xy(); }
 
   /// Touches the rope end for one frame and lets go in the next.

@@ -10,6 +10,7 @@
 #include "engine/PhysicsComponents.h"
 #include "engine/Renderers.h"
 #include "flow/BaseSceneController.h"
+#include "flow/GameHooks.h"
 #include "rope_view/BezierControlPoint.h"
 #include "rope_view/BezierRope.h"
 #include "rope_view/BezierRopeTemplate.h"
@@ -38,6 +39,8 @@ struct RopeViewTest : ::testing::Test {
   }
 
   void SetUp() override {
+    // The views ask the game through hooks; wire them as the game does at start-up.
+    InstallFlowHooks();
     engine.GetTemplates().Register("BezierRope", [](engine::SceneObject& root) { BuildBezierRopeTemplate(root); });
     Hand::SetHandsCount(0);
     BaseSceneController::IsHintTutorialActive = false;

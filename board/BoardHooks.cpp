@@ -1,0 +1,6 @@
+#include "board/BoardHooks.h"
+
+BoardHooks& BoardHooks::Get() {
+  static BoardHooks hooks;
+  return hooks;
+}

@@ -1,0 +1,6 @@
+#include "rope_view/ViewHooks.h"
+
+ViewHooks& ViewHooks::Get() {
+  static ViewHooks hooks;
+  return hooks;
+}
