@@ -14,11 +14,11 @@ A restructuring that should not change behaviour is checked like this:
     screenshot (the documented examples),
   - every shipped level twice: key S (the solution search wins it) and its
     hint lines played as a finger drag (the drag the level checker plays),
-  - every whole-game journey script in tests/journeys/ (an input script
-    `NAME.json` holding "events"; optional `NAME.args` beside it holds extra
-    command-line words, one run per file, on a fresh data folder),
-and writes one state file per run (plus the screenshot where the run makes
-one, and `NAME.run` with the exit status and the run's stderr). Wall-clock
+  - every journey of tests/journeys/ (its runs in order on one fresh data
+    folder, as tests/journeys/JourneysTest.cpp plays them),
+and writes one state file per run with the script's snapshots beside it
+(plus the screenshot where the run makes one, and `NAME.run` with the exit
+status and the run's stderr). Wall-clock
 fields (ISO 8601 times and dates of the analytics records, reminders,
 leaderboards, the profile) are masked, so two recordings of the same
 behaviour are byte-identical. `compare` lists the files that differ and exits
@@ -152,36 +152,48 @@ def level_runs(scripts):
     return runs
 
 
-def journey_runs():
+def journeys():
+    """Every journey of tests/journeys/: a file of "runs", played in order on one
+    data folder (each run a separate start of the game, as JourneysTest plays them)."""
     folder = os.path.join(ROOT, "tests", "journeys")
-    runs = []
+    found = []
     if not os.path.isdir(folder):
-        return runs
-    for dirpath, _, files in os.walk(folder):
-        for name in sorted(files):
-            if not name.endswith(".json"):
-                continue
-            path = os.path.join(dirpath, name)
-            try:
-                with open(path, encoding="utf-8") as f:
-                    if "events" not in json.load(f):
-                        continue
-            except (ValueError, OSError):
-                continue
-            words = ["--headless", "--data-dir", "D", "--input", path]
-            args = path[:-5] + ".args"
-            if os.path.exists(args):
-                with open(args, encoding="utf-8") as f:
-                    words += shlex.split(f.read())
-            rel = os.path.relpath(path, folder)[:-5].replace(os.sep, "_")
-            runs.append(("journey_" + rel, words))
-    return runs
+        return found
+    for name in sorted(os.listdir(folder)):
+        if not name.endswith(".json"):
+            continue
+        try:
+            with open(os.path.join(folder, name), encoding="utf-8") as f:
+                journey = json.load(f)
+        except (ValueError, OSError):
+            continue
+        if isinstance(journey, dict) and isinstance(journey.get("runs"), list):
+            found.append(("journey_" + name[:-5], journey["runs"]))
+    return found
 
 
-def run_one(binary, out, tmp, name, words):
-    data = os.path.join(tmp, name + ".data")
+def play_journey(binary, out, tmp, name, runs):
+    work = os.path.join(tmp, name)
+    os.makedirs(os.path.join(work, "data"), exist_ok=True)
+    statuses = []
+    for r, run in enumerate(runs):
+        stem = "%s.run%d" % (name, r + 1)
+        script = os.path.join(work, stem + ".input.json")
+        with open(script, "w", encoding="utf-8") as f:
+            json.dump({"events": run.get("events", [])}, f)
+        words = ["--headless", "--data-dir", "D", "--input", script, "--state-out", "S"]
+        if "frames" in run:
+            words += ["--frames", str(run["frames"])]
+        words += [str(a) for a in run.get("args", [])]
+        _, rc = run_one(binary, out, tmp, stem, words, data=os.path.join(work, "data"))
+        statuses.append(rc)
+    return name, max(statuses) if statuses else 0
+
+
+def run_one(binary, out, tmp, name, words, data=None):
+    data = data or os.path.join(tmp, name + ".data")
     os.makedirs(data, exist_ok=True)
-    state = os.path.join(out, name + ".state.json")
+    state = os.path.join(out, name + ".json")
     shot = os.path.join(out, name + ".png")
     args, i = [], 0
     while i < len(words):
@@ -206,11 +218,14 @@ def run_one(binary, out, tmp, name, words):
     with open(os.path.join(out, name + ".run"), "wb") as f:
         f.write(b"status %d\n" % p.returncode)
         f.write(mask(p.stderr.replace(tmp.encode(), b"<tmp>").replace(ROOT.encode(), b"<root>")))
-    if os.path.exists(state):
-        with open(state, "rb") as f:
-            raw = f.read()
-        with open(state, "wb") as f:
-            f.write(mask(raw.replace(tmp.encode(), b"<tmp>").replace(ROOT.encode(), b"<root>")))
+    # The state file and the script's snapshots beside it (STATE.name.json).
+    for written in os.listdir(out):
+        if written.startswith(name + ".") and written.endswith(".json"):
+            path = os.path.join(out, written)
+            with open(path, "rb") as f:
+                raw = f.read()
+            with open(path, "wb") as f:
+                f.write(mask(raw.replace(tmp.encode(), b"<tmp>").replace(ROOT.encode(), b"<root>")))
     return name, p.returncode
 
 
@@ -223,10 +238,12 @@ def record(binary, out):
     with tempfile.TemporaryDirectory(prefix="kaveli-record-") as tmp:
         scripts = os.path.join(tmp, "scripts")
         os.makedirs(scripts)
-        runs = example_runs() + level_runs(scripts) + journey_runs()
+        runs = example_runs() + level_runs(scripts)
+        trips = journeys()
         jobs = int(os.environ.get("RECORD_JOBS", "4"))
         with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
             futures = [pool.submit(run_one, binary, out, tmp, n, w) for n, w in runs]
+            futures += [pool.submit(play_journey, binary, out, tmp, n, r) for n, r in trips]
             for fut in futures:
                 name, rc = fut.result()
                 if rc != 0:
@@ -234,7 +251,9 @@ def record(binary, out):
         with open(os.path.join(out, "runs.txt"), "w", encoding="utf-8") as f:
             for n, w in runs:
                 f.write(n + " " + " ".join(shlex.quote(x.replace(tmp, "<tmp>").replace(ROOT, "<root>")) for x in w) + "\n")
-    print("recorded %d runs into %s" % (len(runs), out))
+            for n, r in trips:
+                f.write("%s: %d runs of tests/journeys/%s.json\n" % (n, len(r), n[len("journey_"):]))
+    print("recorded %d runs and %d journeys into %s" % (len(runs), len(trips), out))
 
 
 def compare(a, b):
