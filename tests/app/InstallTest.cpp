@@ -113,6 +113,33 @@ TEST(AssetsDir, TheEnvironmentNamesAFolderOnlyWhenItHoldsTheLevels) {
 
 namespace {
 
+// The installed manual page lists every option --help lists and every key the
+// game reads, and names the assets folder of the prefix it went to.
+TEST(Install, TheManualPageListsEveryOptionAndKeyAndTheInstalledAssetsFolder) {
+  ASSERT_FALSE(Prefix().empty()) << "cmake --install failed";
+  std::string page = Slurp(Prefix() + "/share/man/man6/kaveli.6");
+  ASSERT_FALSE(page.empty());
+  std::string help = UniqueTempPath("help.txt");
+  ASSERT_EQ(Shell(Quote(KAVELI_BINARY) + " --help >" + Quote(help)), 0);
+  std::istringstream lines(Slurp(help));
+  std::string line;
+  int options = 0;
+  while (std::getline(lines, line)) {
+    // The option list: "  --name ..." lines before the usage examples.
+    if (line.rfind("  --", 0) != 0) continue;
+    std::string name = line.substr(2, line.find(' ', 2) - 2);
+    std::string roff;  // "--level-file" is written "\-\-level\-file" in the page
+    for (char c : name) roff += c == '-' ? std::string("\\-") : std::string(1, c);
+    EXPECT_NE(page.find(roff), std::string::npos) << name << " is missing from the manual page";
+    ++options;
+  }
+  EXPECT_GT(options, 10) << "the option list was read";
+  for (const char* key : {".B F11", ".B Escape", ".B S\n", ".B D\n"})
+    EXPECT_NE(page.find(key), std::string::npos) << key;
+  EXPECT_NE(page.find(".I " + Prefix() + "/share/kaveli\n"), std::string::npos) << "the installed assets folder";
+  EXPECT_EQ(page.find("@"), std::string::npos) << "every placeholder filled in";
+}
+
 // Debian's own validators accept what a desktop lists the game by.
 TEST(Install, DesktopEntryAndMetainfoPassDebiansValidators) {
   ASSERT_FALSE(Prefix().empty()) << "cmake --install failed";
