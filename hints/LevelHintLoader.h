@@ -17,12 +17,14 @@ struct LevelHint;
 /// go when the level is unloaded; a newer loader also removes them at once.
 class LevelHintLoader : public engine::Component {
  public:
-  /// Hint line look: light grey, faint at the ends and twice as opaque in the middle.
+  /// Hint line look: light grey, softer at the ends than in the middle, and
+  /// opaque enough even at its ends to stand out from the dark board (at least
+  /// 3 : 1 against the background's lightest navy).
   static constexpr float kLineWidth = 0.15f;
   static constexpr float kLineDepth = 0.5f;
   static constexpr float kGrey = 214.0f / 255.0f;
-  static constexpr float kEndAlpha = 60.0f / 255.0f;
-  static constexpr float kMiddleAlpha = 120.0f / 255.0f;
+  static constexpr float kEndAlpha = 150.0f / 255.0f;
+  static constexpr float kMiddleAlpha = 215.0f / 255.0f;
 
   /// The loader of the level now playing.
   static inline engine::Ref<LevelHintLoader> Instance;

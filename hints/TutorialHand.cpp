@@ -109,6 +109,16 @@ void MovingTutorialHand::Fade(float delta) {
   if (HandSprite) HandSprite->color.a = engine::Clamp01(HandSprite->color.a + delta);
 }
 
+void MovingTutorialHand::KeepUpright() {
+  // The fingertip sweeps round the pivot; the hand itself stays upright, as a real
+  // finger dragging round a peg does, so it never swings its palm off the screen's
+  // edge beside a peg near it. (A mirrored pivot flips the picture, not its turn.)
+  engine::SceneObject* pivot = Pivot.get();
+  engine::SceneObject* hand = HandSprite ? HandSprite->Owner()->Parent() : nullptr;
+  if (!pivot || !hand || hand == pivot) return;
+  hand->SetLocalRotation(engine::Quat::Euler(0, 0, -pivot->LocalRotation().ZDegrees()));
+}
+
 void MovingTutorialHand::OnUpdate() {
   Pointer* pointer = Pointer::Instance.get();
   if (!pointer || !HandSprite) return;
@@ -127,6 +137,7 @@ void MovingTutorialHand::OnUpdate() {
       if (!pivot) break;
       float z = pivot->Rotation().ZDegrees() + (_rotation ? -kSweepSpeed : kSweepSpeed) * dt;
       pivot->SetRotation(engine::Quat::Euler(0, 0, z));
+      KeepUpright();
       float angle = std::fmod(pivot->Rotation().ZDegrees() + 360.f, 360.f);
       if ((_rotation && angle < 270) || (!_rotation && angle > 90)) _handState = HandState::FadingOut;
       break;
@@ -136,6 +147,7 @@ void MovingTutorialHand::OnUpdate() {
       if (HandSprite->color.a < 0.01f) {
         _handState = HandState::FadingIn;
         if (pivot) pivot->SetRotation(engine::Quat::Euler(0, 0, 0));
+        KeepUpright();
       }
       break;
     case HandState::FadingIn:

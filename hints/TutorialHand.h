@@ -81,6 +81,8 @@ class MovingTutorialHand : public engine::Component {
   bool _active = false;
 
  private:
+  /// Turns the hand back against its pivot's turn, so that the picture stays upright.
+  void KeepUpright();
   void Fade(float delta);
   HandState _handState = HandState::FadingIn;
   bool _rotation = true;

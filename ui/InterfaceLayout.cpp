@@ -81,6 +81,9 @@ void BuildInterface(engine::Engine& e, engine::Scene& scene, UISceneManager& ui)
 
   // Five items: leaderboard, sound, no-ads, settings and the way to the main menu.
   const float slot = kMenuWidth / 5;
+  // The words under the icons: a little under small print, so the longest two
+  // side by side ("NO ADS", "OPTIONS") keep a clear gap.
+  constexpr float kRowLabel = 30;
   const float rowWidth = kMenuWidth;
   SceneObject* menu = b.Node("MenuRow", bottom, {0.5f, 1}, {0.5f, 0}, {0, 8}, {rowWidth, 210});
   b.Image(menu, kPanel, Rounded(0.22f));
@@ -115,8 +118,8 @@ void BuildInterface(engine::Engine& e, engine::Scene& scene, UISceneManager& ui)
       muted->SetActive(false);
     }
     button->targetGraphic = icon->GetComponent<engine::UIImage>();
-    SceneObject* label = b.Box("Label", item, {0, -58}, {200, 40});
-    b.Text(label, items[i].label, kSmallText, kCream.WithAlpha(0.8f));
+    SceneObject* label = b.Box("Label", item, {0, -58}, {slot - 16, 40});
+    b.Text(label, items[i].label, kRowLabel, kCream.WithAlpha(0.8f));
     menuButtons[i] = item;
   }
   {
@@ -132,8 +135,8 @@ void BuildInterface(engine::Engine& e, engine::Scene& scene, UISceneManager& ui)
       b.Image(tile, kCream, Rounded(0.3f));
     }
     button->targetGraphic = iconLook;
-    SceneObject* label = b.Box("Label", item, {0, -58}, {200, 40});
-    b.Text(label, "MENU", kSmallText, kCream.WithAlpha(0.8f));
+    SceneObject* label = b.Box("Label", item, {0, -58}, {slot - 16, 40});
+    b.Text(label, "MENU", kRowLabel, kCream.WithAlpha(0.8f));
     ui.MainMenuGameObject = item;
   }
   ui.MenuRowGameObject = menu;

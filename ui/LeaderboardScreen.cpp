@@ -76,11 +76,12 @@ void LeaderboardScreen::OnCreate() {
     float y = -60 - 150.0f * static_cast<float>(i / 2);
     SceneObject* tile = b.Box("Achievement" + std::to_string(i), card, {x, y}, {408, 132});
     b.Shape(tile, engine::ShapeKind::RoundedRectangle, kRow, 0.25f);
-    SceneObject* badge = b.Box("Badge", tile, {-152, 0}, {70, 70});
+    SceneObject* badge = b.Box("Badge", tile, {-160, 0}, {64, 64});
     b.Shape(badge, engine::ShapeKind::Disc, kCoral);
     _achievementBadges.push_back(badge);
-    b.Label("Text", tile, {46, 18}, {300, 48}, kAchievementTitles[i], 29, kCream, engine::UIText::HAlign::Left);
-    _achievementDates.push_back(b.Label("Text", tile, {46, -26}, {300, 40}, "", 26, kMutedCream, engine::UIText::HAlign::Left));
+    // The longest title ("Is that even legal?") fits with room to the tile's edge.
+    b.Label("Text", tile, {34, 18}, {300, 48}, kAchievementTitles[i], 27, kCream, engine::UIText::HAlign::Left);
+    _achievementDates.push_back(b.Label("Text", tile, {34, -26}, {300, 40}, "", 26, kMutedCream, engine::UIText::HAlign::Left));
   }
 
   SceneObject* close = b.Box("LeaderboardClose", card, {0, -700}, {520, 120});

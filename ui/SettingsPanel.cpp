@@ -20,7 +20,9 @@ using namespace InterfaceStyle;
 namespace {
 
 constexpr float kCardWidth = 900;
-constexpr float kCardHeight = 1240;
+constexpr float kCardHeight = 1180;
+/// Raised from the centre so that the card clears the menu row it opens over.
+constexpr float kCardRaise = 150;
 constexpr float kRowInset = 70;
 constexpr float kTrackWidth = kCardWidth - 2 * kRowInset;
 constexpr float kPillWidth = 170, kPillHeight = 88;
@@ -46,7 +48,8 @@ SettingsPanel* SettingsPanel::Build(engine::Engine& e, engine::Scene& scene) {
   closeOnBackdrop->pressedTint = {1, 1, 1, 1};
   closeOnBackdrop->onClick.Add([] { Close(); });
 
-  SceneObject* card = m.Node("SettingsCard", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {kCardWidth, kCardHeight});
+  SceneObject* card =
+      m.Node("SettingsCard", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, kCardRaise}, {kCardWidth, kCardHeight});
   m.Image(card, kPanel, Rounded(0.07f), true);  // touches on the card never reach the backdrop
   SceneObject* title = m.Node("Title", card, {0.5f, 1}, {0.5f, 0.5f}, {0, -100}, {kTrackWidth, 80});
   m.Text(title, "Settings", 64, kCream);
@@ -56,7 +59,7 @@ SettingsPanel* SettingsPanel::Build(engine::Engine& e, engine::Scene& scene) {
     const char* label;
     bool music;
     float y;
-  } sliderRows[] = {{"EffectsVolume", "Sound effects", false, -270}, {"MusicVolume", "Music", true, -470}};
+  } sliderRows[] = {{"EffectsVolume", "Sound effects", false, -250}, {"MusicVolume", "Music", true, -440}};
   for (const SliderRow& r : sliderRows) {
     SceneObject* row = m.Node(std::string(r.name) + "Row", card, {0.5f, 1}, {0.5f, 0.5f}, {0, r.y}, {kTrackWidth, 170});
     SceneObject* label = m.Node("Label", row, {0, 1}, {0, 1}, {0, 0}, {kTrackWidth * 0.7f, 60});
@@ -87,8 +90,8 @@ SettingsPanel* SettingsPanel::Build(engine::Engine& e, engine::Scene& scene) {
     const char* name;
     const char* label;
     float y;
-  } switchRows[] = {{"Fullscreen", "Fullscreen", -650}, {"ReducedMotion", "Reduced motion", -810},
-                    {"ColourSafe", "Colour-blind safe", -970}};
+  } switchRows[] = {{"Fullscreen", "Fullscreen", -610}, {"ReducedMotion", "Reduced motion", -760},
+                    {"ColourSafe", "Colour-blind safe", -910}};
   for (int i = 0; i < 3; ++i) {
     const SwitchRow& r = switchRows[i];
     SceneObject* row = m.Node(std::string(r.name) + "Row", card, {0.5f, 1}, {0.5f, 0.5f}, {0, r.y}, {kTrackWidth, kTouch});

@@ -76,6 +76,7 @@ void UIText::Draw(RenderBackend& backend, float canvasScale, float screenHeight)
   if (tex == kNoTexture) return;
   Vec2 ts = backend.TextureSize(tex);
   if (ts.x <= 0 || ts.y <= 0 || canvasScale <= 0) return;
+  inkSize_ = {ts.x / canvasScale, ts.y / canvasScale};
   Rect l = r->LayoutRect();
   Vec2 half{ts.x / canvasScale * 0.5f, ts.y / canvasScale * 0.5f};
   Vec2 at = l.Center();

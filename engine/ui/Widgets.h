@@ -62,9 +62,13 @@ class UIText : public UIGraphic {
 
   void Draw(RenderBackend& backend, float canvasScale, float screenHeight) override;
   void OnDestroy() override;
+  /// The size of the line as last drawn, in canvas units ((0, 0) before a draw):
+  /// what layouts check against their boxes.
+  Vec2 InkSize() const { return inkSize_; }
 
  private:
   TextTexture texture_;
+  Vec2 inkSize_;
 };
 
 /// Clicks: a touch that begins and ends on the button while it is interactable.

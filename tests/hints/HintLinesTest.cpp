@@ -2,6 +2,8 @@
 // in asset order, faded in over about a second, gone with their level.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "../flow/FlowFixture.h"
 #include "app/LevelSession.h"
 #include "engine/Camera.h"
@@ -56,8 +58,19 @@ TEST(HintLines, BuiltHiddenInTheirLevelWithTheHintLook) {
   EXPECT_FLOAT_EQ(line->widthMultiplier, 0.15f);
   EXPECT_EQ(line->sortingOrder, 1);
   EXPECT_FLOAT_EQ(line->color.r, 214.0f / 255);
-  std::vector<AlphaKey> keys{{60.0f / 255, 0}, {120.0f / 255, 0.5f}, {60.0f / 255, 1}};
+  std::vector<AlphaKey> keys{{150.0f / 255, 0}, {215.0f / 255, 0.5f}, {150.0f / 255, 1}};
   EXPECT_EQ(line->alphaKeys, keys);
+  // Seen on the board: even its softest part stands out at 3 : 1 from the lightest
+  // navy of the background (the top of its gradient, #262B48).
+  auto linear = [](float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); };
+  auto luminance = [&](engine::Color c) {
+    return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b);
+  };
+  const engine::Color board{0x26 / 255.0f, 0x2B / 255.0f, 0x48 / 255.0f, 1};
+  for (const AlphaKey& k : line->alphaKeys) {
+    engine::Color seen = engine::Lerp(board, line->color, k.alpha);
+    EXPECT_GE((luminance(seen) + 0.05f) / (luminance(board) + 0.05f), 3.0f) << "at " << k.time;
+  }
   // A longer hint keeps its corners and gains the point halfway along it.
   std::vector<engine::Vec3> bent{{1.5f, -1, 0.5f}, {0.5f, -2, 0.5f}, {0.4571068f, -2, 0.5f}, {-1, -2, 0.5f}};
   const auto& got = Line(loader->HintRopes()[1])->positions;

@@ -3,6 +3,8 @@
 // the arrow show what to do and go away once the step is done.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 
 #include "../board/BoardFixture.h"
@@ -124,6 +126,35 @@ TEST(Tutorials, LevelOneShowsGrabThenWrapThenCloseAndEachGoesWhenItsStepIsDone) 
   ASSERT_TRUE(s.State().won);
   s.RunFrames(40);
   EXPECT_EQ(close->Alpha(), 0) << "nothing is left to show after the win";
+}
+
+TEST(Tutorials, ASweepingHandStaysUprightAndOnTheScreenBesideAPegNearTheEdge) {
+  // Level 2: the closing hand sweeps round C, a peg near the left edge.
+  for (bool mirrored : {false, true}) {
+    LevelSession s(Shipped(2));
+    s.RunFrames(kSettle);
+    auto* hand = FindTutorial<NextMovingTutorialHand>(s);
+    ASSERT_NE(hand, nullptr);
+    if (mirrored) hand->OnChange(false);
+    DragRopeAndHold(s, {{2.4f, -0.5f}, {2.2f, -1.9f}, {1.0f, -2.0f}});
+    ASSERT_EQ(s.State().current, "B");
+    float leftmost = 1e9f, rightmost = -1e9f;
+    for (int f = 0; f < 240; ++f) {
+      s.RunFrame();
+      if (hand->Alpha() < 0.05f) continue;
+      engine::SceneObject* picture = hand->HandSprite->Owner();
+      // Upright, whichever way the pivot turned: the picture hangs straight below its fingertip.
+      EXPECT_NEAR(picture->Rotation().ZDegrees(), 0, 0.01f) << "frame " << f;
+      engine::Vec2 centre = s.WorldToScreen({picture->Position().x, picture->Position().y});
+      engine::Vec2 tip = s.WorldToScreen({picture->Parent()->Position().x, picture->Parent()->Position().y});
+      EXPECT_NEAR(centre.x, tip.x, 0.5f) << "frame " << f;
+      EXPECT_LT(centre.y, tip.y) << "frame " << f;
+      leftmost = std::min({leftmost, centre.x, tip.x});
+      rightmost = std::max({rightmost, centre.x, tip.x});
+    }
+    EXPECT_GT(leftmost, 0) << "the hand swung off the left edge (mirrored " << mirrored << ")";
+    EXPECT_LT(rightmost, 540);
+  }
 }
 
 TEST(Tutorials, ReversingTheFirstCircleMirrorsTheSweepTwiceBackToItsFirstLook) {
