@@ -13,15 +13,12 @@
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "flow/CameraScaler.h"
+#include "flow/FlowHooks.h"
 #include "flow/GamePrefs.h"
 #include "flow/IntroCamera.h"
 #include "flow/MainCamera.h"
 #include "flow/PrefabManager.h"
 #include "flow/UltimateSceneManager.h"
-#include "hints/HintManager.h"
-#include "services/AdManager.h"
-#include "services/AnalyticsLogger.h"
-#include "ui/UISceneManager.h"
 
 // ---------------------------------------------------------------- numbering
 
@@ -82,11 +79,11 @@ void BaseSceneController::OnCreate() {
   _bgMusicSource = SceneCamera ? SceneCamera->GetComponent<engine::AudioSource>() : nullptr;
   _analyticsFailure = -1;
   // The answer may come from another thread: it only touches atomics.
-  AnalyticsLogger::Current().CheckDependencies([](DependencyStatus status) {
-    if (status == DependencyStatus::Available)
+  FlowHooks::Call(FlowHooks::Get().checkAnalytics, [](bool available, int status) {
+    if (available)
       AnalyticsReady = true;
     else
-      _analyticsFailure = static_cast<int>(status);
+      _analyticsFailure = status;
   });
 }
 
@@ -118,9 +115,10 @@ void BaseSceneController::OnStart() {
 void BaseSceneController::OnUpdate() {
   // The log is not thread-safe, so a failed check is written from here.
   int failure = _analyticsFailure.exchange(-1);
+  const auto& name = FlowHooks::Get().analyticsStatusName;
   if (failure >= 0)
     engine::Log::Error(std::string("Could not resolve all analytics dependencies: ") +
-                       DependencyStatusName(static_cast<DependencyStatus>(failure)));
+                       (name ? name(failure) : std::to_string(failure)));
 }
 
 // ---------------------------------------------------------------- loading and the swap
@@ -184,9 +182,9 @@ engine::Routine BaseSceneController::LevelSwap(engine::Ref<MultiSceneController>
     DisableBgGradient();
   else
     EnableBgGradient();
-  UISceneManager::SetLevelText(CurrentLevelIndex());
+  FlowHooks::Call(FlowHooks::Get().showLevelNumber, CurrentLevelIndex());
   int circles = CirclesParent::Instance ? CirclesParent::Instance->Owner()->ChildCount() : 0;
-  HintManager::SetHint(HintCountFor(circles));
+  FlowHooks::Call(FlowHooks::Get().setHintCount, HintCountFor(circles));
   BringInThePointer();
   IsGameWin = false;
   LevelLoading = false;
@@ -232,11 +230,12 @@ void BaseSceneController::LevelFinished() {
     if (e && cam) e->LoadScene(cam->GetScene()->BuildIndex() + 1, engine::LoadSceneMode::Single);
     return;
   }
-  if (AdManager::ShouldShowAd && AdManager::InterstitialReady) {
-    AdManager::ShowInterstitial();
-    UISceneManager::StartLevelTransition(InterstitialWait(), false);
+  const FlowHooks& hooks = FlowHooks::Get();
+  if (hooks.interstitialDue && hooks.interstitialDue()) {
+    FlowHooks::Call(hooks.showInterstitial);
+    FlowHooks::Call(hooks.startLevelTransition, InterstitialWait(), false);
   } else {
-    UISceneManager::StartLevelTransition(engine::Routine(), false);
+    FlowHooks::Call(hooks.startLevelTransition, engine::Routine(), false);
     Instance->StartRoutine(Instance->ProgressAfter(kProgressDelay));
   }
 }
@@ -257,8 +256,8 @@ void BaseSceneController::ProgressStep() {
     GamePrefs::SetInt(Prefs::LastPlayedLevel, next);
     GamePrefs::Flush();
   }
-  UISceneManager::GoHintRestartButton();
-  UISceneManager::ResetGameFinished();
+  FlowHooks::Call(FlowHooks::Get().showHintRestartButton);
+  FlowHooks::Call(FlowHooks::Get().resetGameFinished);
   if (CurrentSprakles) {
     if (auto* e = engine::Engine::Current()) e->Destroy(CurrentSprakles.get());
     CurrentSprakles = nullptr;

@@ -9,10 +9,10 @@
 #include "engine/FullScreenImage.h"
 #include "engine/Time.h"
 #include "flow/BaseSceneController.h"
+#include "flow/FlowHooks.h"
 #include "flow/Settings.h"
 #include "flow/GamePrefs.h"
 #include "flow/MainCamera.h"
-#include "services/PlatformServiceManager.h"
 
 namespace {
 engine::FullScreenImage* DimImage() {
@@ -147,8 +147,8 @@ engine::Routine BaseSceneController::FrameRateMeasurement() {
   if (samples.empty()) co_return;
   float average = AverageFps(samples);
   long long avg = static_cast<long long>(average);
-  PlatformServiceManager::ReportEvent("FPS_REPORT", {{"Avg_fps", avg}});
-  PlatformServiceManager::ReportAnalyticsEvent("FPS_REPORT", "Avg_fps", std::nullopt, avg);  // no label
+  FlowHooks::Call(FlowHooks::Get().reportEvent, "FPS_REPORT", std::vector<std::pair<std::string, long long>>{{"Avg_fps", avg}});
+  FlowHooks::Call(FlowHooks::Get().reportHit, "FPS_REPORT", "Avg_fps", std::nullopt, avg);  // no label
   if (average < kBloomMinFps) {
     if (engine::Camera* cam = MainCamera::Instance()) cam->bloom = false;
     if (SceneCamera) SceneCamera->bloom = false;

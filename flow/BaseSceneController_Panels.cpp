@@ -1,64 +1,66 @@
 // The level controller's modal panels, hint tutorial, mute fade and menu zoom.
-#include "audio/BgSoundController.h"
 #include "board/Pointer.h"
 #include "engine/AudioSource.h"
 #include "engine/Time.h"
 #include "flow/BaseSceneController.h"
 #include "flow/Settings.h"
 #include "flow/CameraScaler.h"
+#include "flow/FlowHooks.h"
 #include "flow/MainCamera.h"
-#include "services/PlatformServiceManager.h"
-#include "ui/UISceneManager.h"
 
 void BaseSceneController::OpenNoAds() {
   ActivateBlur(140);
-  UISceneManager::BringNoAdsPurchase();
+  const FlowHooks& hooks = FlowHooks::Get();
+  FlowHooks::Call(hooks.openNoAds);
   IsNoAdsOpen = true;
   long long level = CurrentLevelIndex();
-  PlatformServiceManager::ReportEvent("UI_Interaction_NoAds_Open", "Level", level, false);
-  PlatformServiceManager::ReportAnalyticsEvent("UI_Interaction", "No_Ads", "Level_" + std::to_string(level), -1);
+  FlowHooks::Call(hooks.reportParameterEvent, "UI_Interaction_NoAds_Open", "Level", level, false);
+  FlowHooks::Call(hooks.reportHit, "UI_Interaction", "No_Ads", "Level_" + std::to_string(level), -1);
 }
 
 void BaseSceneController::CloseNoAds() {
   DeActivateBlur();
-  UISceneManager::CloseNoAdsPurchase();
+  const FlowHooks& hooks = FlowHooks::Get();
+  FlowHooks::Call(hooks.closeNoAds);
   IsNoAdsOpen = false;
-  PlatformServiceManager::ReportEvent("UI_Interaction_NoAds_Close", "Level", static_cast<long long>(CurrentLevelIndex()),
-                                      true);
+  FlowHooks::Call(hooks.reportParameterEvent, "UI_Interaction_NoAds_Close", "Level",
+                  static_cast<long long>(CurrentLevelIndex()), true);
 }
 
 void BaseSceneController::OpenNoHints() {
   ActivateBlur(140);
-  UISceneManager::BringNoHints();
+  const FlowHooks& hooks = FlowHooks::Get();
+  FlowHooks::Call(hooks.openNoHints);
   IsNoHintsOpen = true;
   long long level = CurrentLevelIndex();
-  PlatformServiceManager::ReportEvent("UI_Interaction_NoHints_Open", "Level", level, true);
-  PlatformServiceManager::ReportAnalyticsEvent("UI_Interaction", "No_Hints", "Level_" + std::to_string(level), -1);
+  FlowHooks::Call(hooks.reportParameterEvent, "UI_Interaction_NoHints_Open", "Level", level, true);
+  FlowHooks::Call(hooks.reportHit, "UI_Interaction", "No_Hints", "Level_" + std::to_string(level), -1);
 }
 
 void BaseSceneController::CloseNoHints() {
   DeActivateBlur();
-  UISceneManager::CloseNoHints();
+  const FlowHooks& hooks = FlowHooks::Get();
+  FlowHooks::Call(hooks.closeNoHints);
   IsNoHintsOpen = false;
-  PlatformServiceManager::ReportEvent("UI_Interaction_NoHints_Close", "Level",
-                                      static_cast<long long>(CurrentLevelIndex()), true);
+  FlowHooks::Call(hooks.reportParameterEvent, "UI_Interaction_NoHints_Close", "Level",
+                  static_cast<long long>(CurrentLevelIndex()), true);
 }
 
 void BaseSceneController::OpenAsync() {
   ActivateBlur(150);
-  UISceneManager::BringAsyncWait();
+  FlowHooks::Call(FlowHooks::Get().openAsyncWait);
   IsAsycOpen = true;
 }
 
 void BaseSceneController::CloseAsync() {
   DeActivateBlur();
-  UISceneManager::CloseAsync();
+  FlowHooks::Call(FlowHooks::Get().closeAsyncWait);
   IsAsycOpen = false;
 }
 
 void BaseSceneController::ActivateHintTutorial() {
   ActivateBlur(130);
-  UISceneManager::AvtivateHintTutorialHand();
+  FlowHooks::Call(FlowHooks::Get().showHintTutorialHand);
   IsHintTutorialActive = true;
   // The rope cannot be dragged while the tutorial shows.
   if (Pointer::Instance) Pointer::Instance->IsGameReady = false;
@@ -66,7 +68,7 @@ void BaseSceneController::ActivateHintTutorial() {
 
 void BaseSceneController::DisableHintTutorial() {
   DeActivateBlur();
-  UISceneManager::DisableHintTutorialHand();
+  FlowHooks::Call(FlowHooks::Get().hideHintTutorialHand);
   IsHintTutorialActive = false;
   if (Pointer::Instance) Pointer::Instance->IsGameReady = true;
 }
@@ -76,12 +78,13 @@ void BaseSceneController::MuteUnmuteSound() {
   if (!self) return;
   if (self->_muteRoutine) self->StopRoutine(self->_muteRoutine);
   int level = CurrentLevelIndex();
-  std::string clip = BgSoundController::CurrentClipName();
-  PlatformServiceManager::ReportEvent("UI_Interaction_Mute", {{"Level", level}});
-  PlatformServiceManager::ReportTextEvent("UI_Interaction_Mute", "Clip", clip);
+  const FlowHooks& hooks = FlowHooks::Get();
+  std::string clip = hooks.musicClipName ? hooks.musicClipName() : std::string();
+  FlowHooks::Call(hooks.reportEvent, "UI_Interaction_Mute", std::vector<std::pair<std::string, long long>>{{"Level", level}});
+  FlowHooks::Call(hooks.reportTextEvent, "UI_Interaction_Mute", "Clip", clip);
   long long value = SoundMute ? 1 : -1;
-  PlatformServiceManager::ReportAnalyticsEvent("UI_Interarction", "Sound_Mute", "Level_" + std::to_string(level), value);
-  PlatformServiceManager::ReportAnalyticsEvent("UI_Interarction", "Sound_Mute", "Clip_" + clip, value);
+  FlowHooks::Call(hooks.reportHit, "UI_Interarction", "Sound_Mute", "Level_" + std::to_string(level), value);
+  FlowHooks::Call(hooks.reportHit, "UI_Interarction", "Sound_Mute", "Clip_" + clip, value);
   self->_muteRoutine = self->StartRoutine(self->MuteFade());
 }
 

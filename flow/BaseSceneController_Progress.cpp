@@ -2,18 +2,15 @@
 // in the store and the four leaderboards, then one flush.
 #include "engine/Log.h"
 #include "flow/BaseSceneController.h"
+#include "flow/FlowHooks.h"
 #include "flow/GamePrefs.h"
-#include "services/PlatformServiceManager.h"
 
 void BaseSceneController::HandleAchievementLeaderboard(int level, const std::vector<int>& scores) {
   MultiSceneController* m = Instance ? Instance->CurrentMultiSceneController() : nullptr;
   if (m)
     for (const auto& name : m->LevelAchievements) {
-      AchievementType a;
-      if (AchievementFromName(name, a))
-        PlatformServiceManager::ReportAchievement(a);
-      else
-        engine::Log::Warning("Unknown achievement '" + name + "'");
+      const auto& report = FlowHooks::Get().reportAchievement;
+      if (report && !report(name)) engine::Log::Warning("Unknown achievement '" + name + "'");
     }
 
   float totalTime = GamePrefs::GetFloat(Prefs::TotalPlayTime);
@@ -40,9 +37,7 @@ void BaseSceneController::HandleAchievementLeaderboard(int level, const std::vec
   GamePrefs::SetFloat(Prefs::TotalPlayTime, totalTime);
   GamePrefs::SetLevelWon(level);
 
-  PlatformServiceManager::ReportLeaderboard(LeaderBoardType::LevelsCompleted, static_cast<long long>(reached));
-  PlatformServiceManager::ReportLeaderboard(LeaderBoardType::CirclesConnected, static_cast<long long>(circles));
-  PlatformServiceManager::ReportLeaderboard(LeaderBoardType::MetersOfRope, static_cast<long long>(meters));
-  PlatformServiceManager::ReportLeaderboard(LeaderBoardType::TimePlayed, totalTime);
+  FlowHooks::Call(FlowHooks::Get().reportLeaderboards, static_cast<long long>(reached), static_cast<long long>(circles),
+                  static_cast<long long>(meters), static_cast<double>(totalTime));
   GamePrefs::Flush();
 }

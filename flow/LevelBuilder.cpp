@@ -14,11 +14,10 @@
 #include "engine/Log.h"
 #include "engine/PhysicsComponents.h"
 #include "engine/Renderers.h"
+#include "flow/FlowHooks.h"
 #include "flow/MultiSceneController.h"
 #include "flow/PegLook.h"
 #include "flow/PrefabManager.h"
-#include "hints/LevelHintLoader.h"
-#include "hints/TutorialBuilder.h"
 #include "rope_view/CircleAura.h"
 
 namespace {
@@ -156,12 +155,12 @@ void BuildLevelScene(engine::Engine& e, engine::Scene& scene, const LevelData& l
         order[i]->Siblings.push_back(it->second);
     }
 
-  BuildTutorials(e, scene, level, byName);
+  FlowHooks::Call(FlowHooks::Get().buildTutorials, e, scene, level, byName);
 
   engine::SceneObject* wallsObj = e.CreateObject("Walls", &scene);
   wallsObj->AddComponent<WallsParent>();
   for (size_t i = 0; i < level.walls.size(); ++i) BuildWall(e, scene, wallsObj, level.walls[i], static_cast<int>(i));
 
   // Its hint lines are made in this scene and go with it.
-  e.CreateObject("LevelHintLoader", &scene)->AddComponent<LevelHintLoader>();
+  FlowHooks::Call(FlowHooks::Get().addHintLines, e, scene);
 }

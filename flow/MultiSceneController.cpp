@@ -7,8 +7,8 @@
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "flow/BaseSceneController.h"
+#include "flow/FlowHooks.h"
 #include "flow/PrefabManager.h"
-#include "services/PlatformServiceManager.h"
 
 void MultiSceneController::OnCreate() {
   if (BaseSceneController::Instance) {
@@ -16,7 +16,7 @@ void MultiSceneController::OnCreate() {
     // switches other cameras off. Only scene 0's camera listens, and the engine
     // has no listeners of its own yet.
     BaseSceneController::LevelLoaded(this);
-    PlatformServiceManager::ReportScreen(GetScene() ? GetScene()->Name() : std::string());
+    FlowHooks::Call(FlowHooks::Get().reportScreen, GetScene() ? GetScene()->Name() : std::string());
   } else if (!IsNotLevel) {
     // A level started by itself brings in the interface and scene 2, where the list has them.
     auto& scenes = GetEngine().Scenes();

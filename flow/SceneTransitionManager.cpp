@@ -3,7 +3,6 @@
 
 #include <vector>
 
-#include "audio/SoundFxController.h"
 #include "board/Circle.h"
 #include "board/InputHandler.h"
 #include "board/Pointer.h"
@@ -12,14 +11,10 @@
 #include "engine/Engine.h"
 #include "engine/Time.h"
 #include "flow/BaseSceneController.h"
+#include "flow/FlowHooks.h"
 #include "flow/GamePrefs.h"
 #include "flow/IntroTitle.h"
 #include "flow/MainCamera.h"
-#include "hints/HintManager.h"
-#include "services/AdManager.h"
-#include "services/PlatformServiceManager.h"
-#include "ui/GameCanvas.h"
-#include "ui/UISceneManager.h"
 
 void SceneTransitionManager::OnCreate() {
   Instance = this;
@@ -28,9 +23,10 @@ void SceneTransitionManager::OnCreate() {
 
 void SceneTransitionManager::GameWin() {
   using B = BaseSceneController;
-  SoundFxController::WinSfx();
+  const FlowHooks& hooks = FlowHooks::Get();
+  FlowHooks::Call(hooks.winSound);
   B::AddSparkles();
-  if (!B::IsFirstOpening) UISceneManager::GoHintRestartButton();
+  if (!B::IsFirstOpening) FlowHooks::Call(hooks.showHintRestartButton);
   if (B::CurrentLevelIndex() == 1) B::PlayGameWinVignetteAnimation();
 
   int circles = 0, rope = 0;
@@ -42,19 +38,13 @@ void SceneTransitionManager::GameWin() {
   B::HandleAchievementLeaderboard(B::CurrentLevelIndex(), {circles, rope});
   B::IsGameWin = true;
   if (B::AnalyticsReady) {
-    // Gathered here, before the hint statistics are cleared below.
-    LevelCompleteReport report;
-    report.level = B::CurrentLevelIndex();
+    // Sent here, before the hint statistics are cleared below.
     MultiSceneController* m = B::Instance ? B::Instance->CurrentMultiSceneController() : nullptr;
-    report.playTime = m ? m->TimeSpentInLevel : 0.0f;
-    report.hintsUsed = HintManager::HintsUsedThisLevel;
-    report.timeUntilFirstHint = HintManager::TimeUntillFirstHint;
-    report.attaches = Pointer::AttachCount;
-    report.detaches = Pointer::DetachCount;
-    PlatformServiceManager::ReportLevelComplete(report);
+    FlowHooks::Call(hooks.reportLevelComplete, B::CurrentLevelIndex(), m ? m->TimeSpentInLevel : 0.0f,
+                    Pointer::AttachCount, Pointer::DetachCount);
   }
-  HintManager::LevelFinished();
-  if (!B::IsFirstOpening) UISceneManager::GameFinished();
+  FlowHooks::Call(hooks.hintsLevelFinished);
+  if (!B::IsFirstOpening) FlowHooks::Call(hooks.showGameFinished);
   if (Instance) Instance->_zoomOutOperation = Instance->StartRoutine(
         Instance->SmoothCameraSize(Settings::ZoomSeconds(kZoomOutSeconds), Settings::ZoomFactor(kZoomOutFactor)));
 }
@@ -80,7 +70,7 @@ void SceneTransitionManager::OnUpdate() {
     if (!InputHandler::HasClicked()) return;
     if (_zoomOutOperation) StopZoomOut();
   }
-  AdManager::LevelComplete();
+  FlowHooks::Call(FlowHooks::Get().adsLevelComplete);
   B::LevelFinished();
 }
 
@@ -110,9 +100,8 @@ engine::Routine SceneTransitionManager::SmoothCameraSize(float duration, float s
 }
 
 void SceneTransitionManager::NextLevel() {
-  GameCanvas* canvas = GameCanvas::Instance.get();
-  if (!canvas) return;
-  canvas->UIExit();
+  const FlowHooks& hooks = FlowHooks::Get();
+  if (!hooks.gameCanvasExit || !hooks.gameCanvasExit()) return;
   SceneTransitionManager* self = Instance.get();
   if (!self) return;
   self->StartRoutine(self->SmartFunction(
@@ -130,7 +119,7 @@ void SceneTransitionManager::NextLevel() {
 }
 
 void SceneTransitionManager::SceneFadeInAlmostComplete() {
-  if (GameCanvas::Instance) GameCanvas::Instance->UIEnter();
+  FlowHooks::Call(FlowHooks::Get().gameCanvasEnter);
 }
 
 void SceneTransitionManager::SceneFadeInComplete() {

@@ -1,10 +1,8 @@
 #include "hints/HintManager.h"
 
-#include "audio/SoundFxController.h"
 #include "flow/BaseSceneController.h"
+#include "hints/HintHooks.h"
 #include "hints/LevelHintLoader.h"
-#include "services/PlatformServiceManager.h"
-#include "ui/UISceneManager.h"
 
 void HintManager::OnCreate() {
   Instance = this;
@@ -18,7 +16,7 @@ void HintManager::WriteHintCount(int count) {
 
 void HintManager::SetHint(int count) {
   WriteHintCount(count);
-  UISceneManager::SetHintCount(HintCount());
+  if (HintHooks::Get().showHintCount) HintHooks::Get().showHintCount(HintCount());
 }
 
 void HintManager::LevelFinished() {
@@ -33,7 +31,8 @@ void HintManager::GiveHint() {
   // With every line of the level on show a press has nothing to give: no bell, no count, no report.
   if (LevelHintLoader::Instance && LevelHintLoader::Instance->AllShown()) return;
   // Logged straight to the analytics logger, and only once it is known to work.
-  PlatformServiceManager::LogEventDirect("Hint_Usage", {{"Level", static_cast<long long>(B::CurrentLevelIndex())}});
+  const HintHooks& hooks = HintHooks::Get();
+  if (hooks.reportHintUsed) hooks.reportHintUsed(B::CurrentLevelIndex());
   WriteHintCount(HintCount() - 1);
   ++HintsUsedThisLevel;
   if (Instance) {
@@ -42,8 +41,8 @@ void HintManager::GiveHint() {
       TimeUntillFirstHint = level ? level->TimeSpentInLevel : 0;
       AnyHintUsed = true;
     }
-    UISceneManager::SetHintCount(HintCount());
-    SoundFxController::HintButtonSfx();
+    if (hooks.showHintCount) hooks.showHintCount(HintCount());
+    if (hooks.hintSound) hooks.hintSound();
   }
   if (LevelHintLoader::Instance) LevelHintLoader::Instance->ShowHint();
 }

@@ -1,0 +1,6 @@
+#include "flow/FlowHooks.h"
+
+FlowHooks& FlowHooks::Get() {
+  static FlowHooks hooks;
+  return hooks;
+}

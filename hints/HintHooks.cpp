@@ -1,0 +1,6 @@
+#include "hints/HintHooks.h"
+
+HintHooks& HintHooks::Get() {
+  static HintHooks hooks;
+  return hooks;
+}
