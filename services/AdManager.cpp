@@ -52,7 +52,8 @@ void AdManager::ShowInterstitial() {
   if (BaseSceneController::AnalyticsReady) ReportMonetization("Interstitial");
   ShouldShowAd = InterstitialReady = false;
   self->_levelsPlayed = 0;
-  self->_totalAdsShown += 1;
+  // Saturates like every other counter: a total at INT_MAX stays there.
+  self->_totalAdsShown = SaturatedSum(self->_totalAdsShown, 1);
   GamePrefs::SetInt(Prefs::TotalAdsShown, self->_totalAdsShown);
   GamePrefs::Flush();
   // The timer counts from the advert just taken, so two never come close together.

@@ -6,6 +6,7 @@
 #include "FlowFixture.h"
 #include "engine/Log.h"
 #include "flow/GamePrefs.h"
+#include "services/AdManager.h"
 #include "hints/HintManager.h"
 
 using namespace flowtest;
@@ -131,7 +132,7 @@ TEST(Statistics, NothingInPlayRemovesKeysOrFlushesOutsideItsPoints) {
 TEST(Statistics, CountersAtTheirTopStayThere) {
   std::string dir = FreshDataDir("saturated");
   ASSERT_TRUE(GamePrefs::Open(dir));
-  for (const IntPref& k : {Prefs::LevelsCompleted, Prefs::CirclesConnected, Prefs::MetersOfRope})
+  for (const IntPref& k : {Prefs::LevelsCompleted, Prefs::CirclesConnected, Prefs::MetersOfRope, Prefs::TotalAdsShown})
     GamePrefs::SetInt(k, INT_MAX);
   ASSERT_TRUE(GamePrefs::Flush());
   GamePrefs::Close();
@@ -144,6 +145,10 @@ TEST(Statistics, CountersAtTheirTopStayThere) {
   EXPECT_EQ(st.Key("Circles_Connected"), INT_MAX);
   EXPECT_EQ(st.Key("Meters_Of_Rope"), INT_MAX);
   EXPECT_EQ(BestScore(LeaderBoardType::MetersOfRope), 2147483647);
+  ASSERT_TRUE(AdManager::Instance);
+  AdManager::ShowInterstitial();
+  EXPECT_EQ(AdManager::Instance->TotalAdsShown(), INT_MAX);
+  EXPECT_EQ(s.State().Key("Total_Ads_Shown"), INT_MAX);
 }
 
 TEST(Statistics, CounterSumsStayWithinTheIntRange) {
