@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "engine/Log.h"
 #include "engine/TableStore.h"
@@ -99,8 +100,10 @@ void LocalNotificationScheduler::RegisterChannel(const NotificationChannel& c) {
 
 void LocalNotificationScheduler::CancelAllScheduled() {
   std::vector<TableRow> keep;
-  for (const TableRow& r : tables_.All(kNotifications))
-    if (FromRow(r).shown) keep.push_back(r);
+  for (const TableRow& r : tables_.All(kNotifications)) {
+    Notification n = FromRow(r);
+    if (n.shown && ServiceClock::IsValid(n.fireMs)) keep.push_back(r);
+  }
   tables_.ReplaceAll(kNotifications, keep);
 }
 
@@ -118,6 +121,10 @@ bool LocalNotificationScheduler::Schedule(const Notification& in) {
     engine::Log::Warning("Reminders: no channel '" + in.channel + "'; the reminder is dropped");
     return false;
   }
+  if (!ServiceClock::IsValid(in.fireMs)) {
+    engine::Log::Warning("Reminders: fire time " + std::to_string(in.fireMs) + " ms is out of range; the reminder is dropped");
+    return false;
+  }
   Notification n = in;
   long long next = 1;
   for (const TableRow& r : tables_.All(kNotifications)) next = std::max(next, engine::CellInt(r[0]) + 1);
@@ -128,7 +135,15 @@ bool LocalNotificationScheduler::Schedule(const Notification& in) {
 
 std::vector<Notification> LocalNotificationScheduler::All() const {
   std::vector<Notification> out;
-  for (const TableRow& r : tables_.All(kNotifications)) out.push_back(FromRow(r));
+  for (const TableRow& r : tables_.All(kNotifications)) {
+    Notification n = FromRow(r);
+    if (ServiceClock::IsValid(n.fireMs)) {
+      out.push_back(n);
+    } else if (warnedIds_.insert(n.id).second) {
+      engine::Log::Warning("Reminders: reminder " + std::to_string(n.id) + " has a fire time out of range (" +
+                           std::to_string(n.fireMs) + " ms); it is dropped");
+    }
+  }
   std::stable_sort(out.begin(), out.end(), [](const Notification& a, const Notification& b) { return a.fireMs < b.fireMs; });
   return out;
 }

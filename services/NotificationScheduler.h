@@ -9,6 +9,7 @@
 // delivered when the game next starts (DeliverDue), shown once and marked shown.
 #pragma once
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -44,7 +45,8 @@ class NotificationScheduler {
   virtual void RegisterChannel(const NotificationChannel& channel) = 0;
   virtual void CancelAllScheduled() = 0;
   virtual void CancelAllShown() = 0;
-  /// Schedules n on its channel; false when it could not be kept.
+  /// Schedules n on its channel; false when it could not be kept (an unknown
+  /// channel, a fire time outside the accepted range).
   virtual bool Schedule(const Notification& n) = 0;
 
   static NotificationScheduler& Current();
@@ -60,7 +62,9 @@ class LocalNotificationScheduler : public NotificationScheduler {
   void CancelAllShown() override;
   bool Schedule(const Notification& n) override;
 
-  /// Every reminder kept, by fire time.
+  /// Every reminder kept, by fire time. One whose time is outside the
+  /// accepted range (ServiceClock::IsValid) is left out with a warning, and
+  /// dropped from the table at the next CancelAllScheduled().
   std::vector<Notification> All() const;
   /// The reminders not yet shown, by fire time.
   std::vector<Notification> Pending() const;
@@ -73,6 +77,7 @@ class LocalNotificationScheduler : public NotificationScheduler {
 
  private:
   engine::TableStore& tables_;
+  mutable std::set<long long> warnedIds_;  // bad fire times already reported
 };
 
 /// "<fire time ISO 8601 UTC>\t<title>\t<text>", as --notifications lists a reminder.

@@ -29,6 +29,7 @@ long long ServiceClock::NowMs() {
 void ServiceClock::SetForTest(long long ms) { g_fixed = ms; }
 
 std::string ServiceClock::Iso(long long ms, bool withMs) {
+  if (!IsValid(ms)) return "invalid time";
   long long secs = ms >= 0 ? ms / 1000 : (ms - 999) / 1000;
   int milli = static_cast<int>(ms - secs * 1000);
   long long days = secs >= 0 ? secs / 86400 : (secs - 86399) / 86400;

@@ -10,6 +10,11 @@ class ServiceClock {
   static long long NowMs();
   /// Fixes the clock at ms (tests); a negative value restores the real clock.
   static void SetForTest(long long ms);
-  /// "2026-12-24T09:05:03.250Z" (milliseconds kept when withMs).
+  /// The times the game accepts: 1970-01-01 up to the end of the year 9999.
+  static constexpr long long kEarliestMs = 0;
+  static constexpr long long kLatestMs = 253402300799999LL;
+  static bool IsValid(long long ms) { return ms >= kEarliestMs && ms <= kLatestMs; }
+  /// "2026-12-24T09:05:03.250Z" (milliseconds kept when withMs); "invalid time"
+  /// for a time outside the accepted range.
   static std::string Iso(long long ms, bool withMs = true);
 };

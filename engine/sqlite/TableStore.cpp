@@ -6,6 +6,8 @@
 #include "engine/sqlite/Statement.h"
 
 #include <cctype>
+#include <climits>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <system_error>
@@ -254,7 +256,13 @@ void TableStore::FailNextWriteAfterRowsForTest(int rows) { impl_->failAfterRows 
 
 long long CellInt(const TableCell& c, long long def) {
   if (const long long* i = std::get_if<long long>(&c)) return *i;
-  if (const double* d = std::get_if<double>(&c)) return static_cast<long long>(*d);
+  if (const double* d = std::get_if<double>(&c)) {
+    // Reals beyond the integer range (or not finite) would overflow the cast.
+    if (!std::isfinite(*d)) return def;
+    if (*d >= 9223372036854775807.0) return LLONG_MAX;
+    if (*d <= -9223372036854775808.0) return LLONG_MIN;
+    return static_cast<long long>(*d);
+  }
   return def;
 }
 

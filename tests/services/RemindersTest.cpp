@@ -4,13 +4,16 @@
 
 #include <sys/wait.h>
 
+#include <climits>
 #include <cstdio>
 #include <memory>
 
 #include "ServicesFixture.h"
 #include "engine/TableStore.h"
+#include "flow/GamePrefs.h"
 #include "services/LocalNotificationScript.h"
 #include "services/NotificationScheduler.h"
+#include "services/ServiceTables.h"
 
 using namespace servicestest;
 
@@ -118,4 +121,60 @@ TEST(Reminders, SchedulingOnAnUnknownChannelIsRefused) {
   scheduler.RegisterChannel({"elsewhere", "E", "low", ""});
   EXPECT_TRUE(scheduler.Schedule(n));
   EXPECT_EQ(scheduler.Pending().size(), 1u);
+}
+
+TEST(Reminders, StoredFireTimesOutOfRangeAreDroppedAndNeverFormatted) {
+  const struct {
+    const char* what;
+    engine::TableCell fireMs;
+  } cases[] = {{"INT64_MIN", static_cast<long long>(LLONG_MIN)},
+               {"INT64_MAX", static_cast<long long>(LLONG_MAX)},
+               {"1e308 stored as a real", 1e308},
+               {"-1e308 stored as a real", -1e308},
+               {"before 1970", -1LL},
+               {"after the year 9999", ServiceClock::kLatestMs + 1}};
+  for (long long bad : {LLONG_MIN, LLONG_MAX, -1LL, ServiceClock::kLatestMs + 1})
+    EXPECT_EQ(ServiceClock::Iso(bad), "invalid time") << bad;
+  EXPECT_EQ(ServiceClock::Iso(ServiceClock::kLatestMs), "9999-12-31T23:59:59.999Z");
+  EXPECT_EQ(engine::CellInt(engine::TableCell(1e308)), LLONG_MAX);
+  EXPECT_EQ(engine::CellInt(engine::TableCell(-1e308)), LLONG_MIN);
+
+  FixedClock clock(kMarch1Noon);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string dir = FreshDataDir("reminders_bad_time");
+    {
+      // A reminder kept beside a good one, as a damaged or hand-edited file would hold it.
+      ASSERT_TRUE(GamePrefs::Open(dir));
+      ServiceTables::OpenBesidePrefs();
+      LocalNotificationScheduler scheduler(ServiceTables::Store());
+      scheduler.RegisterChannel({"channel_id", "Default Channel", "high", ""});
+      Notification good;
+      good.channel = "channel_id";
+      good.title = "Kaveli";
+      good.text = "good";
+      good.fireMs = kMarch1Noon + kDay;
+      ASSERT_TRUE(scheduler.Schedule(good));
+      Notification refused = good;
+      refused.fireMs = LLONG_MIN;
+      EXPECT_FALSE(scheduler.Schedule(refused));
+      ASSERT_TRUE(ServiceTables::Store().Put(
+          "notifications", {77LL, "channel_id", "Kaveli", "bad", "", "", "1,1,1,1", "?", c.fireMs, 0LL}));
+      ServiceTables::Close();
+      GamePrefs::Close();
+    }
+    int status = -1;
+    EXPECT_EQ(ListWithProgram(dir, status), "2027-03-02T12:00:00Z\tKaveli\tgood\n");
+    EXPECT_EQ(status, 0);
+    // A start delivers what is due and schedules anew without tripping over the bad record.
+    engine::Log::Clear();
+    GameSession s(Options(dir, Levels(2)));
+    s.RunFrames(2);
+    EXPECT_EQ(engine::Log::Count(engine::LogLevel::Warning,
+                                 "Reminders: reminder 77 has a fire time out of range (" +
+                                     std::to_string(engine::CellInt(c.fireMs)) + " ms); it is dropped"),
+              1);
+    for (const Notification& n : LocalNotificationScheduler::Active()->All()) EXPECT_NE(n.id, 77) << n.text;
+    EXPECT_EQ(s.StateJson().find("invalid time"), std::string::npos);
+  }
 }
