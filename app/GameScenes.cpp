@@ -211,6 +211,31 @@ void BuildGameLevel(Engine& e, Scene& scene, const LevelData& level, bool first)
 
 }  // namespace
 
+std::vector<std::string> StartableSceneNames(const engine::SceneList& scenes) {
+  std::vector<std::string> out;
+  for (const std::string& name : scenes.Names())
+    if (name != GameSceneNames::kBase && name != GameSceneNames::kInterface) out.push_back(name);
+  return out;
+}
+
+std::string StartableScenesText(const engine::SceneList& scenes) {
+  std::string text;
+  // The level scenes, numbered from 3 on, are given as their first and last name.
+  const int firstLevel = 3, lastLevel = scenes.Count() - 1;
+  std::vector<std::string> names;
+  for (const std::string& n : StartableSceneNames(scenes)) {
+    int number = scenes.NumberOf(n);
+    if (number < firstLevel) names.push_back("'" + n + "'");
+  }
+  if (lastLevel >= firstLevel) {
+    std::string levels = "'" + scenes.NameOf(firstLevel) + "'";
+    if (lastLevel > firstLevel) levels += " ... '" + scenes.NameOf(lastLevel) + "'";
+    names.push_back(levels + " (the levels)");
+  }
+  for (size_t i = 0; i < names.size(); ++i) text += (i ? ", " : "") + names[i];
+  return text;
+}
+
 void RegisterGameScenes(Engine& e, const std::vector<LevelData>& levels) {
   PrefabManager::SpriteFolder = AssetsDir() + "/sprites";
   InterfaceStyle::SetAssetsDir(AssetsDir());

@@ -14,6 +14,7 @@
 
 namespace engine {
 class Engine;
+class SceneList;
 }
 
 namespace GameSceneNames {
@@ -31,6 +32,12 @@ inline constexpr const char* kGameTitle = "Kaveli";
 /// Replaces the engine's scene list with the game's and registers the board's
 /// templates. Load scene 0 to start the game.
 void RegisterGameScenes(engine::Engine& engine, const std::vector<LevelData>& levels);
+
+/// The scenes a whole game can start on (--scene): every scene but Base and
+/// the interface, which the game loads itself and which would load again.
+std::vector<std::string> StartableSceneNames(const engine::SceneList& scenes);
+/// The startable scenes for a message: "'Support', 'Main Menu', ..., 'Level 1' ... 'Level 60' (the levels)".
+std::string StartableScenesText(const engine::SceneList& scenes);
 
 /// Reads assets/levels/level_001.json, level_002.json, ... up to the first
 /// number with no file. False with the first file's message when one is refused

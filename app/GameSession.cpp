@@ -1,5 +1,6 @@
 #include "app/GameSession.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <nlohmann/json.hpp>
@@ -64,9 +65,16 @@ GameSession::GameSession(GameSessionOptions options) : options_(std::move(option
 
   engine_ = std::make_unique<engine::Engine>(options_.Config());
   RegisterGameScenes(*engine_, levels_);
-  if (!options_.startScene.empty() && !engine_->Scenes().HasName(options_.startScene)) {
-    error_ = "no scene is named '" + options_.startScene + "'";
-    return;
+  if (!options_.startScene.empty()) {
+    const engine::SceneList& scenes = engine_->Scenes();
+    // Base and the interface load themselves; starting on one would load it again every frame.
+    std::vector<std::string> startable = StartableSceneNames(scenes);
+    if (std::find(startable.begin(), startable.end(), options_.startScene) == startable.end()) {
+      error_ = (scenes.HasName(options_.startScene) ? "the game cannot start on the scene '"
+                                                     : "no scene is named '") +
+               options_.startScene + "'; it can start on: " + StartableScenesText(scenes);
+      return;
+    }
   }
   BaseSceneController::StartScene = options_.startScene;
   engine_->LoadSceneNow(0, engine::LoadSceneMode::Single);

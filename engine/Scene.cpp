@@ -33,6 +33,13 @@ int SceneList::NumberOf(const std::string& name) const {
 
 bool SceneList::HasName(const std::string& name) const { return Find(name) != nullptr; }
 
+std::vector<std::string> SceneList::Names() const {
+  std::vector<std::string> out;
+  for (auto& e : numbered_) out.push_back(e.name);
+  for (auto& e : named_) out.push_back(e.name);
+  return out;
+}
+
 const SceneList::Entry* SceneList::Find(int number) const {
   if (number < 0 || number >= static_cast<int>(numbered_.size())) return nullptr;
   return &numbered_[number];

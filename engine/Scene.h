@@ -56,6 +56,8 @@ class SceneList {
   /// Number of a scene name, -1 if it is not numbered.
   int NumberOf(const std::string& name) const;
   bool HasName(const std::string& name) const;
+  /// Every scene's name: the numbered ones in order, then the named ones.
+  std::vector<std::string> Names() const;
   void Clear() { numbered_.clear(); named_.clear(); }
 
  private:

@@ -571,3 +571,23 @@ TEST(Runner, ALevelRunTakesSnapshotsToo) {
   EXPECT_EQ(Json::parse(Slurp(dir + "/s.after.json"))["won"], true);
   EXPECT_EQ(Json::parse(Slurp(dir + "/s.json"))["frame"], 68) << "the default: 8 frames for the last snapshot, 60 more";
 }
+
+TEST(Runner, OnlyScenesTheGameCanStartOnAreAcceptedAndTheRefusalListsThem) {
+  const struct {
+    const char* scene;
+    const char* refusal;
+  } cases[] = {{"Base", "the game cannot start on the scene 'Base'"},
+               {"Interface", "the game cannot start on the scene 'Interface'"},
+               {"Nowhere", "no scene is named 'Nowhere'"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.scene);
+    RunResult r = Kaveli(std::string("--headless --scene ") + Quote(c.scene) + " --frames 300");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find(c.refusal), std::string::npos) << r.err;
+    std::string list = r.err.substr(r.err.find("it can start on: ") + 1);
+    EXPECT_NE(list.find("'Main Menu'"), std::string::npos) << r.err;
+    EXPECT_NE(list.find("'Level 1' ... '"), std::string::npos) << r.err;
+    EXPECT_EQ(list.find("'Base'"), std::string::npos) << r.err;
+    EXPECT_EQ(list.find("'Interface'"), std::string::npos) << r.err;
+  }
+}
