@@ -5,7 +5,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
+#include <string>
+#include <vector>
 
 bool JsonFieldReader::Fail(const std::string& path, const std::string& problem) {
   if (error_.empty()) error_ = file_ + ": " + (path.empty() ? problem : path + ": " + problem);
@@ -60,8 +63,52 @@ bool JsonFieldReader::Parse(const std::string& text, Json& out) {
       --depth;
     }
   }
+  // The parser keeps the last of two equal keys; a key given twice is a mistake to name, not to guess at.
+  struct Frame {
+    bool object;
+    std::string key;  // the object's current key
+    size_t index = 0; // the array's next element
+    std::set<std::string> keys;
+  };
+  std::vector<Frame> frames;
+  std::string duplicate;
+  auto element = [&frames]() {
+    if (!frames.empty() && !frames.back().object) ++frames.back().index;
+  };
+  auto pathTo = [&frames](const std::string& key) {
+    std::string path;
+    for (const Frame& f : frames) {
+      if (&f == &frames.back()) break;
+      path = f.object ? Join(path, f.key) : Index(path, f.index - 1);
+    }
+    return Join(path, key);
+  };
+  Json::parser_callback_t watch = [&](int, Json::parse_event_t event, Json& parsed) {
+    using E = Json::parse_event_t;
+    switch (event) {
+      case E::object_start:
+      case E::array_start:
+        element();
+        frames.push_back({event == E::object_start, "", 0, {}});
+        break;
+      case E::object_end:
+      case E::array_end:
+        if (!frames.empty()) frames.pop_back();
+        break;
+      case E::key:
+        if (!frames.empty() && parsed.is_string()) {
+          Frame& f = frames.back();
+          f.key = parsed.get<std::string>();
+          if (!f.keys.insert(f.key).second && duplicate.empty()) duplicate = pathTo(f.key);
+        }
+        break;
+      case E::value: element(); break;
+    }
+    return true;
+  };
   try {
-    out = Json::parse(text);
+    out = Json::parse(text, watch);
+    if (!duplicate.empty()) return Fail(duplicate, "the key is given twice; each key may appear once");
     return true;
   } catch (const Json::parse_error& e) {
     // e.byte counts from 1 and points just past the offending character.

@@ -179,6 +179,15 @@ TEST(LevelFile, RefusesBadFilesWithOneMessage) {
       {level(A, R"(, "hints": [[[0, 1], [0, "2"]]])"),
        "level_003.json: hints[0][1]: must be an [x, y] pair of numbers from -10000 to 10000"},
       {level(A, R"(, "achievements": [""])"), "level_003.json: achievements[0]: must be a non-empty string"},
+      {level(A + R"(, {"name": "B", "x": 1, "y": 1, "radius": 0.5, "radius": 2})"),
+       "level_003.json: circles[1].radius: the key is given twice; each key may appear once"},
+      {R"({"name": "L", "name": "M", "circles": [)" + A + "]}",
+       "level_003.json: name: the key is given twice; each key may appear once"},
+      {level(A, R"(, "walls": [], "camera": {"x": 0, "y": 0, "x": 1, "halfHeight": 5})"),
+       "level_003.json: camera.x: the key is given twice; each key may appear once"},
+      {level(A, R"(, "hints": [[[0, 1], [1, 2]]], "walls": [{"name": "W", "corners": [[0,1],[1,1],[0,0],[1,0]]},
+         {"name": "V", "name": "V", "corners": [[0,1],[1,1],[0,0],[1,0]]}])"),
+       "level_003.json: walls[1].name: the key is given twice; each key may appear once"},
   };
   for (const Case& c : cases) {
     LevelData out;
