@@ -1,5 +1,7 @@
 #include "engine/Log.h"
 
+#include "engine/FileKind.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -71,6 +73,12 @@ void Log::SetFile(const std::string& path) {
   s.path = path;
   s.fileBytes = 0;
   if (path.empty()) return;
+  // Opening a named pipe for writing waits for a reader: the game would hang at start.
+  if (std::string why = NotAPlainFile(path); !why.empty()) {
+    s.path.clear();
+    Write(LogLevel::Warning, "Log file " + path + " cannot be used (" + why + "); the log is not kept in a file");
+    return;
+  }
   std::error_code ec;
   auto size = std::filesystem::file_size(path, ec);
   s.fileBytes = ec ? 0 : static_cast<long long>(size);

@@ -1,6 +1,7 @@
 #include "services/AnalyticsJournal.h"
 
 #include "engine/Engine.h"
+#include "engine/FileKind.h"
 #include "engine/Log.h"
 #include "services/ServiceClock.h"
 
@@ -21,6 +22,9 @@ void AnalyticsJournal::UseMemory() { UseFile(""); }
 
 bool AnalyticsJournal::OpenForAppend() {
   if (out_.is_open()) return static_cast<bool>(out_);
+  // A named pipe would block the open (and the read below) until another program came along.
+  problem_ = engine::NotAPlainFile(path_);
+  if (!problem_.empty()) return false;
   // A line cut short by an earlier crash is closed first, so no record is glued to it.
   bool needsNewline = false;
   {
@@ -56,6 +60,8 @@ void AnalyticsJournal::Append(const Json& record) {
     if (out_) return;
   }
   out_.close();
-  if (!warned_) engine::Log::Warning("Analytics: " + path_ + " cannot be written; records are kept for this run only");
+  if (!warned_)
+    engine::Log::Warning("Analytics: " + path_ + " cannot be written" + (problem_.empty() ? "" : " (" + problem_ + ")") +
+                         "; records are kept for this run only");
   warned_ = true;
 }

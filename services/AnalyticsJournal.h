@@ -46,6 +46,7 @@ class AnalyticsJournal {
   bool OpenForAppend();
   std::string path_;
   std::ofstream out_;
+  std::string problem_;  // why the path cannot be used, when it is not a plain file
   bool warned_ = false;
   std::vector<Json> records_;
 };

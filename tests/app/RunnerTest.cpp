@@ -591,3 +591,30 @@ TEST(Runner, OnlyScenesTheGameCanStartOnAreAcceptedAndTheRefusalListsThem) {
     EXPECT_EQ(list.find("'Interface'"), std::string::npos) << r.err;
   }
 }
+
+// A named pipe where the log or the analytics journal goes would block the open
+// until some other program read it; the game warns and goes on without the file.
+TEST(Runner, NamedPipesInPlaceOfTheLogAndTheJournalNeverBlockTheGame) {
+  std::string dir = Temp("fifo_data");
+  std::filesystem::create_directories(dir);
+  for (const char* name : {"kaveli.log", "analytics.jsonl"}) ASSERT_EQ(mkfifo((dir + "/" + name).c_str(), 0600), 0);
+  std::string errFile = Temp("fifo_stderr.txt");
+  std::string state = Temp("fifo_state.json");
+  // timeout stops a hung game, so a regression fails instead of stalling the suite.
+  std::string cmd = "timeout 60 " + std::string(KAVELI_BINARY) + " --headless --data-dir " + Quote(dir) +
+                    " --frames 30 --state-out " + Quote(state) + " >/dev/null 2>" + Quote(errFile);
+  int raw = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(raw));
+  EXPECT_EQ(WEXITSTATUS(raw), 0) << "124 is a hang";
+  std::string err = Slurp(errFile);
+  EXPECT_NE(err.find("Log file " + dir + "/kaveli.log cannot be used (it is a named pipe, not a file)"),
+            std::string::npos)
+      << err;
+  EXPECT_NE(err.find("Analytics: " + dir + "/analytics.jsonl cannot be written (it is a named pipe, not a file)"),
+            std::string::npos)
+      << err;
+  EXPECT_EQ(Json::parse(Slurp(state))["level"], 1);
+  struct stat st {};
+  ASSERT_EQ(stat((dir + "/kaveli.log").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the pipe is left as it was";
+}
