@@ -7,9 +7,13 @@
 
 #include "engine/sqlite/Statement.h"
 
+#include <cerrno>
+#include <cfloat>
 #include <chrono>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <map>
@@ -19,7 +23,14 @@
 #include <utility>
 #include <variant>
 
+#include "engine/FileKind.h"
 #include "engine/Log.h"
+
+#ifndef __EMSCRIPTEN__
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#endif
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -105,6 +116,80 @@ double SteadySeconds() {
   return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
+// A stored real held within the float range: a float value never becomes infinite.
+float FiniteFloat(double v) {
+  if (v > FLT_MAX) return FLT_MAX;
+  if (v < -FLT_MAX) return -FLT_MAX;
+  return static_cast<float>(v);
+}
+
+// A whole number within the int range, as a float or a numeric text may hold it.
+std::optional<int> WholeInt(double v) {
+  if (!std::isfinite(v) || v != std::floor(v) || v < -2147483648.0 || v > 2147483647.0) return std::nullopt;
+  return static_cast<int>(v);
+}
+
+// The whole text as a number ("6", " 6.0", "1e3"); nothing for "6 levels" or "".
+std::optional<double> NumberIn(const std::string& text) {
+  const char* begin = text.c_str();
+  char* end = nullptr;
+  errno = 0;
+  double v = std::strtod(begin, &end);
+  if (end == begin || errno == ERANGE || !std::isfinite(v)) return std::nullopt;
+  while (*end == ' ' || *end == '\t') ++end;
+  if (*end != '\0' || end != begin + text.size()) return std::nullopt;
+  return v;
+}
+
+// A "file:" URI for a path, with the characters a URI gives meaning to escaped.
+std::string FileUri(const std::string& path, const char* query) {
+  std::string uri = "file:";
+  const char* hex = "0123456789ABCDEF";
+  for (unsigned char c : path) {
+    if (c == '%' || c == '?' || c == '#' || c < 0x20 || c >= 0x7f) {
+      uri += '%';
+      uri += hex[c >> 4];
+      uri += hex[c & 15];
+    } else {
+      uri += static_cast<char>(c);
+    }
+  }
+  return uri + "?" + query;
+}
+
+// One writer per save file: a lock on "<db>.lock" for as long as the store is
+// open, released by the system when the process ends however it ends.
+class WriterLock {
+ public:
+  enum class Result { Held, InUse, Unavailable };
+  Result Take(const std::string& path) {
+    Release();
+#ifndef __EMSCRIPTEN__
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
+    if (fd < 0) return Result::Unavailable;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      int err = errno;
+      ::close(fd);
+      return err == EWOULDBLOCK ? Result::InUse : Result::Unavailable;
+    }
+    fd_ = fd;
+#else
+    (void)path;
+#endif
+    return Result::Held;
+  }
+  void Release() {
+#ifndef __EMSCRIPTEN__
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+#endif
+  }
+  ~WriterLock() { Release(); }
+
+ private:
+  int fd_ = -1;
+};
+
 }  // namespace
 
 struct KeyValueStore::Impl {
@@ -120,6 +205,11 @@ struct KeyValueStore::Impl {
   // Started on defaults beside a backup it could not use: that backup may be
   // the only copy of the progress, so this run never replaces it.
   bool keepBackup = false;
+  WriterLock lock;
+  KeyValueStore::OpenError lastError = KeyValueStore::OpenError::None;
+  std::string copiedFrom;
+  std::string copyNote;
+  mutable std::set<std::string> typeWarned;  // keys read with another type, reported once
 
   std::string Error() const { return db ? sqlite3_errmsg(db) : "out of memory"; }
   int Exec(const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
@@ -232,6 +322,9 @@ struct KeyValueStore::Impl {
     return OpenResult::Failed;
   }
 
+  // Each value is kept as it is stored (integer, real or text), whatever its
+  // declared type says: a reader of another type converts what it can
+  // (Get), so one odd row never costs the rest of the progress.
   OpenResult Load(std::string& reason) {
     values.clear();
     Statement select(db, "SELECT key, type, value FROM kv");
@@ -244,27 +337,83 @@ struct KeyValueStore::Impl {
       std::string key = ColumnText(*select, 0);
       std::string type = ColumnText(*select, 1);
       int storage = sqlite3_column_type(*select, 2);
-      if (type == "int" && storage == SQLITE_INTEGER) {
+      if (storage == SQLITE_INTEGER) {
         sqlite3_int64 v = sqlite3_column_int64(*select, 2);
-        if (v < INT_MIN || v > INT_MAX) {
-          reason = "integer out of range under key '" + key + "'";
-          return OpenResult::Damaged;
-        }
-        values[key] = static_cast<int>(v);
-      } else if (type == "float" && storage == SQLITE_FLOAT) {
-        values[key] = static_cast<float>(sqlite3_column_double(*select, 2));
-      } else if (type == "text" && storage == SQLITE_TEXT) {
+        if (v >= INT_MIN && v <= INT_MAX)
+          values[key] = static_cast<int>(v);
+        else
+          values[key] = FiniteFloat(static_cast<double>(v));  // no int holds it; readers refuse it
+      } else if (storage == SQLITE_FLOAT) {
+        double v = sqlite3_column_double(*select, 2);
+        float f = FiniteFloat(v);
+        if (static_cast<double>(f) != v && std::fabs(v) > FLT_MAX)
+          Log::Warning("Save data: key '" + key + "' holds " + std::to_string(v) + ", beyond a float; read as the largest float");
+        values[key] = f;
+      } else if (storage == SQLITE_TEXT) {
         values[key] = ColumnText(*select, 2);
       } else {
-        reason = "bad value of type '" + type + "' under key '" + key + "'";
-        return OpenResult::Damaged;
+        Log::Warning("Save data: key '" + key + "' holds no readable value (declared '" + type + "'); it reads as its default");
+        continue;
       }
+      const char* held = kTypeNames[values[key].index()];
+      if (type != held)
+        Log::Warning("Save data: key '" + key + "' is declared '" + type + "' but holds " + held);
     }
     if (rc != SQLITE_DONE) {
       reason = "reading values: " + Error();
       return Classify(rc, true);
     }
     return OpenResult::Ok;
+  }
+
+  // Reads the values of file without writing anything: no journal, no repair,
+  // no lock. Ok with values filled; otherwise values is empty and reason says why.
+  OpenResult ReadOnly(const std::string& file, std::string& reason) {
+    values.clear();
+    if (std::string why = NotAPlainFile(file); !why.empty()) {
+      reason = why;
+      return OpenResult::Failed;
+    }
+    std::error_code ec;
+    if (!fs::exists(file, ec)) {
+      reason = "it is missing";
+      return OpenResult::Failed;
+    }
+    OpenResult result = OpenResult::Failed;
+    // A read-only folder cannot take the journal's side files: read the main file alone then.
+    for (const char* query : {"mode=ro", "immutable=1"}) {
+      int rc = sqlite3_open_v2(FileUri(file, query).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+      if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(db, 2000);
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        result = CheckReadable(reason);
+      } else {
+        reason = Error();
+        result = Classify(rc, true);
+      }
+      CloseDb();
+      if (result == OpenResult::Ok || result == OpenResult::Damaged) break;
+    }
+    if (result != OpenResult::Ok) values.clear();
+    return result;
+  }
+
+  OpenResult CheckReadable(std::string& reason) {
+    Statement check(db, "PRAGMA quick_check");
+    if (!check.Ok() || sqlite3_step(*check) != SQLITE_ROW) {
+      reason = "integrity check: " + Error();
+      return Classify(sqlite3_errcode(db), true);
+    }
+    std::string verdict = ColumnText(*check, 0);
+    if (verdict != "ok") {
+      for (char& c : verdict)
+        if (c == '\n') c = ' ';
+      reason = "integrity check failed: " + verdict;
+      return OpenResult::Damaged;
+    }
+    bool fresh = false;
+    if (OpenResult r = CheckSchema(fresh, reason); r != OpenResult::Ok) return r;
+    return fresh ? OpenResult::Ok : Load(reason);
   }
 
   // Every dirty key in one transaction; on any error nothing is written.
@@ -325,7 +474,13 @@ struct KeyValueStore::Impl {
     if (inMemory || keepBackup) return;
     double now = clock();
     if (lastBackup && now - *lastBackup < kBackupIntervalSeconds) return;
-    lastBackup = now;
+    Backup();
+  }
+
+  // A backup copies what is committed, never a flush half done: a consistent snapshot.
+  bool Backup() {
+    if (inMemory || keepBackup || !db) return false;
+    lastBackup = clock();
     const std::string temp = path + ".backup.tmp";
     RemoveWithSideFiles(temp);
     sqlite3* dest = nullptr;
@@ -343,11 +498,19 @@ struct KeyValueStore::Impl {
     std::string error = rc == SQLITE_OK ? "" : (dest ? sqlite3_errmsg(dest) : "out of memory");
     sqlite3_close(dest);
     std::error_code ec;
-    if (rc == SQLITE_OK) fs::rename(temp, path + ".backup", ec);
+    if (rc == SQLITE_OK) {
+      // The last good backup becomes the previous one, so one bad copy never leaves none.
+      const std::string backup = path + ".backup";
+      if (Exists(backup)) fs::rename(backup, backup + ".previous", ec);
+      ec.clear();
+      fs::rename(temp, backup, ec);
+    }
     if (rc != SQLITE_OK || ec) {
       Log::Warning("Save data: backup failed: " + (ec ? ec.message() : error));
       RemoveWithSideFiles(temp);
+      return false;
     }
+    return true;
   }
 
   template <typename T>
@@ -360,12 +523,52 @@ struct KeyValueStore::Impl {
     dirty.insert(key);
   }
 
-  template <typename T>
-  T Get(const std::string& key, const T& def) const {
+  // Reading a key stored with another type: a number that reads as the type
+  // asked for is taken, with one warning per key; anything else is the default.
+  void WarnType(const std::string& key, const std::string& what) const {
+    if (typeWarned.insert(key).second) Log::Warning("Save data: key '" + key + "' " + what);
+  }
+
+  int GetInt(const std::string& key, int def) const {
     auto found = values.find(key);
     if (found == values.end()) return def;
-    const T* v = std::get_if<T>(&found->second);
-    return v ? *v : def;
+    const Value& v = found->second;
+    if (const int* i = std::get_if<int>(&v)) return *i;
+    std::optional<int> whole;
+    if (const float* f = std::get_if<float>(&v)) whole = WholeInt(*f);
+    if (const std::string* t = std::get_if<std::string>(&v))
+      if (std::optional<double> n = NumberIn(*t)) whole = WholeInt(*n);
+    if (whole) {
+      WarnType(key, std::string("holds ") + kTypeNames[v.index()] + ", read as the integer " + std::to_string(*whole));
+      return *whole;
+    }
+    WarnType(key, std::string("holds ") + kTypeNames[v.index()] + " that is no whole number; it reads as its default");
+    return def;
+  }
+
+  float GetFloat(const std::string& key, float def) const {
+    auto found = values.find(key);
+    if (found == values.end()) return def;
+    const Value& v = found->second;
+    if (const float* f = std::get_if<float>(&v)) return *f;
+    std::optional<float> number;
+    if (const int* i = std::get_if<int>(&v)) number = static_cast<float>(*i);
+    if (const std::string* t = std::get_if<std::string>(&v))
+      if (std::optional<double> n = NumberIn(*t)) number = FiniteFloat(*n);
+    if (number) {
+      WarnType(key, std::string("holds ") + kTypeNames[v.index()] + ", read as a float");
+      return *number;
+    }
+    WarnType(key, "holds text that is no number; it reads as its default");
+    return def;
+  }
+
+  std::string GetString(const std::string& key, const std::string& def) const {
+    auto found = values.find(key);
+    if (found == values.end()) return def;
+    if (const std::string* t = std::get_if<std::string>(&found->second)) return *t;
+    WarnType(key, std::string("holds ") + kTypeNames[found->second.index()] + ", not text; it reads as its default");
+    return def;
   }
 };
 
@@ -388,16 +591,36 @@ bool KeyValueStore::Open(const std::string& dbPath) {
   Impl& m = *impl_;
   m.lastBackup.reset();
   m.keepBackup = false;
+  m.lastError = OpenError::Unusable;
+  // Two games writing one file would each put back their own stale values.
+  switch (m.lock.Take(dbPath + ".lock")) {
+    case WriterLock::Result::Held: break;
+    case WriterLock::Result::InUse:
+      m.lastError = OpenError::InUse;
+      Log::Warning("Save data at " + dbPath + " is in use by another copy of the game; this one will not write it");
+      return false;
+    case WriterLock::Result::Unavailable: break;  // a folder that takes no lock file takes no save either
+  }
+  if (std::string why = NotAPlainFile(dbPath); !why.empty()) {
+    m.lock.Release();
+    Log::Error("Save data at " + dbPath + " could not be opened (" + why + "); progress will not be saved");
+    return false;
+  }
   const std::string backup = dbPath + ".backup";
-  const bool hadBackup = Exists(backup);
+  const std::string previous = backup + ".previous";
+  const bool hadBackup = Exists(backup) || Exists(previous);
   const bool existed = Exists(dbPath);
+  std::error_code sizeError;
+  const bool zeroBytes = existed && fs::file_size(dbPath, sizeError) == 0 && !sizeError;
   std::string reason;
   // With a backup beside it, a file with no values is not taken as a new
   // install: the backup holds the progress (a 0-byte file, a lost journal).
-  OpenResult result = m.OpenDb(dbPath, false, reason, hadBackup);
+  // A 0-byte file is set aside even with no backup: it was a save once.
+  OpenResult result = m.OpenDb(dbPath, false, reason, hadBackup || zeroBytes);
   if (result == OpenResult::Damaged || result == OpenResult::Empty) {
     std::string what = "Save data at " + dbPath;
     if (result == OpenResult::Damaged) what += " was damaged (" + reason + ")";
+    else if (zeroBytes) what += " was empty (0 bytes)";
     else if (existed) what += " held no saved values (" + reason + ")";
     else what += " was missing";
     std::string aside;
@@ -405,6 +628,7 @@ bool KeyValueStore::Open(const std::string& dbPath) {
       aside = MoveAside(dbPath);
       if (aside.empty()) {
         Log::Error(what + " and could not be moved aside; progress will not be saved");
+        m.lock.Release();
         return false;
       }
     } else {
@@ -413,33 +637,83 @@ bool KeyValueStore::Open(const std::string& dbPath) {
     }
     const std::string asideNote = aside.empty() ? "" : "; moved it aside to " + aside;
     std::string note = "; no backup to restore, starting with defaults";
-    if (hadBackup) {
+    // The last backup, else the one before it (kept by each backup).
+    std::string unusable;
+    for (const std::string& candidate : {backup, previous}) {
+      if (!Exists(candidate)) continue;
+      const bool last = candidate == backup;
       const std::string restoring = dbPath + ".restore.tmp";
-      fs::copy_file(backup, restoring, fs::copy_options::overwrite_existing, ec);
+      ec.clear();
+      fs::copy_file(candidate, restoring, fs::copy_options::overwrite_existing, ec);
       if (!ec) fs::rename(restoring, dbPath, ec);
       std::string backupReason = ec ? ec.message() : "";
       if (!ec && m.OpenDb(dbPath, false, backupReason) == OpenResult::Ok) {
-        Log::Warning(what + asideNote + " and restored the last backup " + backup);
+        Log::Warning(what + asideNote + unusable + " and restored the " + (last ? "last" : "previous") + " backup " +
+                     candidate);
         m.path = dbPath;
+        m.lastError = OpenError::None;
         return true;
       }
       RemoveWithSideFiles(restoring);
       RemoveWithSideFiles(dbPath);
-      const std::string backupAside = MoveAside(backup);
-      note = "; the backup was unusable too (" + backupReason +
-             (backupAside.empty() ? "" : ", moved aside to " + backupAside) + "), starting with defaults";
+      const std::string backupAside = MoveAside(candidate);
+      unusable += std::string("; the ") + (last ? "backup" : "previous backup") + " was unusable too (" + backupReason +
+                  (backupAside.empty() ? "" : ", moved aside to " + backupAside) + ")";
     }
+    if (!unusable.empty()) note = unusable + ", starting with defaults";
     Log::Warning(what + asideNote + note);
     result = m.OpenDb(dbPath, false, reason);
     // A backup that could be neither restored nor moved aside is never overwritten by this run.
-    m.keepBackup = Exists(backup);
+    m.keepBackup = Exists(backup) || Exists(previous);
   }
   if (result != OpenResult::Ok) {
     Log::Error("Save data at " + dbPath + " could not be opened (" + reason + "); progress will not be saved");
+    m.lock.Release();
     return false;
   }
   m.path = dbPath;
+  m.lastError = OpenError::None;
   return true;
+}
+
+bool KeyValueStore::OpenCopy(const std::string& dbPath) {
+  Close();
+  Impl& m = *impl_;
+  std::string fileReason, note;
+  std::map<std::string, Value> found;
+  std::string from;
+  OpenResult r = m.ReadOnly(dbPath, fileReason);
+  if (r == OpenResult::Ok) {
+    found = std::move(m.values);
+    from = dbPath;
+  } else {
+    note = "the file cannot be read (" + fileReason + ")";
+    for (const char* suffix : {".backup", ".backup.previous"}) {
+      std::string backupReason;
+      if (m.ReadOnly(dbPath + suffix, backupReason) == OpenResult::Ok) {
+        found = std::move(m.values);
+        from = dbPath + suffix;
+        break;
+      }
+    }
+  }
+  OpenError error = m.lastError;
+  if (!OpenInMemory()) return false;
+  m.values = std::move(found);
+  m.copiedFrom = from;
+  m.copyNote = note;
+  m.lastError = error;
+  return true;
+}
+
+const std::string& KeyValueStore::CopiedFrom() const { return impl_->copiedFrom; }
+const std::string& KeyValueStore::CopyNote() const { return impl_->copyNote; }
+KeyValueStore::OpenError KeyValueStore::LastOpenError() const { return impl_->lastError; }
+
+bool KeyValueStore::BackUpNow() {
+  Impl& m = *impl_;
+  if (!m.db || m.inMemory) return false;
+  return m.Backup();
 }
 
 bool KeyValueStore::OpenInMemory() {
@@ -456,6 +730,10 @@ bool KeyValueStore::OpenInMemory() {
 void KeyValueStore::Close() {
   Impl& m = *impl_;
   m.CloseDb();
+  m.lock.Release();
+  m.copiedFrom.clear();
+  m.copyNote.clear();
+  m.typeWarned.clear();
   m.path.clear();
   m.inMemory = false;
   m.values.clear();
@@ -467,16 +745,20 @@ bool KeyValueStore::IsOpen() const { return impl_->db != nullptr; }
 bool KeyValueStore::IsInMemory() const { return impl_->inMemory; }
 const std::string& KeyValueStore::Path() const { return impl_->path; }
 
-int KeyValueStore::GetInt(const std::string& key, int def) const { return impl_->Get(key, def); }
-float KeyValueStore::GetFloat(const std::string& key, float def) const { return impl_->Get(key, def); }
+int KeyValueStore::GetInt(const std::string& key, int def) const { return impl_->GetInt(key, def); }
+float KeyValueStore::GetFloat(const std::string& key, float def) const { return impl_->GetFloat(key, def); }
 std::string KeyValueStore::GetString(const std::string& key, const std::string& def) const {
-  return impl_->Get(key, def);
+  return impl_->GetString(key, def);
 }
 void KeyValueStore::SetInt(const std::string& key, int value) { impl_->Set(key, value); }
 void KeyValueStore::SetFloat(const std::string& key, float value) {
   if (std::isnan(value)) {
     Log::Warning("Save data: refused NaN for key '" + key + "'");
     return;
+  }
+  if (std::isinf(value)) {
+    Log::Warning("Save data: infinity for key '" + key + "' is kept as the largest float");
+    value = FiniteFloat(value);
   }
   impl_->Set(key, value);
 }

@@ -3,16 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "engine/Log.h"
+#include "engine/TableStore.h"
 #include "TestFiles.h"
 
 #ifdef __linux__
@@ -182,7 +185,7 @@ TEST_F(KeyValueStoreTest, TypedValuesSurviveReopen) {
   EXPECT_EQ(store.GetFloat("tenth"), 0.1f);
   EXPECT_EQ(store.GetFloat("whole"), 3.0f);
   EXPECT_EQ(store.GetFloat("negative"), -1234.5678f);
-  EXPECT_EQ(store.GetFloat("infinite"), INFINITY);
+  EXPECT_EQ(store.GetFloat("infinite"), FLT_MAX) << "stored floats stay finite";
   EXPECT_TRUE(store.HasKey("empty"));
   EXPECT_EQ(store.GetString("empty", "x"), "");
   EXPECT_EQ(store.GetString("unicode"), "Käveli ✓ 名前");
@@ -190,25 +193,83 @@ TEST_F(KeyValueStoreTest, TypedValuesSurviveReopen) {
   EXPECT_EQ(store.GetString("nul"), withNul);
 }
 
-TEST_F(KeyValueStoreTest, ReadingWithAnotherTypeReturnsTheDefault) {
+// Values of another type than the reader asks for, as another program or an
+// older game may have written them: what reads as the type is taken, with one
+// warning per key; the rest reads as the default, and no row costs the others.
+TEST_F(KeyValueStoreTest, ReadingWithAnotherTypeTakesWhatReadsAsThatType) {
+  using engine::TableCell;
+  const struct {
+    const char* key;
+    const char* type;
+    TableCell stored;
+    int asInt;        // GetInt(key, -1)
+    float asFloat;    // GetFloat(key, -1)
+    const char* warning;
+  } rows[] = {
+      {"LastPlayedLevel", "float", 6.0, 6, 6.0f, "holds float, read as the integer 6"},
+      {"whole text", "text", std::string("12"), 12, 12.0f, "holds text, read as the integer 12"},
+      {"whole float text", "text", std::string(" 7.0"), 7, 7.0f, "holds text, read as the integer 7"},
+      {"half", "float", 6.5, -1, 6.5f, "holds float that is no whole number"},
+      {"word", "text", std::string("six"), -1, -1.0f, "holds text that is no whole number"},
+      {"trailing word", "text", std::string("6 levels"), -1, -1.0f, "holds text that is no whole number"},
+      {"beyond int", "float", 5e9, -1, 5e9f, "holds float that is no whole number"},
+      {"int for a float", "int", 3LL, 3, 3.0f, nullptr},
+      {"Total_Play_Time", "float", 1e300, -1, FLT_MAX, "beyond a float"},
+      {"negative huge", "float", -1e300, -1, -FLT_MAX, "beyond a float"},
+  };
+  {
+    KeyValueStore store;
+    ASSERT_TRUE(store.Open(db_));
+    store.SetInt("kept", 4);
+    ASSERT_TRUE(store.Flush());
+  }
+  {
+    // Rows written behind the store's back, straight into its table.
+    engine::TableStore raw;
+    ASSERT_TRUE(raw.Open(db_));
+    ASSERT_TRUE(raw.DefineTable("kv", {{"key", engine::TableColumn::Type::Text, true},
+                                       {"type", engine::TableColumn::Type::Text},
+                                       {"value", engine::TableColumn::Type::Real}}));
+    for (const auto& r : rows) ASSERT_TRUE(raw.Put("kv", {std::string(r.key), std::string(r.type), r.stored})) << r.key;
+  }
+  Log::Clear();
   KeyValueStore store;
   ASSERT_TRUE(store.Open(db_));
-  store.SetInt("i", 7);
-  store.SetFloat("f", 7.5f);
-  store.SetString("s", "7");
-  for (int pass = 0; pass < 2; ++pass) {  // in memory, then as loaded from disk
-    SCOPED_TRACE(pass == 0 ? "before flush" : "after reopen");
-    EXPECT_EQ(store.GetFloat("i", -1.0f), -1.0f);
-    EXPECT_EQ(store.GetString("i", "def"), "def");
-    EXPECT_EQ(store.GetInt("f", -1), -1);
-    EXPECT_EQ(store.GetString("f", "def"), "def");
-    EXPECT_EQ(store.GetInt("s", -1), -1);
-    EXPECT_EQ(store.GetFloat("s", -1.0f), -1.0f);
-    EXPECT_TRUE(store.HasKey("i") && store.HasKey("f") && store.HasKey("s"));
-    ASSERT_TRUE(store.Flush());
-    store.Close();
-    ASSERT_TRUE(store.Open(db_));
+  EXPECT_TRUE(FilesStartingWith("save.db.damaged-").empty()) << "odd values do not make the file damaged";
+  EXPECT_EQ(store.GetInt("kept"), 4);
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.key);
+    EXPECT_EQ(store.GetInt(r.key, -1), r.asInt);
+    EXPECT_EQ(store.GetFloat(r.key, -1.0f), r.asFloat);
+    EXPECT_TRUE(std::isfinite(store.GetFloat(r.key)));
+    if (r.warning) {
+      const LogLine* line = FindLog(LogLevel::Warning, r.warning);
+      ASSERT_NE(line, nullptr);
+    }
   }
+  // One warning per key, however often it is read.
+  int before = static_cast<int>(Log::Lines().size());
+  for (int i = 0; i < 3; ++i) store.GetInt("LastPlayedLevel");
+  EXPECT_EQ(static_cast<int>(Log::Lines().size()), before);
+  EXPECT_EQ(store.GetString("LastPlayedLevel", "def"), "def");
+  // Written back with the reader's own type, the key is plain again.
+  store.SetInt("LastPlayedLevel", store.GetInt("LastPlayedLevel"));
+  ASSERT_TRUE(store.Flush());
+  store.Close();
+  ASSERT_TRUE(store.Open(db_));
+  Log::Clear();
+  EXPECT_EQ(store.GetInt("LastPlayedLevel"), 6);
+  EXPECT_TRUE(Log::Lines().empty());
+}
+
+TEST_F(KeyValueStoreTest, InfiniteFloatsAreKeptFinite) {
+  KeyValueStore store;
+  ASSERT_TRUE(store.OpenInMemory());
+  store.SetFloat("up", INFINITY);
+  store.SetFloat("down", -INFINITY);
+  EXPECT_EQ(store.GetFloat("up"), FLT_MAX);
+  EXPECT_EQ(store.GetFloat("down"), -FLT_MAX);
+  EXPECT_NE(FindLog(LogLevel::Warning, "kept as the largest float"), nullptr);
 }
 
 TEST_F(KeyValueStoreTest, SettingAnotherTypeReplacesTheKeyWithAWarning) {
@@ -292,15 +353,17 @@ TEST_F(KeyValueStoreTest, AFailedFlushWritesNothingAndKeepsTheChanges) {
   EXPECT_EQ(store.GetInt("k1"), 2);
   EXPECT_TRUE(store.HasUnflushedChanges());
   {
-    KeyValueStore reader;  // a second connection sees what is on disk
-    ASSERT_TRUE(reader.Open(db_));
+    KeyValueStore reader;  // a read-only copy sees what is on disk
+    ASSERT_TRUE(reader.OpenCopy(db_));
+    ASSERT_EQ(reader.CopiedFrom(), db_);
     for (const auto& key : keys) EXPECT_EQ(reader.GetInt(key), 1) << key;
   }
 
   EXPECT_TRUE(store.Flush());
   EXPECT_FALSE(store.HasUnflushedChanges());
   KeyValueStore reader;
-  ASSERT_TRUE(reader.Open(db_));
+  ASSERT_TRUE(reader.OpenCopy(db_));
+  ASSERT_EQ(reader.CopiedFrom(), db_);
   for (int i = 0; i < 4; ++i) EXPECT_EQ(reader.GetInt(keys[i]), 2) << keys[i];
   EXPECT_FALSE(reader.HasKey("k5"));
 }
@@ -403,6 +466,29 @@ TEST_F(KeyValueStoreTest, DamagedFileIsReplacedByTheLastBackup) {
   const LogLine* warning = FindLog(LogLevel::Warning, "restored the last backup");
   ASSERT_NE(warning, nullptr);
   EXPECT_NE(warning->text.find("moved it aside to " + db_ + ".damaged-"), std::string::npos) << warning->text;
+}
+
+TEST_F(KeyValueStoreTest, DamagedFileAndBackupRestoreThePreviousBackup) {
+  double now = 0;
+  {
+    KeyValueStore store;
+    store.SetClock([&] { return now; });
+    ASSERT_TRUE(store.Open(db_));
+    store.SetInt("LastPlayedLevel", 4);
+    ASSERT_TRUE(store.Flush());  // backed up
+    store.SetInt("LastPlayedLevel", 5);
+    ASSERT_TRUE(store.Flush());
+    ASSERT_TRUE(store.BackUpNow());  // 5, and 4 as the previous one
+  }
+  WriteBytes(db_, std::string(8192, '\x13'));
+  WriteBytes(db_ + ".backup", std::string(8192, '\x14'));
+  KeyValueStore store;
+  ASSERT_TRUE(store.Open(db_));
+  EXPECT_EQ(store.GetInt("LastPlayedLevel"), 4);
+  EXPECT_EQ(FilesStartingWith("save.db.backup.damaged-").size(), 1u);
+  const LogLine* warning = FindLog(LogLevel::Warning, "restored the previous backup " + db_ + ".backup.previous");
+  ASSERT_NE(warning, nullptr);
+  EXPECT_NE(warning->text.find("the backup was unusable too"), std::string::npos) << warning->text;
 }
 
 TEST_F(KeyValueStoreTest, DamagedBackupTooMeansDefaults) {
@@ -533,6 +619,82 @@ TEST_F(KeyValueStoreTest, NoValuesBesideABackupRestoresTheBackup) {
   }
 }
 
+TEST_F(KeyValueStoreTest, AZeroByteSaveWithNoBackupIsSetAsideAndSaidToBeEmpty) {
+  WriteBytes(db_, "");
+  KeyValueStore store;
+  ASSERT_TRUE(store.Open(db_));
+  EXPECT_FALSE(store.HasKey("LastPlayedLevel"));
+  auto aside = FilesStartingWith("save.db.damaged-");
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(fs::file_size(aside[0]), 0u) << "kept as it was found";
+  const LogLine* warning = FindLog(LogLevel::Warning, "was empty (0 bytes)");
+  ASSERT_NE(warning, nullptr);
+  EXPECT_NE(warning->text.find("moved it aside to " + aside[0]), std::string::npos) << warning->text;
+  EXPECT_NE(warning->text.find("starting with defaults"), std::string::npos) << warning->text;
+  store.SetInt("LastPlayedLevel", 1);
+  EXPECT_TRUE(store.Flush());
+}
+
+// The backup refreshed on demand (after each won level) holds what was
+// committed, and the one before it is kept.
+TEST_F(KeyValueStoreTest, BackingUpNowKeepsThePreviousBackup) {
+  double now = 0;
+  KeyValueStore store;
+  store.SetClock([&] { return now; });
+  ASSERT_TRUE(store.Open(db_));
+  auto levelIn = [&](const std::string& file) {
+    KeyValueStore reader;
+    EXPECT_TRUE(reader.OpenCopy(file));
+    EXPECT_EQ(reader.CopiedFrom(), file);
+    return reader.GetInt("LastPlayedLevel", -1);
+  };
+  store.SetInt("LastPlayedLevel", 1);
+  ASSERT_TRUE(store.Flush());  // the first flush backs up
+  now = 5;
+  store.SetInt("LastPlayedLevel", 2);
+  ASSERT_TRUE(store.Flush());  // too soon for the paced one
+  EXPECT_EQ(levelIn(db_ + ".backup"), 1);
+  store.SetInt("LastPlayedLevel", 3);  // not flushed: not in the snapshot
+  ASSERT_TRUE(store.BackUpNow());
+  EXPECT_EQ(levelIn(db_ + ".backup"), 2);
+  EXPECT_EQ(levelIn(db_ + ".backup.previous"), 1);
+  EXPECT_FALSE(fs::exists(db_ + ".backup.tmp"));
+
+  KeyValueStore memory;
+  ASSERT_TRUE(memory.OpenInMemory());
+  EXPECT_FALSE(memory.BackUpNow());
+}
+
+// Only one process writes a save file; a second one finds it in use, leaves it
+// alone, and can still read a copy of it.
+TEST_F(KeyValueStoreTest, ASecondWriterIsRefusedWhileTheFirstHoldsTheFile) {
+  KeyValueStore first;
+  ASSERT_TRUE(first.Open(db_));
+  first.SetInt("LastPlayedLevel", 11);
+  ASSERT_TRUE(first.Flush());
+  const std::string bytes = Slurp(db_);
+
+  KeyValueStore second;
+  EXPECT_FALSE(second.Open(db_));
+  EXPECT_EQ(second.LastOpenError(), KeyValueStore::OpenError::InUse);
+  EXPECT_NE(FindLog(LogLevel::Warning, "is in use by another copy of the game"), nullptr);
+  ASSERT_TRUE(second.OpenCopy(db_));
+  EXPECT_TRUE(second.IsInMemory());
+  EXPECT_EQ(second.LastOpenError(), KeyValueStore::OpenError::InUse);
+  EXPECT_EQ(second.CopiedFrom(), db_);
+  EXPECT_EQ(second.GetInt("LastPlayedLevel"), 11);
+  second.SetInt("LastPlayedLevel", 7);
+  EXPECT_TRUE(second.Flush());  // in memory only
+  EXPECT_EQ(first.GetInt("LastPlayedLevel"), 11);
+  EXPECT_TRUE(Slurp(db_) == bytes);
+
+  first.Close();  // the lock goes with the store
+  KeyValueStore third;
+  EXPECT_TRUE(third.Open(db_));
+  EXPECT_EQ(third.GetInt("LastPlayedLevel"), 11);
+  EXPECT_EQ(third.LastOpenError(), KeyValueStore::OpenError::None);
+}
+
 TEST_F(KeyValueStoreTest, AResetStaysAResetAtTheNextStart) {
   MakeSavedFileWithBackup();
   {
@@ -589,6 +751,117 @@ TEST_F(KeyValueStoreTest, AStoreThatCannotBeWrittenIsNotOpenedAndLeftAlone) {
     for (const auto& entry : fs::directory_iterator(folder))
       EXPECT_EQ(entry.path().filename().string().find("damaged"), std::string::npos) << entry.path();
   }
+}
+#endif
+
+#ifdef __linux__
+// Files the store may not write but which hold progress: a copy in memory
+// plays on from the best that can be read (the file itself, else the backup),
+// and nothing on disk changes.
+TEST_F(KeyValueStoreTest, ACopyPlaysOnFromTheBestReadableProgress) {
+  const struct {
+    const char* name;
+    void (*apply)(const std::string& folder, const std::string& db);
+    const char* from;  // "" the file itself, else the suffix of the backup read
+    int level;
+  } cases[] = {
+      {"read-only file", [](const std::string&, const std::string& db) { chmod(db.c_str(), 0444); }, "", 6},
+      {"read-only folder", [](const std::string& folder, const std::string&) { chmod(folder.c_str(), 0555); }, "", 6},
+      {"dangling link",
+       [](const std::string& folder, const std::string& db) {
+         RemoveWithSideFilesForTest(db);
+         fs::create_symlink(folder + "/gone/save.db", db);
+       },
+       ".backup", 5},
+      {"named pipe",
+       [](const std::string&, const std::string& db) {
+         RemoveWithSideFilesForTest(db);
+         mkfifo(db.c_str(), 0644);
+       },
+       ".backup", 5},
+      {"damaged in a read-only folder",
+       [](const std::string& folder, const std::string& db) {
+         WriteBytes(db, std::string(8192, '\x13'));
+         chmod(folder.c_str(), 0555);
+       },
+       ".backup", 5},
+      {"damaged with its backup in a read-only folder",
+       [](const std::string& folder, const std::string& db) {
+         WriteBytes(db, std::string(8192, '\x13'));
+         WriteBytes(db + ".backup", std::string(8192, '\x14'));
+         chmod(folder.c_str(), 0555);
+       },
+       ".backup.previous", 4},
+  };
+  ASSERT_EQ(chmod(dir_.c_str(), 0755), 0);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string folder = dir_ + "/" + c.name;
+    fs::create_directories(folder);
+    const std::string db = folder + "/save.db";
+    {
+      double now = 0;
+      KeyValueStore store;
+      store.SetClock([&] { return now; });
+      ASSERT_TRUE(store.Open(db));
+      for (int level : {4, 5, 6}) {
+        store.SetInt("LastPlayedLevel", level);
+        ASSERT_TRUE(store.Flush());
+        if (level < 6) ASSERT_TRUE(store.BackUpNow());  // backup 5, previous 4
+        now += 1;
+      }
+    }
+    c.apply(folder, db);
+    GiveToUser(folder);
+    std::map<std::string, std::string> before;
+    for (const auto& entry : fs::directory_iterator(folder))
+      if (entry.is_regular_file()) before[entry.path().string()] = Slurp(entry.path().string());
+    const std::string expectedFrom = db + c.from;
+    int code = RunAsUser([&] {
+      Log::SetEcho(false);
+      KeyValueStore store;
+      if (store.Open(db)) return 1;
+      if (!store.OpenCopy(db) || !store.IsInMemory()) return 2;
+      if (store.CopiedFrom() != expectedFrom) return 3;
+      if (store.GetInt("LastPlayedLevel") != c.level) return 4;
+      store.SetInt("LastPlayedLevel", 9);
+      if (!store.Flush()) return 5;
+      return 0;
+    });
+    EXPECT_EQ(code, 0);
+    chmod(folder.c_str(), 0755);
+    for (const auto& [path, bytes] : before) EXPECT_TRUE(Slurp(path) == bytes) << path;
+    for (const auto& entry : fs::directory_iterator(folder))
+      EXPECT_EQ(entry.path().filename().string().find("damaged"), std::string::npos) << entry.path();
+  }
+}
+
+// A backup that can be neither restored nor moved aside may be the only copy
+// of the progress: this run never writes over it, however long it plays.
+TEST_F(KeyValueStoreTest, ABackupThatCanNeitherBeRestoredNorMovedAsideStaysByteIdentical) {
+  // A name so long that the store's own ".damaged-<time>" name still fits in a
+  // folder entry but its backup's does not: the backup cannot be moved aside.
+  db_ = dir_ + "/" + std::string(225, 's') + ".db";
+  MakeSavedFileWithBackup();
+  WriteBytes(db_, std::string(8192, '\x13'));             // the store damaged
+  WriteBytes(db_ + ".backup", std::string(8192, '\x14'));  // its backup unusable
+  const std::string backupBytes = Slurp(db_ + ".backup");
+  double now = 0;
+  KeyValueStore store;
+  store.SetClock([&] { return now; });
+  ASSERT_TRUE(store.Open(db_));
+  EXPECT_FALSE(store.HasKey("LastPlayedLevel"));
+  const LogLine* warning = FindLog(LogLevel::Warning, "the backup was unusable too");
+  ASSERT_NE(warning, nullptr);
+  EXPECT_EQ(warning->text.find("moved aside to " + db_ + ".backup"), std::string::npos) << warning->text;
+  for (int level = 1; level <= 3; ++level) {
+    store.SetInt("LastPlayedLevel", level);
+    ASSERT_TRUE(store.Flush());
+    now += 2 * KeyValueStore::kBackupIntervalSeconds;  // past the backup interval every time
+  }
+  EXPECT_FALSE(store.BackUpNow());
+  EXPECT_TRUE(Slurp(db_ + ".backup") == backupBytes);
+  EXPECT_FALSE(fs::exists(db_ + ".backup.previous"));
 }
 #endif
 

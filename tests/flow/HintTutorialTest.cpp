@@ -12,7 +12,8 @@ namespace {
 // What a second process would read from the file right now.
 int OnDisk(const std::string& dir, const char* key) {
   engine::KeyValueStore other;
-  EXPECT_TRUE(other.Open(dir + "/" + GamePrefs::kFileName));
+  EXPECT_TRUE(other.OpenCopy(dir + "/" + GamePrefs::kFileName));
+  EXPECT_EQ(other.CopiedFrom(), dir + "/" + GamePrefs::kFileName);
   return other.GetInt(key, -1);
 }
 }  // namespace
