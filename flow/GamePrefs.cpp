@@ -12,24 +12,62 @@ engine::KeyValueStore& GamePrefs::Store() {
   return store;
 }
 
+namespace {
+std::string g_notice;  // the on-screen line of a run that does not save, until shown
+}
+
 bool GamePrefs::Open(const std::string& dataDir) {
   Store().Close();
+  g_notice.clear();
   std::string dir = dataDir.empty() ? std::string(".") : dataDir;
   return Store().Open(dir + "/" + kFileName);
 }
 
 bool GamePrefs::OpenInMemory() {
   Store().Close();
+  g_notice.clear();
   return Store().OpenInMemory();
 }
 
 bool GamePrefs::OpenOrInMemory(const std::string& dataDir) {
   if (Open(dataDir)) return true;
-  if (!OpenInMemory()) return false;
-  engine::Log::Warning("Save data in " + (dataDir.empty() ? std::string(".") : dataDir) +
-                       " cannot be used: this run plays on, but progress will not be saved");
+  const std::string dir = dataDir.empty() ? std::string(".") : dataDir;
+  const bool inUse = Store().LastOpenError() == engine::KeyValueStore::OpenError::InUse;
+  // The progress that can be read, played on in memory: never level 1 when there is more.
+  if (!Store().OpenCopy(dir + "/" + kFileName)) return false;
+  const std::string& from = Store().CopiedFrom();
+  if (inUse) {
+    engine::Log::Warning("Save data in " + dir +
+                         " is in use by another copy of the game: this run plays on a copy, but progress will not be saved");
+    g_notice = "Another copy of the game is using this save; this one plays on a copy.";
+  } else {
+    engine::Log::Warning("Save data in " + dir + " cannot be used: this run plays on, but progress will not be saved" +
+                         (from.empty() ? std::string(" (no progress could be read)")
+                                       : " (playing on from the progress read in " + from + ")"));
+    g_notice = "The save cannot be written; this run plays on a copy.";
+  }
   return true;
 }
+
+bool GamePrefs::OpenCopy(const std::string& dataDir) {
+  Store().Close();
+  g_notice.clear();
+  std::string dir = dataDir.empty() ? std::string(".") : dataDir;
+  return Store().OpenCopy(dir + "/" + kFileName);
+}
+
+std::string GamePrefs::TakeNotSavingNotice() {
+  std::string notice;
+  notice.swap(g_notice);
+  return notice;
+}
+
+bool GamePrefs::IsSaving() {
+  const engine::KeyValueStore& s = Store();
+  return s.IsOpen() && !s.IsInMemory();
+}
+
+bool GamePrefs::BackUp() { return Store().BackUpNow(); }
 
 void GamePrefs::Close() { Store().Close(); }
 

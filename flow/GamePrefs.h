@@ -84,10 +84,22 @@ class GamePrefs {
   static void Close();
   static engine::KeyValueStore& Store();
 
-  /// Open(), or when the data folder cannot be used (read-only, unwritable
-  /// file, dangling link) an in-memory store: the game plays on, with one
-  /// warning that progress will not be saved. False only if neither opens.
+  /// Open(), or when the data folder cannot be used (another copy of the game
+  /// holds it, read-only, unwritable file, dangling link, full disk) an
+  /// in-memory copy of the best progress that can be read (the file, else its
+  /// backup): the game plays on, with one warning that progress will not be
+  /// saved and a notice for the screen. False only if neither opens.
   static bool OpenOrInMemory(const std::string& dataDir);
+  /// A copy in memory of <dataDir>/kaveli.db (else of its backup), read
+  /// without writing anything: for commands that only look.
+  static bool OpenCopy(const std::string& dataDir);
+  /// The one line the screen shows once for a run that does not save (empty
+  /// when it saves, or once taken).
+  static std::string TakeNotSavingNotice();
+  /// The store writes a file (not only memory).
+  static bool IsSaving();
+  /// Refreshes the store's backup from what is flushed (after a won level).
+  static bool BackUp();
 
   static int GetInt(const IntPref& k);
   static void SetInt(const IntPref& k, int value);

@@ -5,6 +5,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
+#include "flow/GamePrefs.h"
 #include "services/LocalNotificationScript.h"
 #include "ui/InterfaceStyle.h"
 #include "ui/WidgetBuilder.h"
@@ -27,6 +28,8 @@ std::string ReminderCard::Text() {
   std::string second = Instance->_text2 ? Instance->_text2->text : "";
   return Instance->_text->text + (second.empty() ? "" : " " + second);
 }
+
+std::string ReminderCard::Title() { return Instance && Instance->_title ? Instance->_title->text : ""; }
 
 void ReminderCard::OnCreate() {
   Instance = this;
@@ -63,6 +66,14 @@ void ReminderCard::OnStart() {
   auto& waiting = LocalNotificationScript::Undisplayed();
   if (!waiting.empty()) Show(waiting.back());
   waiting.clear();
+  // A run that will not save says so once, before anything else.
+  std::string notice = GamePrefs::TakeNotSavingNotice();
+  if (!notice.empty()) {
+    Notification n;
+    n.title = kNotSavingTitle;
+    n.text = notice;
+    Show(n);
+  }
 }
 
 void ReminderCard::OnDestroy() {

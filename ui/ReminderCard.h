@@ -1,5 +1,6 @@
 // A small card near the top of the screen that shows a reminder which came due
-// while the game was closed, for a few seconds or until it is tapped.
+// while the game was closed, for a few seconds or until it is tapped; and, once
+// at start, that this run's progress will not be saved.
 #pragma once
 #include <string>
 
@@ -19,10 +20,14 @@ class ReminderCard : public engine::Component {
  public:
   static inline engine::Ref<ReminderCard> Instance;
   static constexpr float kShowSeconds = 6.0f;
+  /// The card's title when it says that this run's progress will not be saved.
+  static constexpr const char* kNotSavingTitle = "Progress will not be saved";
 
   static bool IsShowing();
   /// The text on the card now.
   static std::string Text();
+  /// The card's title now.
+  static std::string Title();
 
   void Show(const Notification& n);
   void Hide();

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "../flow/FlowFixture.h"
+#include "engine/KeyValueStore.h"
+#include "engine/Log.h"
+#include "flow/GamePrefs.h"
 #include "services/ServiceClock.h"
 #include "ui/ReminderCard.h"
 
@@ -32,4 +35,42 @@ TEST(ReminderCard, ADueReminderShowsAsACardForAFewSecondsAtTheNextStart) {
   ASSERT_TRUE(ReachPlay(again));
   EXPECT_FALSE(ReminderCard::IsShowing()) << "shown once";
   ServiceClock::SetForTest(-1);
+}
+
+// A game that finds its save held by another copy plays on that progress in
+// memory, and says once on screen (and in the log) that it will not save.
+TEST(ReminderCard, ARunThatCannotSaveSaysSoOnceOnScreen) {
+  std::string dir = FreshDataDir("not_saving_card");
+  {
+    GameSession s(Options(dir, Levels(3)));
+    ASSERT_TRUE(ReachPlay(s));
+    ASSERT_TRUE(WinWithKey(s));
+    TapBoard(s);
+    ASSERT_TRUE(ReachLevel(s, 2));
+    EXPECT_FALSE(ReminderCard::IsShowing()) << "a saving run says nothing";
+  }
+  engine::KeyValueStore holder;  // the other copy of the game
+  ASSERT_TRUE(holder.Open(dir + "/" + GamePrefs::kFileName));
+  engine::Log::Clear();
+  GameSession s(Options(dir, Levels(3)));
+  ASSERT_TRUE(s.Ok()) << s.Error();
+  EXPECT_TRUE(GamePrefs::Store().IsInMemory());
+  ASSERT_TRUE(ReachPlay(s));
+  EXPECT_EQ(s.State().level, 2) << "plays on from the stored progress";
+  EXPECT_TRUE(ReminderCard::IsShowing());
+  EXPECT_EQ(ReminderCard::Title(), ReminderCard::kNotSavingTitle);
+  EXPECT_EQ(ReminderCard::Text(), "Another copy of the game is using this save; this one plays on a copy.");
+  int said = 0;
+  for (const auto& l : engine::Log::Lines()) said += l.text.find("progress will not be saved") != std::string::npos;
+  EXPECT_EQ(said, 1);
+  ASSERT_TRUE(WinWithKey(s));
+  TapBoard(s);
+  ASSERT_TRUE(ReachLevel(s, 3));
+  EXPECT_EQ(holder.GetInt("LastPlayedLevel"), 2);
+  holder.Close();
+  engine::KeyValueStore disk;
+  ASSERT_TRUE(disk.OpenCopy(dir + "/" + GamePrefs::kFileName));
+  EXPECT_EQ(disk.GetInt("LastPlayedLevel"), 2) << "the copy's win stays in memory";
+  s.RunSeconds(ReminderCard::kShowSeconds);
+  EXPECT_FALSE(ReminderCard::IsShowing());
 }
