@@ -1,5 +1,6 @@
 #include "app/App.h"
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -15,6 +16,7 @@
 #include "flow/Settings.h"
 #include "board/Pointer.h"
 #include "engine/Engine.h"
+#include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/RenderBackend.h"
 
@@ -68,21 +70,31 @@ int RunDemo(const Options& o) {
 }
 
 // The stored settings, or the defaults for a data folder with no save yet.
+// Only reads: a damaged save is reported, never moved aside or restored here.
 int PrintSettings(const Options& o) {
   std::string db = DataDir(o.dataDir) + "/" + GamePrefs::kFileName;
   std::error_code ec;
   SettingsValues values;
-  if (std::filesystem::exists(db, ec)) {
+  int status = 0;
+  if (std::filesystem::exists(db, ec) || std::filesystem::is_symlink(db, ec)) {
     engine::Log::SetEchoLevel(engine::LogLevel::Error);
-    if (!GamePrefs::Open(DataDir(o.dataDir))) {
+    if (!GamePrefs::OpenCopy(DataDir(o.dataDir))) {
       std::fprintf(stderr, "kaveli: %s: the save database cannot be read\n", db.c_str());
       return 1;
+    }
+    const engine::KeyValueStore& store = GamePrefs::Store();
+    if (store.CopiedFrom() != db) {
+      std::string shown = store.CopiedFrom().empty() ? "these are the defaults"
+                                                     : "these are the settings of its backup " + store.CopiedFrom();
+      std::fprintf(stderr, "kaveli: %s: the save is damaged or cannot be read (%s); %s\n", db.c_str(),
+                   store.CopyNote().c_str(), shown.c_str());
+      status = 1;
     }
     values = Settings::Get();
     GamePrefs::Close();
   }
   std::fputs(Settings::Describe(values).c_str(), stdout);
-  return 0;
+  return status;
 }
 
 // A game without its levels and font cannot start; say where they were looked for.
@@ -97,6 +109,10 @@ int NoAssets() {
 }  // namespace
 
 int RunApp(int argc, char** argv) {
+#ifdef SIGXFSZ
+  // Past a file-size limit a write must fail and be reported, not end the game.
+  std::signal(SIGXFSZ, SIG_IGN);
+#endif
   Options o;
   std::string error;
   if (!ParseCommandLine(argc, argv, o, error)) {
