@@ -22,6 +22,7 @@
 #include <system_error>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include "engine/FileKind.h"
 #include "engine/Log.h"
@@ -380,8 +381,17 @@ struct KeyValueStore::Impl {
       return OpenResult::Failed;
     }
     OpenResult result = OpenResult::Failed;
-    // A read-only folder cannot take the journal's side files: read the main file alone then.
-    for (const char* query : {"mode=ro", "immutable=1"}) {
+    // With no journal beside it no writer has the file open, and every flush
+    // ends in a checkpoint: the main file alone holds the values, and reading it
+    // as unchanging makes no side files. A journal there means a writer may be
+    // at work: read through it, with locks. A read-only folder cannot take the
+    // journal's side files: read the main file alone then.
+    const bool journal = Exists(file + "-wal");
+    const char* const withJournal[] = {"mode=ro", "immutable=1"};
+    const char* const alone[] = {"immutable=1"};
+    const auto& queries = journal ? std::vector<const char*>(std::begin(withJournal), std::end(withJournal))
+                                  : std::vector<const char*>(std::begin(alone), std::end(alone));
+    for (const char* query : queries) {
       int rc = sqlite3_open_v2(FileUri(file, query).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
       if (rc == SQLITE_OK) {
         sqlite3_busy_timeout(db, 2000);
