@@ -43,6 +43,7 @@
 #include "services/PlatformServiceManager.h"
 #include "ui/LeaderboardScreen.h"
 #include "ui/ReminderCard.h"
+#include "ui/WinPrompt.h"
 #include "ui/LevelSelectController.h"
 #include "ui/MainMenuController.h"
 #include "ui/MainMenuLayout.h"
@@ -146,6 +147,7 @@ void BuildInterfaceScene(Engine& e, Scene& scene) {
   BuildRopeLengthMeter(e, scene);
   e.CreateObject("LeaderboardScreen", &scene)->AddComponent<LeaderboardScreen>();
   e.CreateObject("ReminderCard", &scene)->AddComponent<ReminderCard>();
+  WinPrompt::Build(e, scene, InterfaceStyle::kInterfaceOrder + 2);
   // The level-change fade, above the dimming of open panels.
   SceneObject* fade = e.CreateObject("TransitionWhite", &scene);
   auto* fadeImage = fade->AddComponent<engine::FullScreenImage>();

@@ -118,6 +118,7 @@ void ArrowTutorialHand::OnUpdate() {
   // The animation: fade in and tap (a quick press towards the circle) while active, fade out otherwise.
   float dt = engine::Time::DeltaTime();
   _alpha = engine::Clamp01(_alpha + (_activeFlag ? kFadeRate : -kFadeRate) * dt);
+  if (pointer->GameWon) _alpha = 0;  // won: gone at once, not faded through the win
   if (!_sprite) return;
   _sprite->color.a = _alpha;
   _tapTime = _activeFlag ? std::fmod(_tapTime + dt, kTapSeconds) : 0;

@@ -50,7 +50,11 @@ void TutorialHand::OnUpdate() {
   Pointer* pointer = Pointer::Instance.get();
   if (!pointer || !_handSprite) return;
   Geometry::Circle* next = _nextCircle.get();
-  if (pointer->IsTouchingRope() || (next && next->IsUsed) || pointer->GameWon) {
+  if (pointer->GameWon) {
+    // Nothing is left to show once the level is won: the hand goes at once.
+    SetAlpha(_handSprite, 0);
+    _alpha = 0;
+  } else if (pointer->IsTouchingRope() || (next && next->IsUsed)) {
     FadeAway(_handSprite);
   } else {
     if (_alpha > 0.99f)
@@ -124,7 +128,11 @@ void MovingTutorialHand::OnUpdate() {
   if (!pointer || !HandSprite) return;
   SetActive();
   Geometry::Circle* circle = _circle.get();
-  if ((circle && circle->IsUsed) || !_active || pointer->GameWon) {
+  if (pointer->GameWon) {
+    SetAlpha(HandSprite, 0);  // won: gone at once, not faded through the win
+    return;
+  }
+  if ((circle && circle->IsUsed) || !_active) {
     FadeAway(HandSprite);
     return;
   }
