@@ -42,5 +42,7 @@ void AddGameSounds(engine::Engine& e, engine::Scene* scene, const std::string& s
   music->mix = engine::AudioMix::Music;
   auto* playlist = musicObj->AddComponent<BgSoundController>();
   playlist->As = music;
-  playlist->BgSounds = {clip("music_1"), clip("music_2")};
+  // Streamed: a whole decoded track would hold megabytes from the start.
+  auto track = [&](const std::string& name) { return engine::Audio::LoadMusic(soundsDir + "/" + name + ".ogg"); };
+  playlist->BgSounds = {track("music_1"), track("music_2")};
 }

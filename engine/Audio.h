@@ -2,6 +2,12 @@
 // and the list of sounds started this run. Sounds play through AudioSource
 // components (engine/AudioSource.h).
 //
+// Nothing is decoded while the game starts: a clip is decoded on its first
+// play or, with a device, in the frames after the first (one clip a frame);
+// music is streamed from its file while it plays. A window's device opens
+// after its first frame is shown, so a slow or missing sound card never holds
+// that frame up; what started before plays on from where it is.
+//
 // Play positions come from the frame time and the clip's real length, read
 // from the file itself, so "is playing" and routines waiting for a clip's end
 // behave the same with the null backend of headless runs as with a device.
@@ -21,6 +27,8 @@ struct AudioClip {
   double length = 0;
   /// Backend handle.
   int id = -1;
+  /// Decoded while it plays (music) rather than whole beforehand.
+  bool streamed = false;
 };
 using ClipHandle = std::shared_ptr<const AudioClip>;
 
@@ -48,6 +56,9 @@ class Audio {
   static float MixGain(AudioMix mix);
   /// The clip at path, cached by path; null and one warning if the file cannot be read.
   static ClipHandle LoadClip(const std::string& path);
+  /// The same for music: streamed from the file while it plays, never decoded
+  /// whole. One streamed clip sounds at a time; starting another ends it.
+  static ClipHandle LoadMusic(const std::string& path);
   /// Scales every source, 0 to 1 (default 1).
   static void SetListenerVolume(float volume);
   static float ListenerVolume();

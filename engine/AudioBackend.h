@@ -11,10 +11,14 @@ class AudioBackend {
  public:
   virtual ~AudioBackend() = default;
   virtual bool IsNull() const = 0;
-  /// Loads a WAV or OGG file as clip id; false with a reason when it cannot.
-  virtual bool Load(int id, const std::string& path, std::string& error) = 0;
-  /// Starts clip id on a voice of its own; returns the voice (above 0), or 0 when it cannot.
-  virtual int Play(int clipId, float volume, float pitch, bool loop) = 0;
+  /// Makes clip id ready to play from the WAV or OGG file at path: decoded
+  /// whole, or, streamed, opened to be decoded while it plays. False with a
+  /// reason when it cannot.
+  virtual bool Load(int id, const std::string& path, bool streamed, std::string& error) = 0;
+  /// Starts clip id on a voice of its own, `from` seconds into it; returns the
+  /// voice (above 0), or 0 when it cannot. One streamed clip sounds at a time:
+  /// starting another ends the one before.
+  virtual int Play(int clipId, float volume, float pitch, bool loop, double from) = 0;
   virtual void SetVolume(int voice, float volume) = 0;
   /// Ends a voice with a ramp short enough to be heard as a stop but long enough not to click.
   virtual void Stop(int voice) = 0;

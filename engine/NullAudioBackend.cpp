@@ -7,8 +7,8 @@ namespace {
 class NullAudioBackend final : public AudioBackend {
  public:
   bool IsNull() const override { return true; }
-  bool Load(int, const std::string&, std::string&) override { return true; }
-  int Play(int, float, float, bool) override { return ++next_; }
+  bool Load(int, const std::string&, bool, std::string&) override { return true; }
+  int Play(int, float, float, bool, double) override { return ++next_; }
   void SetVolume(int, float) override {}
   void Stop(int) override {}
   void Pause(bool) override {}

@@ -4,6 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <iterator>
+#include <thread>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -16,6 +22,7 @@
 #include "WavFile.h"
 #include "engine/Audio.h"
 #include "engine/AudioBackend.h"
+#include "engine/AudioLimiter.h"
 #include "engine/AudioSource.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -203,6 +210,96 @@ TEST(AudioDevice, NoDeviceFallsBackToSilenceWithOneWarning) {
   ASSERT_EQ(engine::Log::Lines().size(), 1u);
   EXPECT_EQ(engine::Log::Lines()[0].level, engine::LogLevel::Warning);
   EXPECT_NE(engine::Log::Lines()[0].text.find("No audio device"), std::string::npos);
+}
+
+namespace {
+
+/// SDL's disk driver for as long as it lives: the device's output goes to a file.
+struct DiskAudio {
+  std::string file = UniqueTempPath("device_out.raw");
+  std::string oldDriver, oldFile;
+  bool hadDriver = false, hadFile = false;
+  DiskAudio() {
+    Save("SDL_AUDIODRIVER", oldDriver, hadDriver);
+    Save("SDL_DISKAUDIOFILE", oldFile, hadFile);
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    std::remove(file.c_str());
+  }
+  ~DiskAudio() {
+    Restore("SDL_AUDIODRIVER", oldDriver, hadDriver);
+    Restore("SDL_DISKAUDIOFILE", oldFile, hadFile);
+  }
+  static void Save(const char* name, std::string& value, bool& had) {
+    const char* v = std::getenv(name);
+    had = v != nullptr;
+    if (v) value = v;
+  }
+  static void Restore(const char* name, const std::string& value, bool had) {
+    if (had) setenv(name, value.c_str(), 1); else unsetenv(name);
+  }
+  /// Waits (the driver writes in real time) until `seconds` of stereo float output are in the file.
+  bool WaitFor(double seconds) const {
+    auto want = static_cast<std::uintmax_t>(seconds * 44100) * 2 * sizeof(float);
+    for (int i = 0; i < 500; ++i) {
+      std::error_code ec;
+      if (std::filesystem::file_size(file, ec) >= want) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+  }
+  /// The louder channel of each frame.
+  std::vector<float> Read() const {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<float> out(bytes.size() / (2 * sizeof(float)));
+    for (size_t i = 0; i < out.size(); ++i) {
+      float l, r;
+      std::memcpy(&l, &bytes[i * 8], 4);
+      std::memcpy(&r, &bytes[i * 8 + 4], 4);
+      out[i] = std::max(std::fabs(l), std::fabs(r));
+    }
+    return out;
+  }
+};
+
+}  // namespace
+
+// A window's device opens once the first frame is done; music started before
+// it is heard from the device, streamed, and eight loud effects started in
+// one frame over it come out under full scale, held by the output's limiter.
+TEST(AudioDevice, OpensAfterTheFirstFrameAndTheLoudestMixStaysUnderFullScale) {
+  DiskAudio disk;
+  std::vector<float> out;
+  {
+    engine::EngineConfig config;
+    config.audioDevice = true;
+    engine::Engine e(config);
+    auto* music = e.CreateObject("Music")->AddComponent<engine::AudioSource>();
+    music->clip = engine::Audio::LoadMusic(WriteToneWav("tune.wav", 44100, 44100 * 2, 220, 0.5));
+    ASSERT_TRUE(music->clip && music->clip->streamed);
+    music->mix = engine::AudioMix::Music;
+    music->Play();
+    EXPECT_FALSE(engine::Audio::HasDevice()) << "nothing opens before the first frame";
+    e.RunFrame(kFrame);
+    ASSERT_TRUE(engine::Audio::HasDevice()) << "SDL's disk driver opens";
+    auto bell = engine::Audio::LoadClip(WriteToneWav("bell.wav", 44100, 44100 * 3 / 10, 660, 0.9));
+    for (int i = 0; i < 8; ++i) {
+      auto* s = e.CreateObject("Fx" + std::to_string(i))->AddComponent<engine::AudioSource>();
+      s->clip = bell;
+      s->Play();
+    }
+    e.RunFrame(kFrame);
+    ASSERT_TRUE(disk.WaitFor(0.8));
+  }
+  out = disk.Read();
+  ASSERT_GT(out.size(), 30000u);
+  float peak = *std::max_element(out.begin(), out.end());
+  EXPECT_LE(peak, engine::PeakLimiter::kCeiling) << "eight effects at 0.9 each, held under -1 dBFS";
+  EXPECT_GT(peak, 0.8f * engine::PeakLimiter::kCeiling) << "held, not silent";
+  // After the effects (0.3 s) the music sounds on alone, at its own level.
+  float musicPeak = *std::max_element(out.begin() + 44100 / 2, out.begin() + 44100 * 7 / 10);
+  EXPECT_NEAR(musicPeak, 0.5f, 0.05f);
 }
 
 TEST(Random, TheSameSeedGivesTheSamePicksWithinTheirRange) {

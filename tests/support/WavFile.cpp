@@ -1,5 +1,7 @@
 #include "WavFile.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <fstream>
 
@@ -40,5 +42,20 @@ std::string WriteWav(const std::string& name, int rate, int channels, int frames
   file += body;
   std::string path = UniqueTempPath(name);
   std::ofstream(path, std::ios::binary) << file;
+  return path;
+}
+
+std::string WriteToneWav(const std::string& name, int rate, int frames, double hz, double amplitude) {
+  std::string path = WriteWav(name, rate, 1, frames);
+  std::string data;
+  for (int i = 0; i < frames; ++i) {
+    double v = amplitude * std::sin(2 * 3.14159265358979323846 * hz * i / rate);
+    auto s = static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0, 1.0) * 32767));
+    Put16(data, static_cast<std::uint16_t>(s));
+  }
+  // The silent file's samples are its last bytes.
+  std::fstream f(path, std::ios::binary | std::ios::in | std::ios::out);
+  f.seekp(-static_cast<std::streamoff>(data.size()), std::ios::end);
+  f.write(data.data(), static_cast<std::streamsize>(data.size()));
   return path;
 }
