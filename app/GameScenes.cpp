@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "app/EditorCheck.h"
 #include "app/GameHooks.h"
 #include "app/Paths.h"
 #include "audio/GameSounds.h"
@@ -32,6 +33,7 @@
 #include "flow/UltimateSceneManager.h"
 #include "hints/HintManager.h"
 #include "ui/AsyncWaitCanvasController.h"
+#include "ui/EditorScreen.h"
 #include "ui/GameCanvasLayout.h"
 #include "ui/ModalPanelsBuilder.h"
 #include "ui/OfferPanel.h"
@@ -268,6 +270,11 @@ void RegisterGameScenes(Engine& e, const std::vector<LevelData>& levels) {
   int pages = LevelSelectController::PageCount(static_cast<int>(levels.size()));
   for (int p = 1; p <= pages; ++p)
     list.AddNamed(LevelSelectController::PageSceneName(p), [p](Engine& en, Scene& s) { BuildLevelSelectPage(en, s, p); });
+  // The level editor and its play-test.
+  EditorScreen::Check = CheckEditorBoard;
+  EditorScreen::ShippedLevelsDir = AssetsDir() + "/levels";
+  list.AddNamed(EditorScreen::kSceneName, BuildEditorScene);
+  list.AddNamed(EditorScreen::kTestSceneName, BuildEditorTestScene);
   list.AddNamed(GameSceneNames::kLevelSelect, [](Engine& en, Scene& s) { BuildPlainScene(en, s, false); });
   list.AddNamed(GameSceneNames::kLevelTransition, [](Engine& en, Scene& s) {
     auto* c = BuildPlainScene<LevelTransitionSceneController>(en, s, false);

@@ -27,6 +27,8 @@
 #include "services/PlatformServiceManager.h"
 #include "services/ServiceBackends.h"
 #include "services/ServiceClock.h"
+#include "engine/Clipboard.h"
+#include "ui/EditorScreen.h"
 #include "ui/LevelSelectController.h"
 #include "ui/MainMenuController.h"
 
@@ -48,6 +50,11 @@ GameSession::GameSession(GameSessionOptions options) : options_(std::move(option
   BaseSceneController::ResetStaticState();
   BgSoundController::ResetStaticState();
   InputHandler::Reset();
+  EditorWorkspace::Reset();
+  engine::Clipboard::Clear();
+  // The editor saves into this run's data folder only; a run without one saves nothing.
+  EditorScreen::DataDir = options_.dataDir;
+  EditorScreen::CheckOnWorker = options_.backend == engine::EngineConfig::Backend::Window;
   levels_ = options_.levels;
   if (levels_.empty() && !LoadGameLevels(levels_, error_)) return;
   // A data folder that cannot be written still plays, on an in-memory store.
@@ -219,6 +226,11 @@ std::string GameSession::StateJson() const {
                        {"focusedPage", c->FocusedPage()}};
   else
     doc["carousel"] = nullptr;
+  // The level editor, null while it is not on screen.
+  if (EditorScreen* editor = EditorScreen::Instance.get())
+    doc["editor"] = Json::parse(editor->StateJson());
+  else
+    doc["editor"] = nullptr;
   if (engine_) AddInterfaceState(*engine_, doc);
   return doc.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }

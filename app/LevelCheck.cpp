@@ -291,6 +291,14 @@ std::vector<engine::Vec2> HintDragPoints(const LevelData& level) {
   return HandSolutionPath(chain);
 }
 
+std::vector<std::string> CheckLevelLayout(const LevelData& level, const std::string& fileName) {
+  std::vector<std::string> problems;
+  const std::string name = BaseName(fileName);
+  CheckView(level, name, problems);
+  CheckShapes(level, name, problems);
+  return problems;
+}
+
 LevelReport CheckLevel(const LevelData& level, const std::string& fileName, const LevelCheckOptions& options) {
   LevelReport r;
   r.file = fileName;

@@ -48,6 +48,11 @@ struct SearchResult {
 };
 SearchResult SearchLevel(const LevelData& level, long long nodeBudget = kLevelSearchNodeBudget);
 
+/// The checks that need no game running: pegs and walls inside the view on a
+/// phone and a tablet, pegs large enough to see, walls through pegs and pegs
+/// that overlap without being siblings. One line per problem, as CheckLevel words them.
+std::vector<std::string> CheckLevelLayout(const LevelData& level, const std::string& fileName);
+
 /// The file name of a path, without its folders: what the reports name a level by.
 std::string BaseName(const std::string& path);
 

@@ -125,6 +125,9 @@ class RenderBackend {
   virtual void SetWindowPlacement(const WindowPlacement&) {}
   /// Desktop-sized borderless fullscreen on or off; false when it cannot be had.
   virtual bool SetFullscreen(bool) { return false; }
+  /// The system clipboard (a window's); false / empty where there is none.
+  virtual bool SetClipboardText(const std::string&) { return false; }
+  virtual bool ClipboardText(std::string&) const { return false; }
   virtual bool IsFullscreen() const { return false; }
 };
 

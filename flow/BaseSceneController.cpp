@@ -219,6 +219,11 @@ void BaseSceneController::DisableBgGradient() {
 
 void BaseSceneController::LevelFinished() {
   LevelLoading = true;
+  if (Instance && Instance->_currentMultiSceneController && !Instance->_currentMultiSceneController->ReturnScene.empty()) {
+    // A play-test: back where it was started from, with no progress made.
+    Instance->GetEngine().LoadScene(Instance->_currentMultiSceneController->ReturnScene, engine::LoadSceneMode::Additive);
+    return;
+  }
   if (!Instance && LevelFinishedAlone) {
     LevelFinishedAlone();
     return;

@@ -22,6 +22,9 @@ class MultiSceneController : public engine::Component {
   bool IsNotLevel = false;
   /// A main-menu scene is swapped in like a level.
   bool IsMainMenu = false;
+  /// A play-test (the editor's Test): its win counts for nothing, and the tap
+  /// after it loads this named scene instead of the next level.
+  std::string ReturnScene;
   /// Seconds since the controller was created; grows only in level scenes.
   float TimeSpentInLevel = 0;
   /// The level's own background gradient; when set, scene 0's shared one is switched off.

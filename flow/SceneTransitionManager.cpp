@@ -35,9 +35,12 @@ void SceneTransitionManager::GameWin() {
     for (auto* c : p->AllCircles)
       if (c && c->Rope) rope = SaturatedSum(rope, c->Rope->GetLength());
   }
-  B::HandleAchievementLeaderboard(B::CurrentLevelIndex(), {circles, rope});
+  MultiSceneController* current = B::Instance ? B::Instance->CurrentMultiSceneController() : nullptr;
+  bool playTest = current && !current->ReturnScene.empty();
+  // A play-test of the editor's board wins nothing: no statistics, no reports.
+  if (!playTest) B::HandleAchievementLeaderboard(B::CurrentLevelIndex(), {circles, rope});
   B::IsGameWin = true;
-  if (B::AnalyticsReady) {
+  if (B::AnalyticsReady && !playTest) {
     // Sent here, before the hint statistics are cleared below.
     MultiSceneController* m = B::Instance ? B::Instance->CurrentMultiSceneController() : nullptr;
     FlowHooks::Call(hooks.reportLevelComplete, B::CurrentLevelIndex(), m ? m->TimeSpentInLevel : 0.0f,

@@ -13,6 +13,7 @@
 #include "flow/BaseSceneController.h"
 #include "flow/GamePrefs.h"
 #include "flow/Indestructable.h"
+#include "ui/EditorScreen.h"
 #include "ui/GameCanvas.h"
 #include "ui/LevelSelectController.h"
 #include "ui/UISceneManager.h"
@@ -194,6 +195,12 @@ void MainMenuController::RollTheTapeButton() {
   // As a picked level does: the kept canvases come with the level.
   ShowKeptCanvases();
   BaseSceneController::LoadLevel(1);
+}
+
+void MainMenuController::CreateButton() {
+  if (_leaving) return;
+  _leaving = true;
+  GetEngine().LoadScene(EditorScreen::kSceneName, engine::LoadSceneMode::Additive);
 }
 
 void MainMenuController::QuitButton() { GetEngine().RequestQuit(); }

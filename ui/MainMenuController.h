@@ -38,6 +38,8 @@ class MainMenuController : public MultiSceneController {
   void ChangeMenuState(MenuState state);
   /// The play button: the first level.
   void RollTheTapeButton();
+  /// The create button: the level editor, swapped in for the menu.
+  void CreateButton();
   /// The quit button: ends the program; nothing is flushed for it.
   void QuitButton();
   void DisableAllPanels();

@@ -46,6 +46,8 @@ class SdlRenderBackend final : public RenderBackend {
   WindowPlacement GetWindowPlacement() const override;
   void SetWindowPlacement(const WindowPlacement& p) override;
   bool SetFullscreen(bool on) override;
+  bool SetClipboardText(const std::string& text) override;
+  bool ClipboardText(std::string& out) const override;
   bool IsFullscreen() const override;
 
  private:

@@ -44,6 +44,19 @@ bool SdlRenderBackend::SetFullscreen(bool on) {
   return SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
 }
 
+bool SdlRenderBackend::SetClipboardText(const std::string& text) {
+  return window_ && SDL_SetClipboardText(text.c_str()) == 0;
+}
+
+bool SdlRenderBackend::ClipboardText(std::string& out) const {
+  if (!window_ || !SDL_HasClipboardText()) return false;
+  char* text = SDL_GetClipboardText();
+  if (!text) return false;
+  out = text;
+  SDL_free(text);
+  return true;
+}
+
 bool SdlRenderBackend::IsFullscreen() const {
   return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
