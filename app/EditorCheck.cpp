@@ -127,9 +127,15 @@ EditorVerdict CheckEditorBoard(const EditorLevel& level) {
   LevelData d;
   std::string error;
   if (!ParseLevelText(LevelToJson(level.ToLevelData()), "board", d, error)) return Explain(error);
+  // From here on the board plays, whatever the checker thinks of it.
+  auto playable = [](EditorVerdict v) {
+    v.playable = true;
+    return v;
+  };
   std::vector<std::string> problems = CheckLevelLayout(d, "board");
-  if (!problems.empty()) return Explain(problems.front());
-  if (FirstPegWalledIn(d, level.first)) return Refuse("the first peg is walled in: no rope line leaves it", level.first);
+  if (!problems.empty()) return playable(Explain(problems.front()));
+  if (FirstPegWalledIn(d, level.first))
+    return playable(Refuse("the first peg is walled in: no rope line leaves it", level.first));
 #ifdef KAVELI_HAS_SOLVER
   solver::Board board;
   for (const CircleData& c : d.circles) {
@@ -147,7 +153,8 @@ EditorVerdict CheckEditorBoard(const EditorLevel& level) {
   for (const WallData& w : d.walls) board.walls.push_back({w.corners});
   solver::Result r = solver::Solve(board);
   EditorVerdict v;
-  if (r.verdict == solver::Verdict::Stopped) return Refuse("too big to check: the solver stopped at its limit");
+  v.playable = true;
+  if (r.verdict == solver::Verdict::Stopped) return playable(Refuse("too big to check: the solver stopped at its limit"));
   if (r.verdict == solver::Verdict::None) {
     v.kind = EditorVerdict::Kind::NoSolution;
     return v;
@@ -158,6 +165,6 @@ EditorVerdict CheckEditorBoard(const EditorLevel& level) {
   for (const solver::Piece& p : r.pieces) v.solution.push_back({p.leave, p.arrive});
   return v;
 #else
-  return Refuse("this build cannot tell whether a board can be won");
+  return playable(Refuse("this build cannot tell whether a board can be won"));
 #endif
 }

@@ -11,7 +11,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "board/InputHandler.h"
 #include "engine/Camera.h"
 #include "engine/Clipboard.h"
 #include "engine/Engine.h"
@@ -135,7 +134,7 @@ void EditorScreen::ChangeViewSize(int quarters) {
 
 void EditorScreen::PlayTest() {
   const EditorVerdict* v = Verdict();
-  if (v && v->kind == EditorVerdict::Kind::Refused) {
+  if (v && !v->playable) {
     notice_ = "Not playable yet: " + v->message;
     return;
   }
@@ -329,20 +328,29 @@ void EditorScreen::OnUpdate() {
   // The in-game rope meter has nothing to measure here.
   if (!meter_) meter_ = GetEngine().Find("RopeLengthCanvas");
   if (engine::SceneObject* meter = meter_.get(); meter && meter->ActiveSelf()) meter->SetActive(false);
-  // The board's touches: those the interface did not take.
-  bool touching = InputHandler::IsTouching();
-  engine::Camera* cam = MainCamera::Instance();
-  if (cam) {
-    Vec2 px = InputHandler::GetTouchPosition();
-    Vec2 world = cam->ScreenToWorldPoint(px).xy();
-    if (touching && !wasTouching_)
-      TouchDown(world);
-    else if (touching)
-      TouchMove(world);
-    else if (wasTouching_)
-      TouchUp(lastAt_);
+  // Ctrl+Z and Ctrl+Y (Ctrl+Shift+Z too), as in every editor; Cmd on a Mac.
+  using engine::Input;
+  bool ctrl = Input::GetKey("Left Ctrl") || Input::GetKey("Right Ctrl") || Input::GetKey("Left GUI") ||
+              Input::GetKey("Right GUI");
+  bool shift = Input::GetKey("Left Shift") || Input::GetKey("Right Shift");
+  if (ctrl && !down_) {
+    if (Input::GetKeyDown("Z") && !shift) Undo();
+    else if (Input::GetKeyDown("Y") || (Input::GetKeyDown("Z") && shift)) Redo();
   }
-  wasTouching_ = touching;
+  // The board's touches: those that begin where the interface takes none.
+  engine::Camera* cam = MainCamera::Instance();
+  if (cam && engine::Input::TouchCount() > 0) {
+    engine::Touch t = engine::Input::GetTouch(0);
+    Vec2 world = cam->ScreenToWorldPoint(t.position).xy();
+    engine::EventSystem* events = engine::EventSystem::Current();
+    if (t.phase == engine::TouchPhase::Began) {
+      if (!events || (!events->IsPointerOverElement(t.position) && !events->Selected())) TouchDown(world);
+    } else if (t.phase == engine::TouchPhase::Ended || t.phase == engine::TouchPhase::Canceled) {
+      TouchUp(world);
+    } else {
+      TouchMove(world);
+    }
+  }
   if (!down_) RunCheck();
   if (dirtyView_) {
     dirtyView_ = false;

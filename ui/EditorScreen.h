@@ -35,6 +35,9 @@ struct EditorVerdict {
   float difficulty = 0;
   /// For the player: why the board is refused or cannot be won.
   std::string message;
+  /// The level loader takes the board, so it can be play-tested (a refusal of
+  /// the checker's, such as a peg near the screen's edge, still plays).
+  bool playable = false;
   /// The piece at fault (-1 for none).
   int peg = -1, wall = -1;
   /// One winning rope as straight pieces, for Show.
@@ -138,7 +141,6 @@ class EditorScreen : public MultiSceneController {
   int pressPeg_ = -1, pressWall_ = -1;
   engine::Vec2 wallGrab_;
   int selectedPeg_ = -1, selectedWall_ = -1, pairFrom_ = -1;
-  bool wasTouching_ = false;
   engine::Ref<engine::SceneObject> meter_;
 };
 
