@@ -6,10 +6,7 @@
 
 #include "app/LevelCheck.h"
 #include "flow/LevelFile.h"
-#if __has_include("solver/Solver.h")
 #include "solver/Solver.h"
-#define KAVELI_HAS_SOLVER 1
-#endif
 
 using engine::Vec2;
 
@@ -121,7 +118,7 @@ bool FirstPegWalledIn(const LevelData& d, int first) {
 
 }  // namespace
 
-EditorVerdict CheckEditorBoard(const EditorLevel& level) {
+EditorVerdict CheckEditorBoard(const EditorLevel& level, const std::atomic<bool>* cancel) {
   if (level.pegs.size() < 2) return Refuse(level.pegs.empty() ? "tap the board to place a peg" : "place a second peg");
   if (level.first < 0) return Refuse("mark the first peg: FIRST, then tap a peg");
   LevelData d;
@@ -136,7 +133,6 @@ EditorVerdict CheckEditorBoard(const EditorLevel& level) {
   if (!problems.empty()) return playable(Explain(problems.front()));
   if (FirstPegWalledIn(d, level.first))
     return playable(Refuse("the first peg is walled in: no rope line leaves it", level.first));
-#ifdef KAVELI_HAS_SOLVER
   solver::Board board;
   for (const CircleData& c : d.circles) {
     solver::Peg p;
@@ -151,7 +147,11 @@ EditorVerdict CheckEditorBoard(const EditorLevel& level) {
     board.pegs.push_back(p);
   }
   for (const WallData& w : d.walls) board.walls.push_back({w.corners});
-  solver::Result r = solver::Solve(board);
+  solver::Limits limits;
+  limits.nodeBudget = kEditorSolverBudget;
+  limits.analysisBudget = kEditorSolverBudget;
+  limits.cancel = cancel;
+  solver::Result r = solver::Solve(board, limits);
   EditorVerdict v;
   v.playable = true;
   if (r.verdict == solver::Verdict::Stopped) return playable(Refuse("too big to check: the solver stopped at its limit"));
@@ -164,7 +164,4 @@ EditorVerdict CheckEditorBoard(const EditorLevel& level) {
   v.difficulty = r.difficulty;
   for (const solver::Piece& p : r.pieces) v.solution.push_back({p.leave, p.arrive});
   return v;
-#else
-  return playable(Refuse("this build cannot tell whether a board can be won"));
-#endif
 }

@@ -5,4 +5,7 @@
 #pragma once
 #include "ui/EditorScreen.h"
 
-EditorVerdict CheckEditorBoard(const EditorLevel& level);
+/// Search nodes the editor's solver may spend on a board's verdict, and again on par and difficulty.
+inline constexpr long long kEditorSolverBudget = 400000;
+
+EditorVerdict CheckEditorBoard(const EditorLevel& level, const std::atomic<bool>* cancel = nullptr);

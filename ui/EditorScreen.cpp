@@ -18,6 +18,7 @@
 #include "engine/Renderers.h"
 #include "engine/SceneObject.h"
 #include "engine/TextRenderer.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Widgets.h"
 #include "flow/CameraScaler.h"
 #include "flow/MainCamera.h"
@@ -45,6 +46,7 @@ constexpr size_t kCachedVerdicts = 64;
 }  // namespace
 
 struct EditorScreen::Pending {
+  std::atomic<bool> cancel{false};
   std::mutex mutex;
   bool done = false;
   std::string code;
@@ -88,6 +90,7 @@ void EditorScreen::OnStart() {
 
 void EditorScreen::OnDestroy() {
   if (Instance.get() == this) Instance = nullptr;
+  if (pending_) pending_->cancel = true;
   UISceneManager::SetInterfaceShown(true);
   if (engine::SceneObject* meter = meter_.get()) meter->SetActive(true);
 }
@@ -371,7 +374,9 @@ void EditorScreen::RunCheck() {
   } else {
     checkedCode_ = code;
     verdict_.reset();
-    pending_.reset();  // an older check still running is left to finish unheard
+    // An older check still running is told to stop, and its answer goes unheard.
+    if (pending_) pending_->cancel = true;
+    pending_.reset();
     showSolution_ = false;
     for (auto& [c, v] : cache_)
       if (c == code) verdict_ = std::make_unique<EditorVerdict>(v);
@@ -385,7 +390,7 @@ void EditorScreen::RunCheck() {
         pending_ = job;
         Checker check = Check;
         std::thread([job, check, level] {
-          EditorVerdict v = check(level);
+          EditorVerdict v = check(level, &job->cancel);
           std::lock_guard<std::mutex> lock(job->mutex);
           job->verdict = std::move(v);
           job->done = true;
@@ -396,7 +401,7 @@ void EditorScreen::RunCheck() {
       // No worker: the answer comes at the next frame, whatever the machine's speed.
       auto job = std::make_shared<Pending>();
       job->code = code;
-      job->verdict = Check(level);
+      job->verdict = Check(level, nullptr);
       job->done = true;
       pending_ = job;
       return;

@@ -6,6 +6,7 @@
 // (EditorScreen::Check); it runs on a worker where the game says threads exist,
 // else between two frames, so headless runs stay the same from run to run.
 #pragma once
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -65,7 +66,8 @@ class EditorScreen : public MultiSceneController {
   static const char* ToolName(Tool t);
 
   static inline engine::Ref<EditorScreen> Instance;
-  using Checker = std::function<EditorVerdict(const EditorLevel&)>;
+  /// Checks a board; a check may stop early (its answer then unused) once `cancel` is set.
+  using Checker = std::function<EditorVerdict(const EditorLevel&, const std::atomic<bool>* cancel)>;
   /// Filled in by the game; without it every board is "checking".
   static inline Checker Check;
   /// Checks run on a worker thread (a window where threads exist).

@@ -47,7 +47,7 @@ Json Editor(GameSession& s) { return Json::parse(s.StateJson())["editor"]; }
 const EditorLevel& Board() { return EditorWorkspace::Current().board.Level(); }
 
 /// A checker that answers at once: every board with three or more pegs is solvable.
-EditorVerdict ThreeOrMore(const EditorLevel& level) {
+EditorVerdict ThreeOrMore(const EditorLevel& level, const std::atomic<bool>*) {
   EditorVerdict v;
   v.kind = level.pegs.size() >= 3 ? EditorVerdict::Kind::Solvable : EditorVerdict::Kind::NoSolution;
   v.par = 12.5f;
