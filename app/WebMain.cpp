@@ -4,6 +4,7 @@
 #include <emscripten.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -71,8 +72,16 @@ void Frame() {
     });
 }
 
-int PageWidth() { return EM_ASM_INT({ return Math.max(1, Math.floor(window.innerWidth)); }); }
-int PageHeight() { return EM_ASM_INT({ return Math.max(1, Math.floor(window.innerHeight)); }); }
+// The canvas's box on the page in CSS pixels: the page keeps it inside the
+// screen's safe area, so it may not start at the page's corner.
+double CanvasBox(int side) {
+  return EM_ASM_DOUBLE({
+    var r = Module.canvas.getBoundingClientRect();
+    return $0 == 0 ? r.left : $0 == 1 ? r.top : $0 == 2 ? r.width : r.height;
+  }, side);
+}
+int PageWidth() { return std::max(1, static_cast<int>(CanvasBox(2))); }
+int PageHeight() { return std::max(1, static_cast<int>(CanvasBox(3))); }
 
 }  // namespace
 
@@ -85,6 +94,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void KaveliStart() {
   so.height = PageHeight();
   so.frameTime = 0;  // real time
   so.clearLog = false;
+  // Sound as on the desktop; the page resumes the browser's audio at the first touch.
+  so.audioDevice = true;
   g.session = std::make_unique<GameSession>(so);
   if (!g.session->Ok()) {
     std::fprintf(stderr, "kaveli: %s\n", g.session->Error().c_str());
@@ -118,15 +129,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE double KaveliMeanFrameMs() {
 extern "C" EMSCRIPTEN_KEEPALIVE double KaveliWorldToPageX(double x, double y) {
   engine::Camera* cam = MainCamera::Instance();
   if (!cam) return -1;
-  return cam->WorldToScreenPoint({static_cast<float>(x), static_cast<float>(y), 0}).x * PageWidth() /
-         Game().session->Engine().ScreenSize().x;
+  return CanvasBox(0) + cam->WorldToScreenPoint({static_cast<float>(x), static_cast<float>(y), 0}).x *
+                            CanvasBox(2) / Game().session->Engine().ScreenSize().x;
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE double KaveliWorldToPageY(double x, double y) {
   engine::Camera* cam = MainCamera::Instance();
   if (!cam) return -1;
   float h = Game().session->Engine().ScreenSize().y;
-  return (h - cam->WorldToScreenPoint({static_cast<float>(x), static_cast<float>(y), 0}).y) * PageHeight() / h;
+  return CanvasBox(1) + (h - cam->WorldToScreenPoint({static_cast<float>(x), static_cast<float>(y), 0}).y) *
+                            CanvasBox(3) / h;
 }
 
 int RunWebApp() {
