@@ -100,11 +100,16 @@ float BezierRope::EndDistance() const {
 
 void BezierRope::SamplePoints(std::vector<engine::Vec3>& out) const {
   out.resize(BEZIER_ITERATION + 1);
+  // The ends and the handle are looked up once: a world position walks up the
+  // object's parents, and every piece of the rope is sampled every frame.
+  const engine::Vec3 p0 = ControlPoints[0] ? ControlPoints[0]->Position() : engine::Vec3{};
+  const engine::Vec3 p2 = ControlPoints[1] ? ControlPoints[1]->Position() : engine::Vec3{};
   // Short pieces would only show the handle's jitter, so they stay straight.
-  bool straight = EndDistance() < kStraightBelow;
+  const bool straight = (ControlPoints[0] && ControlPoints[1] ? (p2 - p0).Length() : 0.f) < kStraightBelow;
+  const engine::Vec3 p1 = straight ? engine::Vec3{} : Handle ? Handle->Position() : (p0 + p2) * 0.5f;
   for (int i = 0; i <= BEZIER_ITERATION; ++i) {
     float t = static_cast<float>(i) / BEZIER_ITERATION;
-    out[i] = straight ? GetPointStraight(t) : GetPoint(t);
+    out[i] = straight ? Bezier::GetPointStraight(p0, p2, t) : Bezier::GetPoint(p0, p1, p2, t);
   }
 }
 
