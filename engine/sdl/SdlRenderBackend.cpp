@@ -107,6 +107,10 @@ bool SdlRenderBackend::Setup() {
     Log::Error(std::string("Could not create a texture: ") + SDL_GetError());
     return false;
   }
+  // An accelerated window glows on the GPU; the software renderer by the CPU.
+  gpuGlow_ = window_ && !software_ && SetUpGpuGlow();
+  if (window_ && SDL_GetRendererInfo(renderer_, &info) == 0)
+    Log::Debug(std::string("Renderer ") + info.name + (gpuGlow_ ? ", glow on the GPU" : ", glow by the CPU"));
   return true;
 }
 
@@ -117,6 +121,8 @@ SdlRenderBackend::~SdlRenderBackend() {
   for (auto& [key, b] : baked_) SDL_DestroyTexture(b.texture);
   if (bloomSource_) SDL_DestroyTexture(bloomSource_);
   if (bloomGlow_) SDL_DestroyTexture(bloomGlow_);
+  if (glowHalf_) SDL_DestroyTexture(glowHalf_);
+  if (glowQuarter_) SDL_DestroyTexture(glowQuarter_);
   if (frame_) SDL_DestroyTexture(frame_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (surface_) SDL_FreeSurface(surface_);
@@ -194,7 +200,9 @@ void SdlRenderBackend::DrawQuad(TextureId tex, Vec2 centerPx, Vec2 sizePx, float
       return;
     }
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    if (recording_ && gpuGlow_) SDL_SetRenderDrawBlendMode(renderer_, MaskBlend(tint));
     SDL_RenderFillRectF(renderer_, &r);
+    if (recording_ && gpuGlow_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     return;
   }
   SDL_Rect r;
@@ -210,6 +218,11 @@ void SdlRenderBackend::DrawQuad(TextureId tex, Vec2 centerPx, Vec2 sizePx, float
   float w = std::fabs(sizePx.x), h = std::fabs(sizePx.y);
   SDL_FRect dst{centerPx.x - w * 0.5f, centerPx.y - h * 0.5f, w, h};
   int flip = (sizePx.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (sizePx.y < 0 ? SDL_FLIP_VERTICAL : 0);
+  const bool masked = recording_ && gpuGlow_;
+  if (masked) {
+    Color mean = MeanColour(tex);
+    SDL_SetTextureBlendMode(t, MaskBlend({tint.r * mean.r, tint.g * mean.g, tint.b * mean.b, tint.a}));
+  }
   if (rotationDegCounterClockwise == 0 && flip == 0) {
     SDL_RenderCopyF(renderer_, t, nullptr, &dst);
   } else {
@@ -217,6 +230,7 @@ void SdlRenderBackend::DrawQuad(TextureId tex, Vec2 centerPx, Vec2 sizePx, float
     SDL_RenderCopyExF(renderer_, t, nullptr, &dst, -rotationDegCounterClockwise, nullptr,
                       static_cast<SDL_RendererFlip>(flip));
   }
+  if (masked) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
 }
 
 void SdlRenderBackend::BlendFillOnSurface(SDL_Rect rect, SDL_Color c) {
@@ -416,7 +430,17 @@ void SdlRenderBackend::DrawTriangles(TextureId tex, const Vertex2D* verts, int v
       scratch_[i].position.y = std::trunc(v.pos.y);
     }
   }
+  const bool masked = recording_ && gpuGlow_;
+  if (masked) {
+    SDL_BlendMode mode = MaskBlend(MeshColour(tex, verts, vertexCount));
+    if (t) SDL_SetTextureBlendMode(t, mode);
+    else SDL_SetRenderDrawBlendMode(renderer_, mode);
+  }
   SDL_RenderGeometry(renderer_, t, scratch_.data(), vertexCount, indices, indices ? indexCount : 0);
+  if (masked) {
+    if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    else SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  }
 }
 
 void SdlRenderBackend::EndFrame() {
@@ -478,6 +502,7 @@ TextureId SdlRenderBackend::LoadImage(const std::string& pngPath) {
   if (t) {
     id = table_.Add("", t, Vec2(static_cast<float>(s->w), static_cast<float>(s->h)), false);
     images_[pngPath] = id;
+    NoteMeanColour(id, s);
     if (SDL_Surface* rgba = s->w == s->h ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0) : nullptr) {
       if (rgba->pitch == rgba->w * 4 && ImageIsRound(static_cast<const std::uint8_t*>(rgba->pixels), rgba->w, rgba->h))
         roundImages_.insert(id);
@@ -500,12 +525,14 @@ TextureId SdlRenderBackend::MakeShape(const ShapeDesc& desc) {
   std::vector<std::uint8_t> px = RasterizeShape(desc, w, h);
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(px.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
   SDL_Texture* t = s ? Upload(s) : nullptr;
-  if (s) SDL_FreeSurface(s);
   if (!t) {
+    if (s) SDL_FreeSurface(s);
     Log::Error(std::string("Could not create a shape texture: ") + SDL_GetError());
     return kNoTexture;
   }
   TextureId id = table_.Add("", t, Vec2(static_cast<float>(w), static_cast<float>(h)), false);
+  NoteMeanColour(id, s);
+  SDL_FreeSurface(s);
   shapes_[key] = id;
   shapeOf_[id] = desc;
   return id;
@@ -537,12 +564,15 @@ TextureId SdlRenderBackend::MakeText(const std::string& fontPath, int pointSize,
     Log::Warning("Could not draw text with " + fontPath + ": " + TTF_GetError());
     return kNoTexture;
   }
-  return table_.Add(key, t, size, true);
+  id = table_.Add(key, t, size, true);
+  if (gpuGlow_) meanColour_[id] = c.WithAlpha(1);  // the text's own colour
+  return id;
 }
 
 void SdlRenderBackend::ReleaseTexture(TextureId tex) {
   void* h = table_.Release(tex);
   if (!h) return;
+  meanColour_.erase(tex);
   // Its number may be given to another texture: copies made from it go too.
   ForgetBakes(renderer_, baked_, [tex](const auto& b) { return b.first.tex == tex; });
   SDL_DestroyTexture(static_cast<SDL_Texture*>(h));

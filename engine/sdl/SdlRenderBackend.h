@@ -70,6 +70,16 @@ class SdlRenderBackend final : public RenderBackend {
   void RecordMesh(TextureId tex, const Vertex2D* verts, int vertexCount, const int* indices, int indexCount);
   bool EnsureBloomTargets(int w, int h);
   void AddGlowToSurface(int w, int h);
+  // The glow on the GPU (SdlRenderBackend_GpuGlow.cpp), for accelerated windows.
+  bool SetUpGpuGlow();
+  void NoteMeanColour(TextureId tex, SDL_Surface* s);
+  Color MeanColour(TextureId tex) const;
+  /// How a draw of this colour writes the frame's glow mask.
+  SDL_BlendMode MaskBlend(Color drawn) const;
+  Color MeshColour(TextureId tex, const Vertex2D* verts, int vertexCount) const;
+  bool EnsureGlowChain(int w, int h);
+  void MakeFrameOpaque();
+  void EndBloomOnGpu(int w, int h);
   Vec2 WindowToDrawable(float x, float y) const;
 
   bool videoStarted_ = false;
@@ -147,6 +157,14 @@ class SdlRenderBackend final : public RenderBackend {
   std::vector<float> glowA_, glowB_, glowRow_;
   std::vector<bool> glowRowLit_;
   std::vector<std::uint8_t> glowSpan_;
+  // The GPU glow: on when the renderer blends as it needs; its blur targets; the
+  // mean colour of each texture's opaque pixels, which says how bright a draw is.
+  bool gpuGlow_ = false;
+  SDL_BlendMode brightBlend_ = SDL_BLENDMODE_BLEND, glowAddBlend_ = SDL_BLENDMODE_ADD,
+                alphaOnlyBlend_ = SDL_BLENDMODE_NONE;
+  SDL_Texture* glowHalf_ = nullptr;
+  SDL_Texture* glowQuarter_ = nullptr;
+  std::unordered_map<TextureId, Color> meanColour_;
 
   bool software_ = false;
   long long frameNumber_ = 0;

@@ -1,9 +1,11 @@
 // The bloom post-process of the SDL backend. While a camera with bloom draws,
 // every quad and mesh it sends is kept; at its end they are drawn again into a
-// small render target (an eighth of the screen on each side), read back, their
-// bright part kept and blurred, and the glow added onto the frame: by the CPU
-// straight into the offscreen image (only where there is glow), or as a
-// stretched texture with additive blending in a window.
+// small render target (an eighth of the screen on each side). An accelerated
+// window does the rest on the GPU (SdlRenderBackend_GpuGlow.cpp). The software
+// renderer reads the small image back, keeps its bright part, blurs it and adds
+// the glow onto the frame by the CPU: straight into the image where it has one
+// (offscreen, only where there is glow), or as a stretched texture with
+// additive blending.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -64,6 +66,8 @@ void BoxBlur(const std::vector<float>& in, std::vector<float>& out, int w, int h
 }  // namespace
 
 void SdlRenderBackend::BeginBloom() {
+  // The GPU glow's mask lives in the frame's alpha: all of it glows to begin with.
+  if (gpuGlow_) MakeFrameOpaque();
   recording_ = true;
   recordedQuads_.clear();
   recordedMeshes_.clear();
@@ -115,6 +119,10 @@ void SdlRenderBackend::EndBloom() {
   recording_ = false;
   const int W = Width(), H = Height();
   const int w = std::max(1, (W + kDownscale - 1) / kDownscale), h = std::max(1, (H + kDownscale - 1) / kDownscale);
+  if (gpuGlow_) {
+    EndBloomOnGpu(w, h);
+    return;
+  }
   SDL_Texture* frameTarget = SDL_GetRenderTarget(renderer_);
   if (!EnsureBloomTargets(w, h) || SDL_SetRenderTarget(renderer_, bloomSource_) != 0) return;
 
