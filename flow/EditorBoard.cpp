@@ -217,7 +217,9 @@ std::pair<int, int> EditorBoard::Snap(Vec2 world, int except) const {
 
 int EditorBoard::AddPeg(Vec2 world, int radius) {
   if (level_.pegs.size() >= static_cast<size_t>(kMaxPegs)) return -1;
-  auto [qx, qy] = Snap(world);
+  // Plain names, not a structured binding: clang 14 (the browser build) cannot capture those.
+  const auto snapped = Snap(world);
+  const int qx = snapped.first, qy = snapped.second;
   Change([&] {
     level_.pegs.push_back({qx, qy, Clamp(radius, kMinRadius, kMaxRadius), false});
     if (level_.first < 0 && level_.pegs.size() == 1) level_.first = 0;
@@ -228,7 +230,8 @@ int EditorBoard::AddPeg(Vec2 world, int radius) {
 
 bool EditorBoard::MovePeg(int index, Vec2 world) {
   if (index < 0 || index >= static_cast<int>(level_.pegs.size())) return false;
-  auto [qx, qy] = Snap(world, index);
+  const auto snapped = Snap(world, index);
+  const int qx = snapped.first, qy = snapped.second;
   return Change([&] {
     level_.pegs[index].x = qx;
     level_.pegs[index].y = qy;
