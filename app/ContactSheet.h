@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "flow/LevelData.h"
+#include "levels/LevelData.h"
 
 /// One level on the sheet and the number written over it.
 struct SheetLevel {

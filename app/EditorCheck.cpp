@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/LevelCheck.h"
-#include "flow/LevelFile.h"
+#include "levels/LevelFile.h"
 #include "solver/Solver.h"
 
 using engine::Vec2;

@@ -23,7 +23,7 @@
 #include "flow/IntroCamera.h"
 #include "flow/IntroTitle.h"
 #include "flow/LevelBuilder.h"
-#include "flow/LevelFile.h"
+#include "levels/LevelFile.h"
 #include "flow/LevelTransitionSceneController.h"
 #include "flow/MainCamera.h"
 #include "flow/MultiSceneController.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "flow/LevelData.h"
+#include "levels/LevelData.h"
 
 namespace engine {
 class Engine;

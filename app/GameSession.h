@@ -18,7 +18,7 @@
 #include "engine/Engine.h"
 #include "engine/Math.h"
 #include "flow/GamePrefs.h"
-#include "flow/LevelData.h"
+#include "levels/LevelData.h"
 #include "services/GameServicesClient.h"
 
 class Pointer;

@@ -12,7 +12,7 @@
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
 #include "flow/CameraScaler.h"
-#include "flow/LevelFile.h"
+#include "levels/LevelFile.h"
 #include "services/AchievementType.h"
 
 namespace {

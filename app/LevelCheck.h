@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/Math.h"
-#include "flow/LevelData.h"
+#include "levels/LevelData.h"
 
 /// Search nodes a shipped level may need: about one second of search in the
 /// optimised build (docs/levels.md). A node count, so every machine agrees.

@@ -12,7 +12,7 @@
 #include "app/Paths.h"
 #include "engine/Log.h"
 #include "engine/JsonFieldReader.h"
-#include "flow/LevelFile.h"
+#include "levels/LevelFile.h"
 #include "flow/ShareCode.h"
 
 namespace {

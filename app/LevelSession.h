@@ -17,7 +17,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Math.h"
-#include "flow/LevelData.h"
+#include "levels/LevelData.h"
 
 class Pointer;
 namespace Geometry {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/Math.h"
-#include "flow/LevelData.h"
+#include "levels/LevelData.h"
 
 /// One peg of a solution: where the rope arrives on it and leaves it, and its winding.
 struct SolvedPeg {

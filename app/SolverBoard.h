@@ -1,6 +1,6 @@
 // A level as the solver sees it: its pegs (in file order) and walls.
 #pragma once
-#include "flow/LevelData.h"
+#include "levels/LevelData.h"
 #include "solver/Solver.h"
 
 /// The solver's board of a level; siblings named in the file become peg indices

@@ -11,7 +11,7 @@
 #include "app/LevelSession.h"
 #include "app/Paths.h"
 #include "app/SolutionPath.h"
-#include "flow/LevelFile.h"
+#include "levels/LevelFile.h"
 #include "board/Pointer.h"
 #include "engine/Component.h"
 #include "engine/Engine.h"

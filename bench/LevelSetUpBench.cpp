@@ -8,7 +8,7 @@
 
 #include "app/LevelSession.h"
 #include "engine/Log.h"
-#include "flow/LevelFile.h"
+#include "levels/LevelFile.h"
 #include "LevelFixture.h"
 
 namespace {

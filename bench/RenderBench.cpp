@@ -16,7 +16,7 @@
 #include "engine/Camera.h"
 #include "engine/Log.h"
 #include "flow/BaseSceneController.h"
-#include "flow/LevelFile.h"
+#include "levels/LevelFile.h"
 #include "flow/MainCamera.h"
 #include "LevelFixture.h"
 

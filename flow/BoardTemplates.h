@@ -3,7 +3,7 @@
 #pragma once
 #include <vector>
 
-#include "flow/LevelHint.h"
+#include "levels/LevelHint.h"
 
 namespace engine {
 class Engine;

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/Math.h"
-#include "flow/LevelData.h"
+#include "levels/LevelData.h"
 
 namespace EditorLimits {
 /// The loader's own peg limit.

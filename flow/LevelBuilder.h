@@ -2,7 +2,7 @@
 #pragma once
 
 #include "engine/Math.h"
-#include "flow/LevelData.h"
+#include "levels/LevelData.h"
 
 namespace engine {
 class Engine;

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "flow/LevelFile.h"
+#include "levels/LevelFile.h"
 
 namespace fs = std::filesystem;
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "flow/LevelData.h"
+#include "levels/LevelData.h"
 
 /// One saved level, as the "My levels" page lists it.
 struct PlayerLevel {

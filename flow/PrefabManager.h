@@ -9,7 +9,7 @@
 #include "engine/Object.h"
 #include "engine/Renderers.h"
 #include "engine/Template.h"
-#include "flow/LevelHint.h"
+#include "levels/LevelHint.h"
 
 class PrefabManager : public engine::Component {
  public:

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "flow/LevelFile.h"
+#include "levels/LevelFile.h"
 
 using namespace EditorLimits;
 

@@ -4,7 +4,7 @@
 #include "engine/Renderers.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
-#include "flow/LevelHint.h"
+#include "levels/LevelHint.h"
 #include "flow/PrefabManager.h"
 #include "hints/HintFader.h"
 

@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-#include "flow/LevelData.h"
+#include "levels/LevelData.h"
 
 namespace engine {
 class Engine;

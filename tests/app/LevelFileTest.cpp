@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "flow/LevelFile.h"
+#include "levels/LevelFile.h"
 
 namespace {
 

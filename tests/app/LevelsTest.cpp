@@ -14,7 +14,7 @@
 #include "board/Circle.h"
 #include "board/Pointer.h"
 #include "board/Rope.h"
-#include "flow/LevelFile.h"
+#include "levels/LevelFile.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "app/LevelCheck.h"
-#include "flow/LevelFile.h"
+#include "levels/LevelFile.h"
 #include "TestFiles.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "flow/EditorBoard.h"
-#include "flow/LevelFile.h"
+#include "levels/LevelFile.h"
 
 using namespace EditorLimits;
 

@@ -13,7 +13,7 @@
 #include "board/Pointer.h"
 #include "flow/BaseSceneController.h"
 #include "flow/GamePrefs.h"
-#include "flow/LevelData.h"
+#include "levels/LevelData.h"
 #include "LevelFixture.h"
 #include "services/AnalyticsJournal.h"
 #include "services/GameServicesClient.h"

@@ -8,7 +8,7 @@
 #include "TempPath.h"
 #include "TestFiles.h"
 #include "flow/EditorBoard.h"
-#include "flow/LevelFile.h"
+#include "levels/LevelFile.h"
 #include "flow/PlayerLevels.h"
 
 namespace fs = std::filesystem;

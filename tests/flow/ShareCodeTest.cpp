@@ -4,7 +4,7 @@
 
 #include <random>
 
-#include "flow/LevelFile.h"
+#include "levels/LevelFile.h"
 #include "flow/ShareCode.h"
 
 using namespace EditorLimits;

@@ -11,7 +11,7 @@
 #include "app/Paths.h"
 #include "app/SolutionPath.h"
 #include "engine/Renderers.h"
-#include "flow/LevelFile.h"
+#include "levels/LevelFile.h"
 #include "hints/TutorialArrow.h"
 #include "hints/TutorialHand.h"
 #include "rope_view/Hand.h"

@@ -8,7 +8,7 @@
 
 #include "../board/BoardFixture.h"
 #include "app/Paths.h"
-#include "flow/LevelFile.h"
+#include "levels/LevelFile.h"
 #include "engine/Renderers.h"
 #include "rope_view/BezierRope.h"
 #include "rope_view/RopeCord.h"

@@ -9,7 +9,7 @@
 
 #include "app/LevelCheck.h"
 #include "app/SolverBoard.h"
-#include "flow/LevelFile.h"
+#include "levels/LevelFile.h"
 #include "TestFiles.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "app/Paths.h"
-#include "flow/LevelData.h"
-#include "flow/LevelFile.h"
+#include "levels/LevelData.h"
+#include "levels/LevelFile.h"
 
 namespace fixture {
 

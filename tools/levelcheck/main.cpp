@@ -14,7 +14,7 @@
 #include "app/ContactSheet.h"
 #include "app/LevelCheck.h"
 #include "engine/Log.h"
-#include "flow/LevelFile.h"
+#include "levels/LevelFile.h"
 #include "engine/ShortestDecimal.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string>
 
-#include "flow/LevelData.h"
+#include "levels/LevelData.h"
 
 // What a level file may hold (docs/levels.md). Beyond these the board's
 // numbers lose their meaning (NaN or huge rope lengths) or set-up its speed.

@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/JsonFieldReader.h"
-#include "flow/LevelData.h"
+#include "levels/LevelData.h"
 
 /// At most this many tutorial objects per level.
 inline constexpr size_t kMaxTutorials = 16;

@@ -1,8 +1,8 @@
-#include "flow/LevelFileTutorials.h"
+#include "levels/LevelFileTutorials.h"
 
 #include <string>
 
-#include "flow/LevelFile.h"
+#include "levels/LevelFile.h"
 #include "engine/ShortestDecimal.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "flow/LevelFile.h"
+#include "levels/LevelFile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <map>
 
 #include "engine/JsonFieldReader.h"
-#include "flow/LevelFileTutorials.h"
+#include "levels/LevelFileTutorials.h"
 #include "engine/ShortestDecimal.h"
 
 namespace {
