@@ -480,7 +480,7 @@ void EditorScreen::Rebuild() {
                          {v->solution[i].second.x, v->solution[i].second.y, 0}};
       line->widthMultiplier = 0.08f;
       line->numCapVertices = 4;
-      line->color = InterfaceStyle::kCream.WithAlpha(0.75f);
+      line->color = InterfaceStyle::kMustard.WithAlpha(0.7f);
       line->sortingLayer = "Rope";
     }
   if (parts.sizeRow) parts.sizeRow->SetActive(selectedPeg_ >= 0 || selectedWall_ >= 0);

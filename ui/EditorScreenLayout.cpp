@@ -123,10 +123,10 @@ void BuildTopBar(WidgetBuilder& b, SceneObject* panel, EditorScreen* screen) {
     b.Text(label, word, 26, kCream.WithAlpha(0.6f));
   }
 
-  SceneObject* badge = b.Node("Badge", panel, {0.5f, 1}, {0.5f, 0.5f}, {0, kTopRowY}, {360, 100});
+  SceneObject* badge = b.Node("Badge", panel, {0.5f, 1}, {0.5f, 0.5f}, {-50, kTopRowY}, {360, 100});
   screen->parts.badge = b.Image(badge, kPanelSolid, Rounded(0.5f));
   screen->parts.badgeText = b.Label("BadgeText", badge, {0, 2}, {340, 56}, "checking", 46, kMutedCream);
-  SceneObject* figures = b.Node("Figures", panel, {0.5f, 1}, {0.5f, 0.5f}, {0, kTopRowY - 92}, {620, 44});
+  SceneObject* figures = b.Node("Figures", panel, {0.5f, 1}, {0.5f, 0.5f}, {-50, kTopRowY - 92}, {620, 44});
   screen->parts.figures = b.Text(figures, "", kSmallText, kCream.WithAlpha(0.8f));
   SceneObject* notice = b.Node("Notice", panel, {0.5f, 1}, {0.5f, 0.5f}, {0, kTopRowY - 150}, {1000, 44});
   screen->parts.notice = b.Text(notice, "", 34, kCoral);
