@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "app/DailyLevel.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -78,6 +80,13 @@ const std::vector<Flag>& Flags() {
          return !v.empty();
        },
        "a level code"},
+      {"--daily", "YYYY-MM-DD", "play the level of the day of that date (UTC)",
+       [](Options& o, const std::string& v) {
+         long days = 0;
+         o.daily = v;
+         return ParseDailyDate(v, days);
+       },
+       "a date YYYY-MM-DD from 2000 to 2999"},
       {"--input", "SCRIPT.json", "headless: feed the touches and keys of this script",
        [](Options& o, const std::string& v) {
          o.inputScript = v;
@@ -157,8 +166,9 @@ bool Check(const Options& o, std::string& error) {
     error = "--level-file and --level cannot be used together";
     return false;
   }
-  if (!o.levelCode.empty() && (!o.levelFile.empty() || o.level > 0)) {
-    error = std::string("--level-code cannot be used with ") + (o.level > 0 ? "--level" : "--level-file");
+  int sources = (!o.levelFile.empty()) + (o.level > 0) + (!o.levelCode.empty()) + (!o.daily.empty());
+  if (sources > 1 && !(sources == 2 && !o.levelFile.empty() && o.level > 0)) {
+    error = "--level-file, --level, --level-code and --daily choose the level: give one of them";
     return false;
   }
   if (!o.scene.empty() && (o.HasLevel() || o.demo)) {

@@ -17,6 +17,8 @@ struct Options {
   int level = 0;
   /// A share code to play; empty when none was given.
   std::string levelCode;
+  /// The level of the day of this date (YYYY-MM-DD); empty when none was asked for.
+  std::string daily;
   /// Input script for headless runs; empty for none.
   std::string inputScript;
   /// Frames to run headless; -1 means "what the script needs plus 60".
@@ -43,7 +45,7 @@ struct Options {
   bool printSettings = false;
 
   /// A level was asked for (by file or number).
-  bool HasLevel() const { return !levelFile.empty() || level > 0 || !levelCode.empty(); }
+  bool HasLevel() const { return !levelFile.empty() || level > 0 || !levelCode.empty() || !daily.empty(); }
 };
 
 /// Parses argv (argv[0] is the program). On failure returns false with a

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "app/DailyLevel.h"
 #include "app/EditorCheck.h"
 #include "app/GameHooks.h"
 #include "app/Paths.h"
@@ -275,6 +276,13 @@ void RegisterGameScenes(Engine& e, const std::vector<LevelData>& levels) {
   EditorScreen::ShippedLevelsDir = AssetsDir() + "/levels";
   list.AddNamed(EditorScreen::kSceneName, BuildEditorScene);
   list.AddNamed(EditorScreen::kTestSceneName, BuildEditorTestScene);
+  // Today's level, made from the date when the scene loads (so a game left
+  // running past midnight gets the new day's).
+  list.AddNamed(MainMenuController::kDailySceneName, [](Engine& en, Scene& s) {
+    long today = TodayUtc();
+    BuildReturningLevelScene(en, s, MakeDailyLevel(today).level, GameSceneNames::kMainMenu, "DailyBack", "MENU",
+                             "LEVEL OF THE DAY \xc2\xb7 " + DailyDateText(today));
+  });
   list.AddNamed(GameSceneNames::kLevelSelect, [](Engine& en, Scene& s) { BuildPlainScene(en, s, false); });
   list.AddNamed(GameSceneNames::kLevelTransition, [](Engine& en, Scene& s) {
     auto* c = BuildPlainScene<LevelTransitionSceneController>(en, s, false);

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/AppLoop.h"
+#include "app/DailyLevel.h"
 #include "app/InputScript.h"
 #include "app/SessionInput.h"
 #include "app/LevelSession.h"
@@ -61,6 +62,11 @@ std::uint64_t RunSeed(const Options& o) {
 
 // The level of the run: the share code's when one was given, else the file's.
 bool ReadRunLevel(const Options& o, const std::string& levelPath, LevelData& level, std::string& error) {
+  long days = 0;
+  if (!o.daily.empty() && ParseDailyDate(o.daily, days)) {
+    level = MakeDailyLevel(days).level;
+    return true;
+  }
   if (o.levelCode.empty()) return LoadLevelFile(levelPath, level, error);
   if (LevelFromShareCode(o.levelCode, level, error)) return true;
   if (error.rfind("level code: ", 0) != 0) error = "level code: " + error;

@@ -137,14 +137,27 @@ bool EditorLevelFromLevelData(const LevelData& level, EditorLevel& out, std::str
   std::sort(e.siblings.begin(), e.siblings.end());
   for (size_t i = 0; i < level.walls.size(); ++i) {
     const auto& k = level.walls[i].corners;
-    // Centre line: from the middle of the left side to the middle of the right side.
-    Vec2 a{(k[0].x + k[2].x) / 2 - level.cameraX, (k[0].y + k[2].y) / 2 - level.cameraY};
-    Vec2 b{(k[1].x + k[3].x) / 2 - level.cameraX, (k[1].y + k[3].y) / 2 - level.cameraY};
+    // Centre line along the wall's longer side, thickness across it: a tall
+    // wall's "upper" corners may well be its short end.
+    float across = (Distance(k[0], k[2]) + Distance(k[1], k[3])) / 2;
+    float along = (Distance(k[0], k[1]) + Distance(k[2], k[3])) / 2;
+    Vec2 a, b;
+    float thick;
+    if (along >= across) {
+      a = {(k[0].x + k[2].x) / 2, (k[0].y + k[2].y) / 2};
+      b = {(k[1].x + k[3].x) / 2, (k[1].y + k[3].y) / 2};
+      thick = across;
+    } else {
+      a = {(k[0].x + k[1].x) / 2, (k[0].y + k[1].y) / 2};
+      b = {(k[2].x + k[3].x) / 2, (k[2].y + k[3].y) / 2};
+      thick = along;
+    }
+    a = {a.x - level.cameraX, a.y - level.cameraY};
+    b = {b.x - level.cameraX, b.y - level.cameraY};
     if (far(a.x) || far(a.y) || far(b.x) || far(b.y)) {
       error = "walls[" + std::to_string(i) + "] lies beyond the editor's board";
       return false;
     }
-    float thick = (Distance(k[0], k[2]) + Distance(k[1], k[3])) / 2;
     EditorWall w;
     w.x1 = Quarter(a.x);
     w.y1 = Quarter(a.y);

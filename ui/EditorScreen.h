@@ -150,6 +150,12 @@ class EditorScreen : public MultiSceneController {
 void BuildEditorScene(engine::Engine& e, engine::Scene& scene);
 /// The play-test: the editor's board as a level; its win and its back button return to the editor.
 void BuildEditorTestScene(engine::Engine& e, engine::Scene& scene);
+/// A level played outside the run of levels (a play-test, the level of the day): the
+/// in-game interface stays away, a caption names it, and its win or its back button
+/// (`backName`, labelled `backLabel`) load `returnScene`.
+void BuildReturningLevelScene(engine::Engine& e, engine::Scene& scene, const LevelData& level,
+                              const std::string& returnScene, const std::string& backName,
+                              const std::string& backLabel, const std::string& caption);
 /// Draws the board's grid, pegs and walls under `root` in the board's own look; a ghost
 /// (the wall being drawn) is only its walls, see-through.
 void BuildEditorBoardView(engine::Engine& e, engine::Scene& scene, engine::SceneObject* root, const EditorLevel& level,

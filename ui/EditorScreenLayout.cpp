@@ -371,15 +371,16 @@ void BuildEditorScene(engine::Engine& e, engine::Scene& scene) {
 
 namespace {
 
-/// Keeps the in-game interface away while a play-test runs.
-class PlayTestBar : public engine::Component {
+/// Keeps the in-game interface away while a level played on its own runs.
+class ReturnBar : public engine::Component {
  public:
+  std::string returnScene;
   void OnUpdate() override { UISceneManager::SetInterfaceShown(false); }
   void OnDestroy() override { UISceneManager::SetInterfaceShown(true); }
   void Return() {
     if (leaving_) return;
     leaving_ = true;
-    GetEngine().LoadScene(EditorScreen::kSceneName, engine::LoadSceneMode::Additive);
+    GetEngine().LoadScene(returnScene, engine::LoadSceneMode::Additive);
   }
 
  private:
@@ -388,23 +389,30 @@ class PlayTestBar : public engine::Component {
 
 }  // namespace
 
-void BuildEditorTestScene(engine::Engine& e, engine::Scene& scene) {
-  LevelData level = EditorWorkspace::Current().board.Level().ToLevelData();
+void BuildReturningLevelScene(engine::Engine& e, engine::Scene& scene, const LevelData& level,
+                              const std::string& returnScene, const std::string& backName,
+                              const std::string& backLabel, const std::string& caption) {
   BuildLevelScene(e, scene, level);
   for (SceneObject* o : scene.RootObjects())
-    if (auto* c = o->GetComponent<MultiSceneController>()) c->ReturnScene = EditorScreen::kSceneName;
+    if (auto* c = o->GetComponent<MultiSceneController>()) c->ReturnScene = returnScene;
 
   WidgetBuilder b(e, scene);
-  SceneObject* root = e.CreateObject("PlayTestCanvas", &scene);
+  SceneObject* root = e.CreateObject("ReturnCanvas", &scene);
   root->AddComponent<engine::Canvas>()->sortOrder = kEditorOrder;
   root->AddComponent<engine::RectTransform>();
-  auto* bar = root->AddComponent<PlayTestBar>();
-  engine::Ref<PlayTestBar> r(bar);
-  SceneObject* panel = b.Fill("PlayTestPanel", root);
-  SceneObject* back = Disc(b, "EditorReturn", panel, {0, 1}, {kEdge + kTouch / 2, kTopRowY}, kTouch, "back");
+  auto* bar = root->AddComponent<ReturnBar>();
+  bar->returnScene = returnScene;
+  engine::Ref<ReturnBar> r(bar);
+  SceneObject* panel = b.Fill("ReturnPanel", root);
+  SceneObject* back = Disc(b, backName, panel, {0, 1}, {kEdge + kTouch / 2, kTopRowY}, kTouch, "back");
   back->GetComponent<engine::UIButton>()->onClick.Add([r] { if (r) r->Return(); });
   SceneObject* label = b.Node("Label", back, {0.5f, 0}, {0.5f, 0.5f}, {0, -26}, {240, 34});
-  b.Text(label, "EDIT", 28, kCream.WithAlpha(0.7f));
-  SceneObject* caption = b.Node("PlayTestCaption", panel, {0.5f, 1}, {0.5f, 0.5f}, {0, kTopRowY}, {600, 60});
-  b.Text(caption, "TEST PLAY", kSmallText, kCream.WithAlpha(0.75f));
+  b.Text(label, backLabel, 28, kCream.WithAlpha(0.7f));
+  SceneObject* title = b.Node("ReturnCaption", panel, {0.5f, 1}, {0.5f, 0.5f}, {0, kTopRowY}, {700, 60});
+  b.Text(title, caption, kSmallText, kCream.WithAlpha(0.75f));
+}
+
+void BuildEditorTestScene(engine::Engine& e, engine::Scene& scene) {
+  BuildReturningLevelScene(e, scene, EditorWorkspace::Current().board.Level().ToLevelData(), EditorScreen::kSceneName,
+                           "EditorReturn", "EDIT", "TEST PLAY");
 }

@@ -203,6 +203,12 @@ void MainMenuController::CreateButton() {
   GetEngine().LoadScene(EditorScreen::kSceneName, engine::LoadSceneMode::Additive);
 }
 
+void MainMenuController::DailyButton() {
+  if (_leaving) return;
+  _leaving = true;
+  GetEngine().LoadScene(kDailySceneName, engine::LoadSceneMode::Additive);
+}
+
 void MainMenuController::QuitButton() { GetEngine().RequestQuit(); }
 
 void MainMenuController::DisableAllPanels() {

@@ -40,6 +40,10 @@ class MainMenuController : public MultiSceneController {
   void RollTheTapeButton();
   /// The create button: the level editor, swapped in for the menu.
   void CreateButton();
+  /// The scene of the level of the day (made by the game from today's date).
+  static constexpr const char* kDailySceneName = "Daily";
+  /// The daily button: today's level, swapped in for the menu.
+  void DailyButton();
   /// The quit button: ends the program; nothing is flushed for it.
   void QuitButton();
   void DisableAllPanels();

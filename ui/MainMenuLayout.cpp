@@ -110,13 +110,15 @@ void BuildMainPanel(WidgetBuilder& b, SceneObject* root, MainMenuController* men
   SceneObject* play = Pill(b, "Play", panel, {0, -180}, {620, 170}, kCoral, "Play", kNavy);
   play->GetComponent<engine::RectTransform>()->anchorMin = {0.5f, 0.5f};
   SceneObject* levels = Pill(b, "LevelMenu", panel, {0, -390}, {620, 150}, kPanelSolid, "Levels", kCream);
-  SceneObject* create = Pill(b, "Create", panel, {0, -570}, {620, 130}, kPanelSolid, "Create", kCream);
+  SceneObject* create = Pill(b, "Create", panel, {-160, -570}, {300, 130}, kPanelSolid, "Create", kCream);
+  SceneObject* daily = Pill(b, "Daily", panel, {160, -570}, {300, 130}, kPanelSolid, "Daily", kCream);
   SceneObject* quit = Pill(b, "Quit", panel, {0, -740}, {360, 120}, {1, 1, 1, 0}, "Quit", kCream.WithAlpha(0.7f));
   engine::Ref<MainMenuController> m(menu);
   play->GetComponent<engine::UIButton>()->onClick.Add([m] { if (m) m->RollTheTapeButton(); });
   levels->GetComponent<engine::UIButton>()->onClick.Add([m] { if (m) m->ChangeMenuState(MenuState::LevelMenu); });
   quit->GetComponent<engine::UIButton>()->onClick.Add([m] { if (m) m->QuitButton(); });
   create->GetComponent<engine::UIButton>()->onClick.Add([m] { if (m) m->CreateButton(); });
+  daily->GetComponent<engine::UIButton>()->onClick.Add([m] { if (m) m->DailyButton(); });
   b.Animate(panel, "menu_main_panel");
 }
 

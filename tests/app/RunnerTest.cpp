@@ -217,6 +217,23 @@ TEST(Runner, ALevelCodePlaysItsBoardAndABadOneExitsWithItsMessage) {
   EXPECT_EQ(r.status, 2);
 }
 
+TEST(Runner, TheDailyLevelOfADateIsWonByTheSearchAndABadDateIsRefused) {
+  std::string state = Temp("daily_state.json");
+  std::remove(state.c_str());
+  RunResult r = Kaveli("--headless --daily 2027-06-15 --input " +
+                       Quote(std::string(KAVELI_SOURCE_DIR) + "/docs/examples/search_and_win.json") +
+                       " --frames 200 --state-out " + Quote(state));
+  ASSERT_EQ(r.status, 0) << r.err;
+  Json s = Json::parse(Slurp(state));
+  EXPECT_TRUE(s["won"].get<bool>());
+  EXPECT_GE(s["circles"].size(), 4u);
+  r = Kaveli("--headless --daily 2027-06-31");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("--daily: bad value '2027-06-31'"), std::string::npos) << r.err;
+  r = Kaveli("--headless --daily 2027-06-15 --level 2");
+  EXPECT_EQ(r.status, 2);
+}
+
 TEST(Runner, BadInputScriptExitsWithItsMessage) {
   std::string script = Temp("script_bad.json");
   Write(script, R"({"events": [{"frame": 1, "touch": "tap", "world": [0, 0]}]})");

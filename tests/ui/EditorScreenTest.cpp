@@ -241,7 +241,7 @@ TEST(EditorScreen, SaveShareAndPasteKeepTheBoardAndSayWhatWentWrong) {
   EXPECT_EQ(Board(), shared);
 }
 
-TEST(EditorScreen, TheMainMenusCreateButtonOpensTheEditor) {
+TEST(EditorScreen, TheMainMenusCreateAndDailyButtonsOpenTheEditorAndTodaysLevel) {
   GameSessionOptions o = Options(FreshDataDir("editor_menu"), Levels(3));
   o.startScene = GameSceneNames::kMainMenu;
   GameSession s(o);
@@ -250,4 +250,14 @@ TEST(EditorScreen, TheMainMenusCreateButtonOpensTheEditor) {
   Press(s, "Create");
   ASSERT_TRUE(ReachEditor(s));
   EXPECT_TRUE(Json::parse(s.StateJson())["menuState"].is_null());
+  // Back to the menu, then today's level and back again.
+  Press(s, "EditorBack");
+  ASSERT_TRUE(s.RunUntil([] { return MainMenuController::Instance && !EditorScreen::Instance; }, 120));
+  s.RunFrames(30);
+  Press(s, "Daily");
+  ASSERT_TRUE(s.RunUntil([&] { return s.GetPointer() && s.GetPointer()->AllCircles.size() >= 4; }, 120));
+  EXPECT_EQ(B::Instance->CurrentLevel()->Name(), MainMenuController::kDailySceneName);
+  Press(s, "DailyBack");
+  EXPECT_TRUE(s.RunUntil([] { return MainMenuController::Instance && B::Instance->CurrentLevel() &&
+                                     B::Instance->CurrentLevel()->Name() == GameSceneNames::kMainMenu; }, 120));
 }
