@@ -6,8 +6,8 @@
 #pragma once
 #include <string>
 
-#include "flow/EditorBoard.h"
-#include "flow/LevelData.h"
+#include "levels/EditorBoard.h"
+#include "levels/LevelData.h"
 
 /// The solver's difficulty a level of the day keeps to: the middle of the
 /// shipped pack (about its second and third quarters).

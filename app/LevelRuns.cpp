@@ -14,7 +14,7 @@
 #include "engine/Log.h"
 #include "engine/JsonFieldReader.h"
 #include "levels/LevelFile.h"
-#include "flow/ShareCode.h"
+#include "levels/ShareCode.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 
 #include "engine/Math.h"
 #include "engine/Object.h"
-#include "flow/EditorBoard.h"
+#include "levels/EditorBoard.h"
 #include "flow/MultiSceneController.h"
 
 namespace engine {

@@ -6,7 +6,7 @@
 
 #include "app/DailyLevel.h"
 #include "app/LevelCheck.h"
-#include "flow/ShareCode.h"
+#include "levels/ShareCode.h"
 
 TEST(DailyLevel, DatesAreReadStrictly) {
   long days = 0;

@@ -23,7 +23,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Paths.h"
-#include "flow/ShareCode.h"
+#include "levels/ShareCode.h"
 #include "engine/AudioBackend.h"
 #include "engine/RenderBackend.h"
 

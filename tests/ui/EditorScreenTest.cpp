@@ -12,7 +12,7 @@
 #include "engine/Clipboard.h"
 #include "engine/SceneObject.h"
 #include "engine/ui/WidgetQuery.h"
-#include "flow/ShareCode.h"
+#include "levels/ShareCode.h"
 #include "ui/EditorScreen.h"
 #include "ui/MainMenuController.h"
 

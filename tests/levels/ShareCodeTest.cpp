@@ -5,7 +5,7 @@
 #include <random>
 
 #include "levels/LevelFile.h"
-#include "flow/ShareCode.h"
+#include "levels/ShareCode.h"
 
 using namespace EditorLimits;
 

@@ -2,7 +2,7 @@
 // pairs when pegs go), undo and redo, and the level the game gets from it.
 #include <gtest/gtest.h>
 
-#include "flow/EditorBoard.h"
+#include "levels/EditorBoard.h"
 #include "levels/LevelFile.h"
 
 using namespace EditorLimits;

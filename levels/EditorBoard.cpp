@@ -1,4 +1,4 @@
-#include "flow/EditorBoard.h"
+#include "levels/EditorBoard.h"
 
 #include <algorithm>
 #include <cmath>

@@ -18,7 +18,7 @@
 #pragma once
 #include <string>
 
-#include "flow/EditorBoard.h"
+#include "levels/EditorBoard.h"
 
 inline constexpr int kShareCodeVersion = 1;
 /// Text longer than this is refused before it is decoded.

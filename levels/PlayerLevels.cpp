@@ -1,4 +1,4 @@
-#include "flow/PlayerLevels.h"
+#include "levels/PlayerLevels.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -7,9 +7,9 @@
 
 #include "TempPath.h"
 #include "TestFiles.h"
-#include "flow/EditorBoard.h"
+#include "levels/EditorBoard.h"
 #include "levels/LevelFile.h"
-#include "flow/PlayerLevels.h"
+#include "levels/PlayerLevels.h"
 
 namespace fs = std::filesystem;
 

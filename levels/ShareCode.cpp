@@ -1,4 +1,4 @@
-#include "flow/ShareCode.h"
+#include "levels/ShareCode.h"
 
 #include <cstdint>
 #include <vector>
