@@ -38,6 +38,20 @@ void ForgetBakes(SDL_Renderer* renderer, Bakes& baked, Pick drop) {
   }
 }
 
+// True when the renderer's OpenGL is a rasteriser on the CPU.
+bool RunsOnSoftwareOpenGl(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
+  using GetString = const unsigned char* (*)(unsigned);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  constexpr unsigned kGlRenderer = 0x1F01;
+  const char* name = getString ? reinterpret_cast<const char*>(getString(kGlRenderer)) : nullptr;
+  if (!name) return false;
+  for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "SwiftShader"})
+    if (std::strstr(name, soft)) return true;
+  return false;
+}
+
 }  // namespace
 
 std::unique_ptr<RenderBackend> CreateWindowBackend(int width, int height, const std::string& title) {
@@ -71,8 +85,23 @@ std::unique_ptr<SdlRenderBackend> SdlRenderBackend::OpenWindow(int width, int he
     Log::Error(std::string("Could not open a window: ") + SDL_GetError());
     return nullptr;
   }
+  // The software renderer shows its frame cheapest through the window system's
+  // own framebuffer (shared memory on X11): SDL's default path uploads it to an
+  // OpenGL texture every frame, which on a software OpenGL costs several times
+  // the drawing. An explicit SDL_FRAMEBUFFER_ACCELERATION still wins.
+  const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  if (asked && SDL_strcasecmp(asked, "software") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   b->renderer_ = SDL_CreateRenderer(b->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (!b->renderer_) b->renderer_ = SDL_CreateRenderer(b->window_, -1, SDL_RENDERER_SOFTWARE);
+  // OpenGL drawn by the CPU (Mesa's llvmpipe, SwiftShader) costs more than SDL's
+  // own software renderer, unless someone asked for it by name.
+  if (b->renderer_ && !asked && RunsOnSoftwareOpenGl(b->renderer_)) {
+    SDL_DestroyRenderer(b->renderer_);
+    b->renderer_ = nullptr;
+  }
+  if (!b->renderer_) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    b->renderer_ = SDL_CreateRenderer(b->window_, -1, SDL_RENDERER_SOFTWARE);
+  }
   if (!b->renderer_) {
     Log::Error(std::string("Could not create a renderer: ") + SDL_GetError());
     return nullptr;
@@ -107,6 +136,10 @@ bool SdlRenderBackend::Setup() {
     Log::Error(std::string("Could not create a texture: ") + SDL_GetError());
     return false;
   }
+  // The software renderer in a window draws straight into the window's surface,
+  // which keeps its pixels after a present: no frame target, and the glow and
+  // fills work on its pixels as offscreen.
+  if (window_ && software_) surface_ = SDL_GetWindowSurface(window_);
   // An accelerated window glows on the GPU; the software renderer by the CPU.
   gpuGlow_ = window_ && !software_ && SetUpGpuGlow();
   if (window_ && SDL_GetRendererInfo(renderer_, &info) == 0)
@@ -125,7 +158,7 @@ SdlRenderBackend::~SdlRenderBackend() {
   if (glowQuarter_) SDL_DestroyTexture(glowQuarter_);
   if (frame_) SDL_DestroyTexture(frame_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
-  if (surface_) SDL_FreeSurface(surface_);
+  if (surface_ && !window_) SDL_FreeSurface(surface_);  // a window's own surface is SDL's
   if (window_) SDL_DestroyWindow(window_);
   if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
@@ -171,7 +204,13 @@ void SdlRenderBackend::BeginFrame(Color clear) {
   if (frameNumber_ % 60 == 0) ForgetUnusedBakes();
   // A window draws into a texture first: after a present the back buffer is undefined,
   // and SavePNG must still see the last finished frame.
-  if (window_) SDL_SetRenderTarget(renderer_, EnsureFrameTarget() ? frame_ : nullptr);
+  if (window_ && software_) {
+    // The surface is made anew when the window's size changes.
+    surface_ = SDL_GetWindowSurface(window_);
+    SDL_SetRenderTarget(renderer_, nullptr);
+  } else if (window_) {
+    SDL_SetRenderTarget(renderer_, EnsureFrameTarget() ? frame_ : nullptr);
+  }
   SDL_Color c = ToSdl(clear);
   SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
   SDL_RenderClear(renderer_);
@@ -246,7 +285,8 @@ void SdlRenderBackend::BlendFillOnSurface(SDL_Rect rect, SDL_Color c) {
   const SDL_PixelFormat* f = surface_->format;
   const std::uint32_t px = static_cast<std::uint32_t>(mul(c.r, a)) << f->Rshift |
                            static_cast<std::uint32_t>(mul(c.g, a)) << f->Gshift |
-                           static_cast<std::uint32_t>(mul(c.b, a)) << f->Bshift | static_cast<std::uint32_t>(a) << f->Ashift;
+                           static_cast<std::uint32_t>(mul(c.b, a)) << f->Bshift |
+                           (f->Amask ? static_cast<std::uint32_t>(a) << f->Ashift : 0u);  // a window's may have none
   fillAdd_.resize(static_cast<size_t>(r.w) * 4);
   for (int x = 0; x < r.w; ++x) std::memcpy(&fillAdd_[static_cast<size_t>(x) * 4], &px, 4);
   const std::uint8_t* add = fillAdd_.data();
