@@ -138,7 +138,17 @@ void PlatformServiceManager::ShowLeaderBoard() {
     GameServicesClient::Current().ShowLeaderboardUI();
     return;
   }
-  Login([] { GameServicesClient::Current().ShowLeaderboardUI(); }, nullptr);
+  // A sign-in that fails or is cancelled says so (the screen offers to try again)
+  // instead of leaving the press without an answer.
+  Login([] { GameServicesClient::Current().ShowLeaderboardUI(); },
+        [] {
+          if (LeaderboardSignInFailed()) LeaderboardSignInFailed()();
+        });
+}
+
+std::function<void()>& PlatformServiceManager::LeaderboardSignInFailed() {
+  static std::function<void()> shower;
+  return shower;
 }
 
 void PlatformServiceManager::Login(std::function<void()> sucessCallback, std::function<void()> failCallback) {
@@ -168,6 +178,16 @@ void PlatformServiceManager::Login(std::function<void()> sucessCallback, std::fu
 }
 
 void PlatformServiceManager::SignedIn() {
+  // The bests kept while signed out, posted before any screen shows them, so the
+  // leaderboard shows the player's progress at once. A fresh profile posts nothing:
+  // "no score yet" is true until the first win.
+  if (GamePrefs::GetInt(Prefs::LevelsCompleted) > 0) {
+    ReportLeaderboard(LeaderBoardType::LevelsCompleted, static_cast<long long>(GamePrefs::GetInt(Prefs::LastPlayedLevel)));
+    ReportLeaderboard(LeaderBoardType::CirclesConnected,
+                      static_cast<long long>(GamePrefs::GetInt(Prefs::CirclesConnected)));
+    ReportLeaderboard(LeaderBoardType::MetersOfRope, static_cast<long long>(GamePrefs::GetInt(Prefs::MetersOfRope)));
+    ReportLeaderboard(LeaderBoardType::TimePlayed, static_cast<double>(GamePrefs::GetFloat(Prefs::TotalPlayTime)));
+  }
   // Achievements won while signed out, in the order they are named.
   engine::TableStore& t = PendingTable();
   std::vector<engine::TableRow> rows = t.All(kPending);

@@ -45,8 +45,11 @@ class PlatformServiceManager : public engine::Component {
   static void ReportLeaderboard(LeaderBoardType leaderBoardType, double score);
   void PostToLeaderboard(LeaderBoardType leaderBoardType, long long score);
   /// Signed in: opens the leaderboard screen; otherwise signs in first and
-  /// opens it on success. The leaderboard button calls this.
+  /// opens it on success, or, when the sign-in fails or is cancelled, calls
+  /// LeaderboardSignInFailed. The leaderboard button calls this.
   static void ShowLeaderBoard();
+  /// Filled in by the interface: says on screen that the sign-in did not succeed.
+  static std::function<void()>& LeaderboardSignInFailed();
   static void Login(std::function<void()> sucessCallback, std::function<void()> failCallback);
 
   /// One text parameter; with mirrorHit also the hit (name, parameter, value, -1).

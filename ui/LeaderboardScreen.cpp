@@ -7,6 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Widgets.h"
 #include "services/GameServicesClient.h"
+#include "services/PlatformServiceManager.h"
 #include "ui/InterfaceStyle.h"
 #include "ui/WidgetBuilder.h"
 
@@ -92,12 +93,56 @@ void LeaderboardScreen::OnCreate() {
 
   panel->SetActive(false);
   LocalGameServices::ScreenOpener() = [] { LeaderboardScreen::Open(); };
+  BuildSignInFailed(b, canvas);
+  PlatformServiceManager::LeaderboardSignInFailed() = [] { LeaderboardScreen::ShowSignInFailed(); };
+}
+
+void LeaderboardScreen::BuildSignInFailed(WidgetBuilder& b, SceneObject* canvas) {
+  // Said on screen when the leaderboard's sign-in fails or is cancelled, with the
+  // way to try again; the dimmed board behind takes every touch.
+  SceneObject* panel = b.Fill("SignInFailedPanel", canvas);
+  b.Image(panel, kDim, {}, true);
+  SceneObject* edge = b.Box("CardEdge", panel, {0, 0}, {888, 648});
+  b.Shape(edge, engine::ShapeKind::RoundedRectangle, kSlate, 0.09f);
+  SceneObject* card = b.Box("Card", panel, {0, 0}, {880, 640});
+  b.Shape(card, engine::ShapeKind::RoundedRectangle, kCard, 0.09f);
+  b.Label("Title", card, {0, 200}, {840, 90}, kSignInFailedText, 64, kCream);
+  b.Label("Body", card, {0, 110}, {800, 60}, "The leaderboards need you signed in.", 36, kMutedCream);
+  SceneObject* retry = b.Box("SignInRetry", card, {0, -40}, {600, 130});
+  b.Shape(retry, engine::ShapeKind::RoundedRectangle, kCoral, 0.5f);
+  retry->AddComponent<engine::UIButton>()->onClick.Add([] {
+    HideSignInFailed();
+    PlatformServiceManager::ShowLeaderBoard();
+  });
+  b.Label("Text", retry, {0, 0}, {600, 130}, "Try again", 52, kNavy);
+  SceneObject* close = b.Box("SignInFailedClose", card, {0, -200}, {600, 120});
+  b.Shape(close, engine::ShapeKind::RoundedRectangle, kRow, 0.5f);
+  close->AddComponent<engine::UIButton>()->onClick.Add([] { HideSignInFailed(); });
+  b.Label("Text", close, {0, 0}, {600, 120}, "Close", 46, kMutedCream);
+  panel->SetActive(false);
+  _signInFailed = panel;
+}
+
+void LeaderboardScreen::ShowSignInFailed() {
+  LeaderboardScreen* self = Instance.get();
+  if (self && self->_signInFailed) self->_signInFailed->SetActive(true);
+}
+
+void LeaderboardScreen::HideSignInFailed() {
+  LeaderboardScreen* self = Instance.get();
+  if (self && self->_signInFailed) self->_signInFailed->SetActive(false);
+}
+
+bool LeaderboardScreen::IsSignInFailedShown() {
+  LeaderboardScreen* self = Instance.get();
+  return self && self->_signInFailed && self->_signInFailed->ActiveSelf();
 }
 
 void LeaderboardScreen::OnDestroy() {
   if (Instance.get() == this) {
     Instance = nullptr;
     LocalGameServices::ScreenOpener() = nullptr;
+    PlatformServiceManager::LeaderboardSignInFailed() = nullptr;
   }
 }
 

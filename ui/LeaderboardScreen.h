@@ -1,7 +1,9 @@
 // The game's own leaderboard and achievements screen, opened by the local
 // game services when the signed-in player asks for it (the leaderboard button):
 // the four leaderboards with their best values and dates, the eight
-// achievements locked or unlocked with their dates, and a close button.
+// achievements locked or unlocked with their dates, and a close button. When
+// the sign-in the leaderboard button asks for fails or is cancelled, it says
+// "Could not sign in" with a button to try again.
 #pragma once
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@ namespace engine {
 class SceneObject;
 class UIText;
 }  // namespace engine
+class WidgetBuilder;
 
 /// In the interface scene; builds its hidden card at creation.
 class LeaderboardScreen : public engine::Component {
@@ -26,6 +29,12 @@ class LeaderboardScreen : public engine::Component {
   static void Close();
   static bool IsOpen();
 
+  static constexpr const char* kSignInFailedText = "Could not sign in";
+  /// The sign-in failed or was cancelled: says so, with "Try again" and "Close".
+  static void ShowSignInFailed();
+  static void HideSignInFailed();
+  static bool IsSignInFailedShown();
+
   /// "24 Dec 2026" from "2026-12-24T09:05:03Z"; "" for "".
   static std::string ShortDate(const std::string& iso);
   /// A leaderboard value as the screen writes it ("1 h 05 m" for time).
@@ -36,7 +45,8 @@ class LeaderboardScreen : public engine::Component {
 
  private:
   void Refresh();
-  engine::Ref<engine::SceneObject> _panel;
+  void BuildSignInFailed(WidgetBuilder& b, engine::SceneObject* canvas);
+  engine::Ref<engine::SceneObject> _panel, _signInFailed;
   std::vector<engine::UIText*> _boardValues, _boardDates, _achievementDates;
   std::vector<engine::SceneObject*> _achievementBadges;
 };

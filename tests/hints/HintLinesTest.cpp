@@ -95,7 +95,9 @@ TEST(HintLines, RevealedOneByOneInOrderThenNothing) {
       loader->ShowHint();
       EXPECT_EQ(loader->ShownHintCount(), c.shownAfterEachCall[i]) << c.hints.size() << " hints, call " << i;
       EXPECT_EQ(ActiveLines(*loader), c.shownAfterEachCall[i]);
-      if (c.shownAfterEachCall[i] > 0) EXPECT_TRUE(loader->HintRopes()[c.shownAfterEachCall[i] - 1]->ActiveSelf());
+      if (c.shownAfterEachCall[i] > 0) {
+        EXPECT_TRUE(loader->HintRopes()[c.shownAfterEachCall[i] - 1]->ActiveSelf());
+      }
     }
   }
 }

@@ -115,6 +115,10 @@ TEST_P(LayoutFit, EveryTextFitsItsBoxOnEveryScreen) {
     s.RunFrames(2);
     EXPECT_EQ(Overflowing(s), std::vector<std::string>{}) << "leaderboard at " << At(z);
     LeaderboardScreen::Close();
+    LeaderboardScreen::ShowSignInFailed();
+    s.RunFrames(2);
+    EXPECT_EQ(Overflowing(s), std::vector<std::string>{}) << "failed sign-in at " << At(z);
+    LeaderboardScreen::HideSignInFailed();
 
     B::OpenNoAds();
     s.RunSeconds(0.6f);
