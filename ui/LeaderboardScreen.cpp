@@ -107,7 +107,7 @@ void LeaderboardScreen::BuildSignInFailed(WidgetBuilder& b, SceneObject* canvas)
   SceneObject* card = b.Box("Card", panel, {0, 0}, {880, 640});
   b.Shape(card, engine::ShapeKind::RoundedRectangle, kCard, 0.09f);
   b.Label("Title", card, {0, 200}, {840, 90}, kSignInFailedText, 64, kCream);
-  b.Label("Body", card, {0, 110}, {800, 60}, "The leaderboards need you signed in.", 36, kMutedCream);
+  b.Label("Body", card, {0, 110}, {800, 60}, "Sign in to see the leaderboards.", 36, kMutedCream);
   SceneObject* retry = b.Box("SignInRetry", card, {0, -40}, {600, 130});
   b.Shape(retry, engine::ShapeKind::RoundedRectangle, kCoral, 0.5f);
   retry->AddComponent<engine::UIButton>()->onClick.Add([] {
