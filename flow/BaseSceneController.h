@@ -134,8 +134,15 @@ class BaseSceneController : public MultiSceneController {
   /// Opacity of the dimming sprite now (0 when it is off or missing).
   static float DimAlpha();
 
-  /// The statistics step of a win: scores[0] circles, scores[1] rope length.
+  /// The statistics step of a win: scores[0] circles, scores[1] rope length;
+  /// RecordWin, then StoreWin to the next level.
   static void HandleAchievementLeaderboard(int level, const std::vector<int>& scores);
+  /// The statistics step without its flush: achievements, totals, leaderboards.
+  static void RecordWin(int level, const std::vector<int>& scores);
+  /// Stores a win: LastPlayedLevel raised to next with the totals already set,
+  /// all in one flush, then the backup refreshed from that flush. Leaving
+  /// before the tap loses nothing, and no file or backup holds half a win.
+  static void StoreWin(int next);
   /// Zooms the main camera out when the in-game menu opens, back when it closes.
   static void AdjustCamera(bool uiOpen);
 

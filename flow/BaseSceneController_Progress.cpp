@@ -1,11 +1,17 @@
 // The statistics step of a win: the level's achievements, the running totals
-// in the store and the four leaderboards, then one flush.
+// in the store and the four leaderboards, then one flush that also holds the
+// progress to the next level, and a fresh backup.
 #include "engine/Log.h"
 #include "flow/BaseSceneController.h"
 #include "flow/FlowHooks.h"
 #include "flow/GamePrefs.h"
 
 void BaseSceneController::HandleAchievementLeaderboard(int level, const std::vector<int>& scores) {
+  RecordWin(level, scores);
+  StoreWin(NextLevelIndex());
+}
+
+void BaseSceneController::RecordWin(int level, const std::vector<int>& scores) {
   MultiSceneController* m = Instance ? Instance->CurrentMultiSceneController() : nullptr;
   if (m)
     for (const auto& name : m->LevelAchievements) {
@@ -39,5 +45,10 @@ void BaseSceneController::HandleAchievementLeaderboard(int level, const std::vec
 
   FlowHooks::Call(FlowHooks::Get().reportLeaderboards, static_cast<long long>(reached), static_cast<long long>(circles),
                   static_cast<long long>(meters), static_cast<double>(totalTime));
-  GamePrefs::Flush();
+}
+
+void BaseSceneController::StoreWin(int next) {
+  // The progress step after the tap would raise it too; stored here, the win is whole at once.
+  if (GamePrefs::GetInt(Prefs::LastPlayedLevel) < next) GamePrefs::SetInt(Prefs::LastPlayedLevel, next);
+  if (GamePrefs::Flush()) GamePrefs::BackUp();
 }

@@ -17,10 +17,11 @@
 //
 // The counters only grow and saturate at INT_MAX (AddToCounter).
 //
-// The store is flushed only at the game's fixed points: after a win's progress
-// step raises LastPlayedLevel, at the end of the statistics step, and right
-// after any of the one-time flags or Total_Ads_Shown is written. Nothing in
-// ordinary play removes keys.
+// The store is flushed only at the game's fixed points: once per win, with the
+// win's totals and LastPlayedLevel raised to the next level together (then the
+// backup is refreshed); after the progress step if it still raises
+// LastPlayedLevel; and right after any of the one-time flags or
+// Total_Ads_Shown is written. Nothing in ordinary play removes keys.
 #pragma once
 #include <climits>
 #include <string>

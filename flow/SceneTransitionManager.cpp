@@ -38,7 +38,9 @@ void SceneTransitionManager::GameWin() {
   MultiSceneController* current = B::Instance ? B::Instance->CurrentMultiSceneController() : nullptr;
   bool playTest = current && !current->ReturnScene.empty();
   // A play-test of the editor's board wins nothing: no statistics, no reports.
-  if (!playTest) B::HandleAchievementLeaderboard(B::CurrentLevelIndex(), {circles, rope});
+  // Else the statistics step, its report, then the whole win in one flush: the
+  // report reads the keys as the step left them, before the progress to the next level.
+  if (!playTest) B::RecordWin(B::CurrentLevelIndex(), {circles, rope});
   B::IsGameWin = true;
   if (B::AnalyticsReady && !playTest) {
     // Sent here, before the hint statistics are cleared below.
@@ -46,6 +48,7 @@ void SceneTransitionManager::GameWin() {
     FlowHooks::Call(hooks.reportLevelComplete, B::CurrentLevelIndex(), m ? m->TimeSpentInLevel : 0.0f,
                     Pointer::AttachCount, Pointer::DetachCount);
   }
+  if (!playTest) B::StoreWin(B::NextLevelIndex());
   FlowHooks::Call(hooks.hintsLevelFinished);
   if (!B::IsFirstOpening) FlowHooks::Call(hooks.showGameFinished);
   if (Instance) Instance->_zoomOutOperation = Instance->StartRoutine(

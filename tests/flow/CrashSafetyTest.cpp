@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "FlowFixture.h"
+#include "engine/KeyValueStore.h"
 #include "flow/GamePrefs.h"
 
 using namespace flowtest;
@@ -48,4 +49,43 @@ TEST(CrashSafety, KillingTheGameRightAfterTheWinsFlushKeepsTheProgress) {
   EXPECT_EQ(st.Key("LastPlayedLevel"), 2);
   EXPECT_EQ(st.Key("Levels_Completed"), 1);
   EXPECT_EQ(st.Key("Total_Ads_Shown"), 0) << "what was never flushed is gone";
+}
+
+// Each won level is stored whole in one flush, and the backup refreshed from
+// it with the one before kept: a restore goes back at most one win, never to
+// half of one, and a player who leaves before the tap loses nothing.
+TEST(CrashSafety, EachWinIsStoredWholeAndBackedUpAtOnce) {
+  std::string dir = FreshDataDir("win_backup");
+  const std::string db = dir + "/" + GamePrefs::kFileName;
+  auto read = [](const std::string& file, const char* key) {
+    engine::KeyValueStore copy;
+    EXPECT_TRUE(copy.OpenCopy(file));
+    EXPECT_EQ(copy.CopiedFrom(), file);
+    return copy.GetInt(key, -1);
+  };
+  {
+    GameSession s(Options(dir, Levels(4)));
+    ASSERT_TRUE(ReachPlay(s));
+    for (int won = 1; won <= 3; ++won) {
+      SCOPED_TRACE(won);
+      ASSERT_TRUE(WinWithKey(s));
+      // Before the tap: the file and its fresh backup hold the whole win.
+      for (const std::string& file : {db, db + ".backup"}) {
+        EXPECT_EQ(read(file, "Levels_Completed"), won) << file;
+        EXPECT_EQ(read(file, "LastPlayedLevel"), won + 1) << file;
+      }
+      if (won > 1) {
+        EXPECT_EQ(read(db + ".backup.previous", "Levels_Completed"), won - 1);
+        EXPECT_EQ(read(db + ".backup.previous", "LastPlayedLevel"), won);
+      }
+      if (won < 3) {
+        TapBoard(s);
+        ASSERT_TRUE(ReachLevel(s, won + 1));
+      }
+    }
+  }  // left on the third win's screen, before the tap
+  GameSession again(Options(dir, Levels(4)));
+  ASSERT_TRUE(ReachPlay(again));
+  EXPECT_EQ(again.State().level, 4);
+  EXPECT_EQ(again.State().Key("Levels_Completed"), 3);
 }

@@ -37,7 +37,7 @@ TEST(Statistics, EachWinAddsItsCirclesRopeAndWholeSeconds) {
   EXPECT_EQ(one.Key("Circles_Connected"), 2);
   EXPECT_EQ(one.Key("Meters_Of_Rope"), 4);
   EXPECT_EQ(one.Key("Total_Play_Time"), 59);
-  EXPECT_EQ(one.Key("LastPlayedLevel"), 1);
+  EXPECT_EQ(one.Key("LastPlayedLevel"), 2) << "the progress to the next level is stored with the win";
   EXPECT_EQ(GamePrefs::FlushCount(), flushes + 1) << "one flush at the end of the step";
   EXPECT_FALSE(GamePrefs::HasUnflushedChanges());
   EXPECT_EQ(BestScore(LeaderBoardType::LevelsCompleted), 1);
@@ -45,11 +45,11 @@ TEST(Statistics, EachWinAddsItsCirclesRopeAndWholeSeconds) {
   EXPECT_EQ(BestScore(LeaderBoardType::MetersOfRope), 4);
   EXPECT_EQ(BestScore(LeaderBoardType::TimePlayed), 59);
 
-  // The tap's progress step raises LastPlayedLevel to the next level and flushes.
+  // The tap's progress step finds LastPlayedLevel raised already: nothing more to flush.
   TapBoard(s);
   ASSERT_TRUE(ReachLevel(s, 2));
   EXPECT_EQ(s.State().Key("LastPlayedLevel"), 2);
-  EXPECT_EQ(GamePrefs::FlushCount(), flushes + 2);
+  EXPECT_EQ(GamePrefs::FlushCount(), flushes + 1);
 
   BaseSceneController::Instance->CurrentMultiSceneController()->TimeSpentInLevel = 0;
   ASSERT_TRUE(WinWithKey(s));
@@ -58,8 +58,8 @@ TEST(Statistics, EachWinAddsItsCirclesRopeAndWholeSeconds) {
   EXPECT_EQ(two.Key("Circles_Connected"), 4);
   EXPECT_EQ(two.Key("Meters_Of_Rope"), 8);
   EXPECT_EQ(two.Key("Total_Play_Time"), 59);
-  EXPECT_EQ(two.Key("LastPlayedLevel"), 2);
-  EXPECT_EQ(BestScore(LeaderBoardType::LevelsCompleted), 2);
+  EXPECT_EQ(two.Key("LastPlayedLevel"), 3);
+  EXPECT_EQ(BestScore(LeaderBoardType::LevelsCompleted), 2) << "the level reached before this win's progress";
   EXPECT_EQ(BestScore(LeaderBoardType::CirclesConnected), 4);
   EXPECT_EQ(BestScore(LeaderBoardType::MetersOfRope), 8);
 }

@@ -26,8 +26,8 @@ TEST(WinFlow, WinThenTapSwapsInTheNextLevelAndUnloadsThePrevious) {
   GameState won = s.State();
   EXPECT_TRUE(won.Flag("IsGameWin"));
   EXPECT_TRUE(won.board.won);
-  // The statistics step raised LastPlayedLevel to the won level.
-  EXPECT_EQ(won.Key("LastPlayedLevel"), 1);
+  // The win is stored whole at once, the progress to the next level with it.
+  EXPECT_EQ(won.Key("LastPlayedLevel"), 2);
   EXPECT_EQ(won.Key("Levels_Completed"), 1);
 
   TapBoard(s);
