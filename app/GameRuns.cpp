@@ -11,7 +11,9 @@
 #include "app/SessionInput.h"
 #include "app/LevelRuns.h"
 #include "app/Paths.h"
+#include "engine/KeyValueStore.h"
 #include "engine/RenderBackend.h"
+#include "engine/TableStore.h"
 #include "flow/BaseSceneController.h"
 #include "flow/GamePrefs.h"
 #include "services/NotificationScheduler.h"
@@ -102,13 +104,23 @@ int ListReminders(const Options& o) {
   std::string dir = DataDir(o.dataDir);
   std::error_code ec;
   if (!std::filesystem::exists(dir + "/" + GamePrefs::kFileName, ec)) return 0;
-  if (!GamePrefs::Open(dir)) return Fail(dir + ": the save store cannot be opened");
-  ServiceTables::OpenBesidePrefs();
   std::string out;
-  {
-    LocalNotificationScheduler scheduler(ServiceTables::Store());
+  auto list = [&out](engine::TableStore& tables) {
+    LocalNotificationScheduler scheduler(tables);
     for (const Notification& n : scheduler.Pending()) out += NotificationLine(n) + "\n";
+  };
+  if (!GamePrefs::Open(dir)) {
+    // A game playing on this folder holds its save: list from the file, reading only.
+    if (GamePrefs::Store().LastOpenError() != engine::KeyValueStore::OpenError::InUse)
+      return Fail(dir + ": the save store cannot be opened");
+    engine::TableStore tables;
+    if (!tables.OpenReadOnly(dir + "/" + GamePrefs::kFileName)) return Fail(dir + ": the save store cannot be read");
+    list(tables);
+    std::fputs(out.c_str(), stdout);
+    return 0;
   }
+  ServiceTables::OpenBesidePrefs();
+  list(ServiceTables::Store());
   ServiceTables::Close();
   GamePrefs::Close();
   std::fputs(out.c_str(), stdout);

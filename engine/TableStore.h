@@ -44,6 +44,10 @@ class TableStore {
   /// Opens the database at dbPath (it must exist: the key-value store makes it).
   /// False with an error logged when it cannot be opened.
   bool Open(const std::string& dbPath);
+  /// Opens the database at dbPath for reading only, beside a writer that may
+  /// hold it (tools that list what is stored). Tables must exist already;
+  /// every write fails.
+  bool OpenReadOnly(const std::string& dbPath);
   /// Tables that live only as long as the store: for runs that must not save.
   bool OpenInMemory();
   void Close();

@@ -144,6 +144,16 @@ bool TableStore::Open(const std::string& dbPath) {
   return impl_->OpenFile(dbPath, SQLITE_OPEN_READWRITE);
 }
 
+bool TableStore::OpenReadOnly(const std::string& dbPath) {
+  std::error_code ec;
+  if (dbPath.empty() || !std::filesystem::is_regular_file(dbPath, ec)) {
+    Log::Error("Save data tables: no database at '" + dbPath + "'");
+    Close();
+    return false;
+  }
+  return impl_->OpenFile(dbPath, SQLITE_OPEN_READONLY);
+}
+
 bool TableStore::OpenInMemory() {
   if (!impl_->OpenFile(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) return false;
   impl_->inMemory = true;

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "ServicesFixture.h"
+#include "engine/KeyValueStore.h"
 #include "engine/TableStore.h"
 #include "flow/GamePrefs.h"
 #include "services/LocalNotificationScript.h"
@@ -177,4 +178,23 @@ TEST(Reminders, StoredFireTimesOutOfRangeAreDroppedAndNeverFormatted) {
     for (const Notification& n : LocalNotificationScheduler::Active()->All()) EXPECT_NE(n.id, 77) << n.text;
     EXPECT_EQ(s.StateJson().find("invalid time"), std::string::npos);
   }
+}
+
+// A game playing on the folder holds its save; listing reads beside it.
+TEST(Reminders, ListingWhileAGameHoldsTheSaveReadsBesideIt) {
+  FixedClock clock(kMarch1Noon);
+  std::string dir = FreshDataDir("reminders_held");
+  {
+    GameSession s(Options(dir, Levels(2)));
+    s.RunFrames(2);
+  }
+  int status = -1;
+  const std::string alone = ListWithProgram(dir, status);
+  ASSERT_EQ(status, 0);
+  ASSERT_NE(alone, "");
+  engine::KeyValueStore game;
+  ASSERT_TRUE(game.Open(dir + "/" + GamePrefs::kFileName));
+  status = -1;
+  EXPECT_EQ(ListWithProgram(dir, status), alone);
+  EXPECT_EQ(status, 0);
 }
