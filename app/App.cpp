@@ -127,6 +127,9 @@ int RunApp(int argc, char** argv) {
   if (o.printSettings) return PrintSettings(o);
   if (AssetsDir().empty()) return NoAssets();
   Pointer::LogSearchChains = o.logSearch;
+  // In a window key S solves on a worker thread so frames keep coming; headless
+  // it solves within the frame of the key, the same frame on every machine.
+  Pointer::SearchOnWorker = !o.headless;
   // The log file joins the save data: the player's profile only for the game
   // itself; a level, the demo or a headless run writes one only into a
   // --data-dir it was given, so trying a level never fills the profile.

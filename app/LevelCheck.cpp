@@ -213,15 +213,25 @@ std::string BaseName(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-SearchResult SearchLevel(const LevelData& level, long long nodeBudget) {
+namespace {
+
+/// Runs key S (the solver) or the live-board search on a fresh board of the level.
+SearchResult SearchFreshBoard(const LevelData& level, long long nodeBudget, bool liveBoard) {
   SearchResult result;
   LevelReport& report = result.figures;
   LevelSession s(level);
   s.RunFrames(5);
-  long long budget = Pointer::SearchNodeBudget;
-  Pointer::SearchNodeBudget = nodeBudget;
-  s.TapKey("S");
-  Pointer::SearchNodeBudget = budget;
+  if (liveBoard) {
+    long long budget = Pointer::SearchNodeBudget;
+    Pointer::SearchNodeBudget = nodeBudget;
+    if (Pointer* p = s.GetPointer()) p->LiveBoardSearch();
+    Pointer::SearchNodeBudget = budget;
+  } else {
+    long long budget = Pointer::KeySNodeBudget;
+    Pointer::KeySNodeBudget = nodeBudget;
+    s.TapKey("S");
+    Pointer::KeySNodeBudget = budget;
+  }
   report.nodes = Pointer::SearchNodes;
   result.gaveUp = Pointer::SearchGaveUp;
   Pointer* p = s.GetPointer();
@@ -251,6 +261,14 @@ SearchResult SearchLevel(const LevelData& level, long long nodeBudget) {
   report.wraps = turns / 6.2831853f;
   report.length = length;
   return result;
+}
+
+}  // namespace
+
+SearchResult SearchLevel(const LevelData& level, long long nodeBudget) { return SearchFreshBoard(level, nodeBudget, false); }
+
+SearchResult SearchLevelOnLiveBoard(const LevelData& level, long long nodeBudget) {
+  return SearchFreshBoard(level, nodeBudget, true);
 }
 
 void FittedView(const LevelData& level, float heightOverWidth, float& halfWidth, float& halfHeight) {

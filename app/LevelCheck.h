@@ -47,6 +47,9 @@ struct SearchResult {
   LevelReport figures;
 };
 SearchResult SearchLevel(const LevelData& level, long long nodeBudget = kLevelSearchNodeBudget);
+/// The same with the depth-first search over the live board that key S ran
+/// before the solver (the reference the solver is tested against).
+SearchResult SearchLevelOnLiveBoard(const LevelData& level, long long nodeBudget = kLevelSearchNodeBudget);
 
 /// The checks that need no game running: pegs and walls inside the view on a
 /// phone and a tablet, pegs large enough to see, walls through pegs and pegs

@@ -178,6 +178,10 @@ BoardState ReadBoardState(long long frame, const std::vector<std::pair<std::stri
     s.current = NameOf(p->CurrentCircle);
     s.ropeEndX = p->RopePoint().X;
     s.ropeEndY = p->RopePoint().Y;
+    Pointer::SearchStatus search = p->Search();
+    s.searchRunning = search.running;
+    s.searchNodes = search.nodes;
+    s.searchResult = search.result;
   }
   for (const auto& [name, c] : circles) {
     CircleState cs;

@@ -84,6 +84,11 @@ struct BoardState {
   /// The rope's free end (the pointer's handle).
   float ropeEndX = 0;
   float ropeEndY = 0;
+  /// Key S's solver: running, the states it expanded, and "won", "none" or
+  /// empty (not run, running, or stopped at its budget).
+  bool searchRunning = false;
+  long long searchNodes = 0;
+  std::string searchResult;
   /// In file order.
   std::vector<CircleState> circles;
   std::vector<engine::LogLine> log;

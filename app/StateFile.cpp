@@ -21,6 +21,9 @@ std::string BoardStateToJson(const BoardState& s) {
   doc["first"] = NameOrNull(s.first);
   doc["current"] = NameOrNull(s.current);
   doc["ropeEnd"] = Json::array({ShortestDecimal(s.ropeEndX), ShortestDecimal(s.ropeEndY)});
+  doc["search"] = {{"running", s.searchRunning},
+                   {"nodes", s.searchNodes},
+                   {"result", s.searchResult.empty() ? Json(nullptr) : Json(s.searchResult)}};
   doc["circles"] = Json::array();
   for (const CircleState& c : s.circles)
     doc["circles"].push_back({{"name", c.name},

@@ -76,6 +76,7 @@ void Pointer::Init() {
 }
 
 void Pointer::OnUpdate() {
+  PollSearch();
   if (engine::Input::GetKeyUp("S")) CheckSolutions();
   if (!IsGameReady || !CurrentCircle) return;
   if (GameWon) {

@@ -4,6 +4,8 @@
 // back at walls and other rope (Pointer_Collisions.cpp), and decides the win
 // and the debug solution search (Pointer_Win.cpp).
 #pragma once
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/Component.h"
@@ -13,6 +15,7 @@
 #include "engine/Routine.h"
 #include "geometry/Line.h"
 #include "geometry/Point.h"
+#include "solver/Solver.h"
 
 namespace Geometry {
 class Circle;
@@ -21,6 +24,7 @@ namespace engine {
 class SceneObject;
 }
 class Rope;
+class SolverJob;
 class Wall;
 
 /// One per level, made from the pointer template by the level controller, then Init().
@@ -59,6 +63,22 @@ class Pointer : public engine::Component {
   /// The running search gave up at SearchNodeBudget.
   static inline bool SearchGaveUp = false;
 
+  /// Key S hands the board to the solver: on a worker thread (the window sets
+  /// this) or, by default, to the end within the frame it was pressed in, so a
+  /// headless run applies the answer at the same frame on every machine.
+  static inline bool SearchOnWorker = false;
+  /// States key S's solver may expand before it stops (docs/headless.md).
+  static inline long long KeySNodeBudget = 2'000'000;
+  /// Key S's search as the state file reports it.
+  struct SearchStatus {
+    bool running = false;
+    /// States the solver has expanded (so far, while running).
+    long long nodes = 0;
+    /// "won", "none", or empty: not run, still running, or stopped at its budget.
+    std::string result;
+  };
+  SearchStatus Search() const;
+
   engine::SceneObject* CircleParent = nullptr;
   /// The last wrapped circle; the rope end hangs from it.
   Circle* CurrentCircle = nullptr;
@@ -96,8 +116,19 @@ class Pointer : public engine::Component {
   void TryToWin(Circle* firstCircle);
   void Win(bool naturally);
   void WinnerRotations();
-  /// Debug search over every wrapping order; wins the level if one works.
+  /// Key S: starts the solver on this board unless a search is running; the
+  /// answer is played on the board when it arrives (Pointer_Search.cpp).
   void CheckSolutions();
+  /// The board as the solver sees it: the pegs in AllCircles order, the walls.
+  solver::Board DescribeBoard() const;
+  /// Wraps the pegs in the order and windings given (first peg first), as the
+  /// search's links do, then closes and wins. False (and nothing won) when a
+  /// line on the way is blocked on the live board.
+  bool PlaySolution(const std::vector<solver::Step>& steps);
+  /// The depth-first search over every wrapping order on the live board that
+  /// key S ran before the solver; the reference the solver is tested against.
+  /// Wins the level when it finds an order.
+  bool LiveBoardSearch();
   bool FindLinesFirstCircle(Circle* current, bool isClockwise, bool firsttime);
   bool FindLines(Circle* current, bool isClockwise);
   void RefreshInnerOuterTangents(Circle* current, bool isClockwise);
@@ -124,8 +155,12 @@ class Pointer : public engine::Component {
 
   void OnEnable() override;
   void OnUpdate() override;
+  Pointer();
+  ~Pointer() override;
 
  private:
+  /// Plays the solver's answer once it is ready.
+  void PollSearch();
   // The frame step.
   void InGameUpdate();
   bool MousePointerUpdate();
@@ -185,4 +220,6 @@ class Pointer : public engine::Component {
   std::vector<AttachCandidate> _attachCandidates;  // reserved once, so the frame step does not allocate
   // Scratch copy for the imaginary collisions, so the frame step does not allocate.
   Geometry::Line _imaginaryLine;
+  std::unique_ptr<SolverJob> _searchJob;
+  SearchStatus _lastSearch;
 };

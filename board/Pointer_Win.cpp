@@ -1,5 +1,6 @@
 // Winning: closing the rope on the first circle, the victory spin, and the
-// debug solution search (key S) that tries every wrapping order depth first.
+// live-board search that tries every wrapping order depth first (key S's
+// before the solver, kept as the reference the solver is tested against).
 #include "board/BoardHooks.h"
 #include "board/Circle.h"
 #include "board/Pointer.h"
@@ -45,13 +46,12 @@ void Pointer::WinnerRotations() {
   for (Circle* c : AllCircles) c->SetRotation({0, 0, (c->IsClockwise ? -1.f : 1.f) * 200.f * dt / c->Radius()});
 }
 
-void Pointer::CheckSolutions() {
-  if (!_firstCircle) return;
+bool Pointer::LiveBoardSearch() {
+  if (!_firstCircle) return false;
   SearchBlockedCloses = 0;
   SearchNodes = 0;
   SearchGaveUp = false;
-  bool r = FindLinesFirstCircle(_firstCircle, true, false);
-  engine::Log::Debug(r ? "True" : "False");
+  return FindLinesFirstCircle(_firstCircle, true, false);
 }
 
 bool Pointer::FindLinesFirstCircle(Circle* current, bool isClockwise, bool /*firsttime*/) {
@@ -123,7 +123,8 @@ void Pointer::RefreshInnerOuterTangents(Circle* current, bool isClockwise) {
     current->RefreshAndChooseIOTangents(*current->PreviousCircle, isClockwise);
   for (Circle* c : AllCircles)
     if (c != current && !c->IsUsed) c->RefreshAndChooseIOTangents(*current, isClockwise);
-  _firstCircle->SetFirstCircleAttachedDegree(AllCirclesAreUsed() ? isClockwise : !isClockwise, true);
+  // The first peg's own winding (clockwise unless key S's solver reversed it).
+  _firstCircle->SetFirstCircleAttachedDegree(AllCirclesAreUsed() ? isClockwise : !isClockwise, _firstCircle->IsClockwise);
 }
 
 void Pointer::AttachRope(bool gameWon, bool attachedTan, bool isClockwise, Circle* current, Circle* next) {
@@ -152,7 +153,8 @@ bool Pointer::TryToWin(Circle* firstCircle, Circle* current, bool isClockwise) {
       engine::Log::Debug(current->PreviousCircle->PreviousCircle->Owner()->Name());
   }
 
-  const Line& l = isClockwise ? firstCircle->ChosenOuterTangent : firstCircle->ChosenInnerTangent;
+  // Arriving in the first peg's winding: the outer tangent keeps the current one, the inner reverses it.
+  const Line& l = isClockwise == firstCircle->IsClockwise ? firstCircle->ChosenOuterTangent : firstCircle->ChosenInnerTangent;
   if (ImaginaryCollisions(l, firstCircle, current)) {
     // One line per search says it happened; a large board blocks thousands of tries.
     if (++SearchBlockedCloses == 1 || LogSearchChains) engine::Log::Error("Could not win");

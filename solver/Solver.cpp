@@ -532,7 +532,7 @@ class Search {
   /// Depth first for the first winning order.
   bool FindFirst() {
     if (Stop(_nodes, _limits.nodeBudget)) return false;
-    ++_nodes;
+    if ((++_nodes & 1023) == 0 && _limits.progress) _limits.progress->store(_nodes, std::memory_order_relaxed);
     const Wrapped cur = Current();
     if (_free == 0) {
       if (_lists[static_cast<size_t>(_first) * _n + cur.peg]) return false;
@@ -740,6 +740,7 @@ Result Solve(const Board& board, const Limits& limits) {
     if (s._stopped) break;
   }
   r.nodes = s._nodes;
+  if (limits.progress) limits.progress->store(r.nodes, std::memory_order_relaxed);
   if (found) {
     r.verdict = Verdict::Won;
     r.needsReverse = !clockwiseFound;

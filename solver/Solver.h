@@ -60,6 +60,9 @@ struct Limits {
   long long solutionCap = 10'000;
   /// Set from another thread to stop early (the answer then says it stopped).
   const std::atomic<bool>* cancel = nullptr;
+  /// When set, the nodes expanded so far are written here now and then (for a
+  /// progress read from another thread).
+  std::atomic<long long>* progress = nullptr;
 };
 
 enum class Verdict {

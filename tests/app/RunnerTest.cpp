@@ -395,7 +395,7 @@ TEST(Runner, ALevelByItselfWritesNothingIntoTheProfile) {
 // The search's chain of each try, and the "Could not win" of every blocked
 // closing try, go to the log only with --log-search; without it one such line
 // says it happened. A 3 x 3 grid of pegs blocks dozens of closing tries.
-TEST(Runner, SearchTriesAreLoggedOnlyWithTheirSwitch) {
+TEST(Runner, TheSearchChainIsLoggedOnlyWithItsSwitch) {
   std::string level = Temp("grid_level.json");
   std::string circles;
   for (int i = 0; i < 9; ++i)
@@ -419,9 +419,9 @@ TEST(Runner, SearchTriesAreLoggedOnlyWithTheirSwitch) {
       blocked += l["text"] == "Could not win";
     }
     EXPECT_EQ(trues, 1) << on;
+    // The switch logs the chain key S plays; the solver's tries never touch the board.
     EXPECT_EQ(names > 0, on) << on;
-    if (on) EXPECT_GT(blocked, 10);
-    else EXPECT_EQ(blocked, 1);
+    EXPECT_EQ(blocked, 0) << on;
   }
 }
 

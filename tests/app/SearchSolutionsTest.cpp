@@ -3,9 +3,12 @@
 // shipped levels as they were when it was recorded and a few harder ones of
 // tests/fixtures/search_boards (a solid peg, a search that fails after trying
 // every order), each with the pegs, windings and rope pieces of the solution
-// found first. Speeding the search up must not move any of it. After a
-// deliberate change to what the search finds, record it again with
-//   levelcheck --solutions assets/levels tests/fixtures/search_boards/*.json > tests/fixtures/search_solutions.json
+// found first. Speeding the search up must not move any of it. The node
+// counts are the solver's states (each expanded once); they were recorded
+// again when the solver took over key S from the search over the live board,
+// with every chain and piece unchanged. After a deliberate change to what the
+// search finds, record it again with levelcheck --solutions on the fixture's
+// own boards (each entry's "level" written to its "file").
 #include <gtest/gtest.h>
 
 #include <cmath>

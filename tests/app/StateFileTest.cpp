@@ -23,7 +23,7 @@ TEST(StateFile, WritesTheDocumentedKeysInOrderWithNullsForMissingNames) {
   auto j = nlohmann::ordered_json::parse(BoardStateToJson(s));
   std::string keys;
   for (auto it = j.begin(); it != j.end(); ++it) keys += it.key() + " ";
-  EXPECT_EQ(keys, "frame won attachCount detachCount first current ropeEnd circles log effects audio ");
+  EXPECT_EQ(keys, "frame won attachCount detachCount first current ropeEnd search circles log effects audio ");
   EXPECT_TRUE(j["effects"]["auraPulses"].is_array());
   EXPECT_EQ(j["frame"], 42);
   EXPECT_EQ(j["ropeEnd"][0].get<double>(), 0.6);  // written as 0.6, not 0.6000000238
@@ -53,6 +53,19 @@ TEST(StateFile, AudioListsEachSoundWithALoopsEndAsNullAndMusicOrNull) {
   EXPECT_EQ(j["music"]["volume"].get<double>(), 0.324);
   EXPECT_EQ(j["muted"], true);
   EXPECT_TRUE(nlohmann::json::parse(BoardStateToJson(BoardState{}))["audio"]["music"].is_null());
+}
+
+TEST(StateFile, TheSearchBlockSaysWhetherKeySRunsHowFarAndWhatItFound) {
+  BoardState s;
+  EXPECT_EQ(nlohmann::json::parse(BoardStateToJson(s))["search"],
+            nlohmann::json::parse(R"({"running": false, "nodes": 0, "result": null})"));
+  s.searchNodes = 134;
+  s.searchResult = "won";
+  EXPECT_EQ(nlohmann::json::parse(BoardStateToJson(s))["search"],
+            nlohmann::json::parse(R"({"running": false, "nodes": 134, "result": "won"})"));
+  s.searchRunning = true;
+  s.searchResult.clear();
+  EXPECT_EQ(nlohmann::json::parse(BoardStateToJson(s))["search"]["result"], nullptr);
 }
 
 TEST(StateFile, NoBoardMeansNullCircleNames) {

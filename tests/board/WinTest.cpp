@@ -178,7 +178,10 @@ TEST(Win, KeySReportsAFailedSearch) {
   s.TapKey("S");
   EXPECT_FALSE(s.State().won);
   EXPECT_EQ(Log::Count(LogLevel::Debug, "False"), 1);
-  EXPECT_EQ(Log::Count(LogLevel::Error, "Could not win"), 1);
+  EXPECT_EQ(Log::Count(LogLevel::Warning, "no solution"), 1);
+  // The solver proves it off the board: no closing try is made on it.
+  EXPECT_EQ(Log::Count(LogLevel::Error, "Could not win"), 0);
+  EXPECT_EQ(s.GetPointer()->Search().result, "none");
 }
 
 TEST(Win, APointerThatWasNeverInitialisedMovesNothingButStillSearches) {
