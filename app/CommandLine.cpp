@@ -127,7 +127,7 @@ const std::vector<Flag>& Flags() {
        "a scene name"},
       {"--settings", nullptr, "print the stored settings (of --data-dir D, else the player's) and exit",
        [](Options& o, const std::string&) { return o.printSettings = true; }, ""},
-      {"--log-search", nullptr, "log every try of the solution search (key S) at debug level",
+      {"--log-search", nullptr, "log the chain of pegs key S plays at debug level",
        [](Options& o, const std::string&) { return o.logSearch = true; }, ""},
       {"--sign-in", "ok|fail|cancel", "how a game-services sign-in ends (default ok, after a short wait)",
        [](Options& o, const std::string& v) {

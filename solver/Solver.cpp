@@ -23,6 +23,8 @@ namespace solver {
 namespace {
 
 using V = engine::Vec2;
+/// Random players that estimate the difficulty of a board too large to weigh whole.
+constexpr long long kPlayouts = 4096;
 constexpr float kTwoPi = 6.2831855f;
 constexpr float kTenDegrees = 0.17453292f;
 constexpr float kRad2Deg = 57.295776f;
@@ -349,26 +351,14 @@ class Search {
     return true;
   }
 
-  /// Is the move along edge id (from the current peg to `to`) free of the rope laid so far?
+  /// Is the move along edge id (from the current peg to `to`) free of the rope
+  /// laid so far? Laid pieces and the fixed arcs have marked the lines they
+  /// block already (Lay); what is left moves with the current peg: the arc on
+  /// the first peg and the arc the rope would lie on at the current one.
   bool RopeAllows(int id, int to) {
+    if (_blocked[static_cast<size_t>(id)]) return false;
     const Edge& e = At(id);
     const Wrapped& cur = Current();
-    // Laid pieces.
-    for (int l : _laid) {
-      const Edge& p = _edges[static_cast<size_t>(l)];
-      if (!p.box.Meets(e.box) && !Box::Of(p.p1, p.k2).Meets(e.box)) continue;
-      V x;
-      if (SegmentsMeet(e.k1, e.k2, p.p1, p.k2, x) && StrictlyInside(x, e.k1, e.k2)) return false;
-    }
-    // Arcs on the wrapped pegs other than the current one and the target.
-    for (size_t i = 1; i + 1 < _path.size(); ++i) {
-      const Wrapped& w = _path[i];
-      if (w.peg == to) continue;
-      const Peg& p = _board.pegs[w.peg];
-      if (!e.box.NearCircle(p.center, p.radius) || FarFromCircle(e.k1, e.k2, p.center, p.radius)) continue;
-      Arc arc = ArcOf(w.peg, _edges[static_cast<size_t>(w.in)].k2, _edges[static_cast<size_t>(_path[i + 1].in)].p1, w.clockwise);
-      if (ArcBlocks(arc, p.radius, e.k1, e.k2)) return false;
-    }
     if (to != _first && cur.peg != _first) {
       const Peg& p = _board.pegs[_first];
       Arc arc;
@@ -383,10 +373,9 @@ class Search {
       V attach = _edges[static_cast<size_t>(cur.in)].k2;
       bool angleKnown = false;
       float angle = 0;
-      for (int l : _laid) {
+      for (int l : _crossing[static_cast<size_t>(cur.peg)]) {
         if (l == cur.in) continue;
         const Edge& q = _edges[static_cast<size_t>(l)];
-        if (FarFromCircle(q.p1, q.k2, p.center, p.radius)) continue;
         V r0, r1;
         if (!CrossingsOnSegment(p.center, p.radius, q.p1, q.k2, r0, r1)) continue;
         if (!angleKnown) angle = SignedArcAngle(p.center, cur.clockwise, e.k1, attach), angleKnown = true;
@@ -423,23 +412,18 @@ class Search {
     id = Id(cur.peg, cur.clockwise, to, wb);
     const Edge& e = At(id);
     if (e.state != 3) return false;
-    if (_analysing || _pruning) {
-      if (_blocked[static_cast<size_t>(id)]) return false;
-    }
     return RopeAllows(id, to);
   }
 
   void Lay(int id, int to, bool wb) {
     Edge& e = At(id);
     _laid.push_back(id);
-    if (_pruning) {
-      WorkLists(id, e);
-      for (int f : e.blocks) ++_blocked[static_cast<size_t>(f)];
-      for (int x : e.crosses) _crossing[static_cast<size_t>(x)].push_back(id);
-      // The arc on the peg being left is now fixed.
-      const Wrapped& cur = Current();
-      if (cur.in >= 0) ArcMarks(cur, e, +1);
-    }
+    WorkLists(id, e);
+    for (int f : e.blocks) ++_blocked[static_cast<size_t>(f)];
+    for (int x : e.crosses) _crossing[static_cast<size_t>(x)].push_back(id);
+    // The arc on the peg being left is now fixed.
+    const Wrapped& cur = Current();
+    if (cur.in >= 0) ArcMarks(cur, e, +1);
     _path.push_back({to, wb, id});
     _used[static_cast<size_t>(to)] = 1;
     --_free;
@@ -452,13 +436,11 @@ class Search {
     ++_free;
     int id = _laid.back();
     _laid.pop_back();
-    if (_pruning) {
-      Edge& e = _edges[static_cast<size_t>(id)];
-      for (int f : e.blocks) --_blocked[static_cast<size_t>(f)];
-      for (int x : e.crosses) _crossing[static_cast<size_t>(x)].pop_back();
-      const Wrapped& cur = Current();
-      if (cur.in >= 0) ArcMarks(cur, e, -1);
-    }
+    Edge& e = _edges[static_cast<size_t>(id)];
+    for (int f : e.blocks) --_blocked[static_cast<size_t>(f)];
+    for (int x : e.crosses) _crossing[static_cast<size_t>(x)].pop_back();
+    const Wrapped& cur = Current();
+    if (cur.in >= 0) ArcMarks(cur, e, -1);
   }
 
   /// Marks (or unmarks) the open lines that the arc on a peg being left blocks.
@@ -481,29 +463,42 @@ class Search {
   }
 
   /// False when some peg still to wrap (or the close) can no longer be reached
-  /// or left whatever comes next; builds the state's key on the way.
+  /// or left whatever comes next, or when the pegs still to wrap can no longer
+  /// be chained from the current peg to the first; builds the state's key on
+  /// the way. Only lines blocked for good count, so this never cuts a win.
   bool Viable(Key& key) {
     const Wrapped& cur = Current();
     key.Add(static_cast<uint64_t>(cur.peg) * 2 + (cur.clockwise ? 1 : 0));
     key.Add(static_cast<uint64_t>(cur.in + 1));
     key.Add(static_cast<uint64_t>(_path.size() > 1 ? _path[1].in + 1 : 0));
-    bool closable = false;
-    for (int u = 0; u < _n; ++u) {
-      if (u == _first || _used[static_cast<size_t>(u)] || u == cur.peg) continue;
+    int freePegs[64];
+    int m = 0;
+    for (int u = 0; u < _n; ++u)
+      if (u != _first && !_used[static_cast<size_t>(u)] && u != cur.peg) freePegs[m++] = u;
+    // Free peg i reaches free peg j (some windings), is reached from the current
+    // peg, reaches the first peg.
+    uint64_t reaches[64] = {};
+    uint64_t fromCurrent = 0, toFirst = 0;
+    int onlyLast = 0, onlyNext = 0;  // free pegs that can only be the last, only the next
+    for (int i = 0; i < m; ++i) {
+      int u = freePegs[i];
       key.Add(1000003ull + static_cast<uint64_t>(u));
       bool ok = false;
       for (int wu = 0; wu < 2; ++wu) {
         bool in = StillOpen(cur.peg, cur.clockwise, u, wu);
         bool out = StillOpen(u, wu, _first, _firstClockwise);
+        if (in) fromCurrent |= 1ull << i;
+        if (out) toFirst |= 1ull << i;
         uint64_t bits = (in ? 1 : 0) | (out ? 2 : 0);
-        closable |= out;
-        for (int v = 0; v < _n; ++v) {
-          if (v == u || v == _first || _used[static_cast<size_t>(v)] || v == cur.peg) continue;
+        for (int j = 0; j < m; ++j) {
+          if (j == i) continue;
+          int v = freePegs[j];
           for (int wv = 0; wv < 2; ++wv) {
             bool vin = StillOpen(v, wv, u, wu);
             bool vout = StillOpen(u, wu, v, wv);
             in |= vin;
             out |= vout;
+            if (vout) reaches[i] |= 1ull << j;
             bits = bits * 4 + (vin ? 1 : 0) + (vout ? 2 : 0);
             if ((bits >> 58) != 0) key.Add(bits), bits = 1;
           }
@@ -512,9 +507,40 @@ class Search {
         ok |= in && out;
       }
       if (!ok) return false;
+
       for (int l : _crossing[static_cast<size_t>(u)]) key.Add(7000001ull + static_cast<uint64_t>(l));
     }
-    if (_free > 0 && !closable) return false;
+    if (m > 1) {
+      // Only one free peg can come straight after the current one without a
+      // free peg before it, and only one can close without a free peg after it.
+      uint64_t reachedByFree = 0;
+      for (int i = 0; i < m; ++i) reachedByFree |= reaches[i];
+      for (int i = 0; i < m; ++i) {
+        if (!reaches[i] && ++onlyLast > 1) return false;
+        if (!(reachedByFree >> i & 1) && ++onlyNext > 1) return false;
+      }
+    }
+    if (m > 0) {
+      // Every free peg must be reachable from the current one, and reach the first.
+      uint64_t all = m == 64 ? ~0ull : (1ull << m) - 1;
+      uint64_t seen = fromCurrent, frontier = fromCurrent;
+      while (frontier) {
+        int i = __builtin_ctzll(frontier);
+        frontier &= frontier - 1;
+        uint64_t next = reaches[i] & ~seen;
+        seen |= next;
+        frontier |= next;
+      }
+      if (seen != all) return false;
+      uint64_t back = toFirst;
+      bool grew = true;
+      while (grew) {
+        grew = false;
+        for (int i = 0; i < m; ++i)
+          if (!(back >> i & 1) && (reaches[i] & back)) back |= 1ull << i, grew = true;
+      }
+      if (back != all) return false;
+    }
     for (int l : _crossing[static_cast<size_t>(cur.peg)])
       if (l != cur.in) key.Add(9000011ull + static_cast<uint64_t>(l));
     return true;
@@ -543,7 +569,7 @@ class Search {
       return true;
     }
     Key key;
-    if (_pruning && _free <= kMemoFree) {
+    if (_free <= kMemoFree) {
       if (!Viable(key)) return false;
       if (_failed.count(key)) return false;
     }
@@ -559,7 +585,7 @@ class Search {
         if (_stopped) return false;
       }
     }
-    if (_pruning && _free <= kMemoFree) _failed.insert(key);
+    if (_free <= kMemoFree) _failed.insert(key);
     return false;
   }
 
@@ -573,7 +599,7 @@ class Search {
       if (_lists[static_cast<size_t>(_first) * _n + cur.peg]) return v;
       int id = Id(cur.peg, cur.clockwise, _first, _firstClockwise);
       const Edge& e = At(id);
-      if (e.state != 3 || _blocked[static_cast<size_t>(id)] || !RopeAllows(id, _first)) return v;
+      if (e.state != 3 || !RopeAllows(id, _first)) return v;
       v.win = true;
       v.minLength = e.length;
       v.count = 1;
@@ -639,6 +665,57 @@ class Search {
     return steps;
   }
 
+  /// Random players from the root: each picks uniformly among the open moves
+  /// (a fixed seed, so every machine agrees). Wins counted; the shortest won
+  /// rope kept in best/bestSteps.
+  long long Playouts(long long count, uint64_t seed, float& best, std::vector<Step>& bestSteps) {
+    long long wins = 0;
+    uint64_t x = seed | 1;
+    auto next = [&x]() {
+      x ^= x << 13;
+      x ^= x >> 7;
+      x ^= x << 17;
+      return x;
+    };
+    std::vector<std::pair<int, bool>> moves;
+    for (long long k = 0; k < count; ++k) {
+      if (_limits.cancel && _limits.cancel->load(std::memory_order_relaxed)) break;
+      size_t laid = 0;
+      float length = 0;
+      while (_free > 0) {
+        moves.clear();
+        const Wrapped cur = Current();
+        for (int to = 0; to < _n; ++to) {
+          if (to == _first || to == cur.peg || _used[static_cast<size_t>(to)]) continue;
+          for (bool wb : {cur.clockwise, !cur.clockwise}) {
+            int id;
+            if (Legal(to, wb, id)) moves.push_back({to, wb});
+          }
+        }
+        if (moves.empty()) break;
+        auto [to, wb] = moves[static_cast<size_t>(next() % moves.size())];
+        int id = Id(cur.peg, cur.clockwise, to, wb);
+        length += At(id).length;
+        Lay(id, to, wb);
+        ++laid;
+      }
+      if (_free == 0) {
+        const Wrapped cur = Current();
+        int id = Id(cur.peg, cur.clockwise, _first, _firstClockwise);
+        if (!_lists[static_cast<size_t>(_first) * _n + cur.peg] && At(id).state == 3 && RopeAllows(id, _first)) {
+          ++wins;
+          length += At(id).length;
+          if (length < best) {
+            best = length;
+            bestSteps = Steps();
+          }
+        }
+      }
+      while (laid-- > 0) Unlay();
+    }
+    return wins;
+  }
+
   std::vector<Step> Steps() const {
     std::vector<Step> s;
     for (const Wrapped& w : _path) s.push_back({w.peg, w.clockwise});
@@ -651,8 +728,6 @@ class Search {
 
   long long _nodes = 0, _analysisNodes = 0;
   bool _stopped = false;
-  bool _pruning = true;
-  bool _analysing = false;
   int _closing = -1;
   std::unordered_map<Key, Value, KeyHash> _values;
   struct FailedSet {
@@ -756,7 +831,6 @@ Result Solve(const Board& board, const Limits& limits) {
 
   // The second pass: every winning order of both windings.
   s._stopped = false;
-  s._analysing = true;
   double chance = 0;
   float best = kNoLength;
   bool complete = true;
@@ -781,12 +855,31 @@ Result Solve(const Board& board, const Limits& limits) {
   }
   r.analysisNodes = s._analysisNodes;
   r.analysed = complete;
+  if (!complete) {
+    // Too many states to weigh them all: random players estimate the chance,
+    // and the shortest rope any of them (or the first order) won is the par.
+    r.solutions = std::max(r.solutions, 1LL);  // at least the one found; a lower bound
+    r.parSolution.clear();
+    best = kNoLength;
+    long long wins = 0, tries = 0;
+    for (bool firstClockwise : {true, false}) {
+      s.Reset(firstClockwise);
+      wins += s.Playouts(kPlayouts / 2, firstClockwise ? 0x9E3779B97F4A7C15ull : 0xD1B54A32D192ED03ull, best, r.parSolution);
+      tries += kPlayouts / 2;
+    }
+    chance = static_cast<double>(wins) / static_cast<double>(tries);
+    // No random player won: at least as hard as one win in all those tries.
+    if (wins == 0) chance = 1.0 / static_cast<double>(2 * tries);
+    float first = 0;
+    for (const Piece& p : r.pieces) first += (p.arrive - p.leave).Length();
+    if (r.parSolution.empty() || first < best) r.parSolution = r.solution;
+  }
   r.solutionsCapped = r.solutions >= limits.solutionCap;
   if (r.parSolution.empty()) r.parSolution = r.solution;
   float par = 0;
   for (const Piece& p : PiecesOf(board, r.parSolution)) par += (p.arrive - p.leave).Length();
   r.par = par;
-  r.difficulty = complete && chance > 0 ? static_cast<float>(-std::log2(chance)) : 0;
+  r.difficulty = chance > 0 ? static_cast<float>(-std::log2(chance)) : 0;
   return r;
 }
 

@@ -55,7 +55,7 @@ struct Limits {
   long long nodeBudget = 2'000'000;
   /// States the second pass (par, the winning orders, the difficulty) may expand;
   /// 0 skips it.
-  long long analysisBudget = 2'000'000;
+  long long analysisBudget = 300'000;
   /// Distinct winning orders counted at most.
   long long solutionCap = 10'000;
   /// Set from another thread to stop early (the answer then says it stopped).
@@ -84,7 +84,10 @@ struct Result {
   /// counter-clockwise: the player must reverse the first peg.
   bool needsReverse = false;
 
-  /// The second pass finished inside its budget: par, solutions and difficulty are exact.
+  /// The second pass finished inside its budget: par, solutions and difficulty
+  /// are exact. When it did not, 4096 random players (a fixed seed) estimate
+  /// the difficulty, par is the shortest rope they or the first order won (an
+  /// upper bound) and solutions a lower bound.
   bool analysed = false;
   /// States the second pass expanded.
   long long analysisNodes = 0;

@@ -1,6 +1,8 @@
 // levelcheck: checks level files the way the game plays them and prints each
 // level's difficulty figures. Exit status 1 when any level fails.
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,14 +15,16 @@
 
 #include "app/ContactSheet.h"
 #include "app/LevelCheck.h"
+#include "app/SolverBoard.h"
 #include "engine/Log.h"
 #include "levels/LevelFile.h"
 #include "engine/ShortestDecimal.h"
+#include "solver/Solver.h"
 
 namespace {
 
 const char* kUsage =
-    "usage: levelcheck [--budget NODES] [--table | --hints | --solutions | --sheet OUT.png] FILE_OR_FOLDER...\n"
+    "usage: levelcheck [--budget NODES] [--table | --hints | --solutions | --json | --sheet OUT.png] FILE_OR_FOLDER...\n"
     "  Checks each level file (a folder: every level_NNN.json in it) and prints\n"
     "  per level the search's node count, the solution's wraps and rope length.\n"
     "  --budget NODES  search nodes a level may need (default %lld, about 1 s)\n"
@@ -28,6 +32,10 @@ const char* kUsage =
     "  --hints         print the search solution's rope pieces as a \"hints\" array\n"
     "  --solutions     print, as JSON, each level with the search's first solution\n"
     "                  (pegs, windings, rope pieces, node count), checking nothing\n"
+    "  --json          print one JSON array, one object per level file, with the\n"
+    "                  solver's answer: file, solvable, nodes, ms, par, difficulty,\n"
+    "                  needsReverse, solutions (tools/levelcheck/README.md); no scene\n"
+    "                  is built, nothing else is checked\n"
     "  --sheet OUT.png  draw every level small and numbered in a grid (10 a row)\n"
     "                  to OUT.png, as the game shows it at level start; checks nothing\n";
 
@@ -117,12 +125,53 @@ int PrintSolutions(const std::vector<std::string>& files, long long budget) {
   return 0;
 }
 
+/// The solver's answer for each level file, as one JSON array (README.md).
+int PrintJson(const std::vector<std::string>& files, long long budget) {
+  using Json = nlohmann::ordered_json;
+  int failed = 0;
+  std::printf("[\n");
+  for (size_t i = 0; i < files.size(); ++i) {
+    Json entry;
+    entry["file"] = BaseName(files[i]);
+    LevelData level;
+    std::string error;
+    if (!LoadLevelFile(files[i], level, error)) {
+      entry["error"] = error;
+      ++failed;
+    } else {
+      solver::Board board = SolverBoardOf(level);
+      solver::Limits limits;
+      limits.nodeBudget = budget;
+      auto t0 = std::chrono::steady_clock::now();
+      solver::Result r = solver::Solve(board, limits);
+      double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+      Json order = Json::array();
+      for (const solver::Step& s : r.solution) order.push_back({{"peg", board.pegs[static_cast<size_t>(s.peg)].name}, {"clockwise", s.clockwise}});
+      entry["solvable"] = r.verdict == solver::Verdict::Won ? Json(true) : r.verdict == solver::Verdict::None ? Json(false) : Json(nullptr);
+      entry["verdict"] = solver::VerdictName(r.verdict);
+      entry["nodes"] = r.nodes;
+      entry["ms"] = ShortestDecimal(static_cast<float>(std::round(ms * 1000) / 1000));
+      entry["par"] = ShortestDecimal(std::round(r.par * 1000) / 1000);
+      entry["difficulty"] = ShortestDecimal(std::round(r.difficulty * 100) / 100);
+      entry["needsReverse"] = r.needsReverse;
+      entry["solutions"] = r.solutions;
+      entry["solutionsCapped"] = r.solutionsCapped;
+      entry["analysed"] = r.analysed;
+      entry["order"] = order;
+      if (r.verdict != solver::Verdict::Won) ++failed;
+    }
+    std::printf("%s%s\n", entry.dump().c_str(), i + 1 < files.size() ? "," : "");
+  }
+  std::printf("]\n");
+  return failed ? 1 : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   engine::Log::SetEcho(false);
   LevelCheckOptions options;
-  bool table = false, hints = false, solutions = false;
+  bool table = false, hints = false, solutions = false, json = false;
   std::string sheet;
   std::vector<std::string> files;
   for (int i = 1; i < argc; ++i) {
@@ -138,6 +187,8 @@ int main(int argc, char** argv) {
         return 2;
       }
       sheet = argv[++i];
+    } else if (a == "--json") {
+      json = true;
     } else if (a == "--solutions") {
       solutions = true;
     } else if (a == "--table") {
@@ -171,6 +222,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (solutions) return PrintSolutions(files, options.searchNodeBudget);
+  if (json) return PrintJson(files, options.searchNodeBudget);
   if (!sheet.empty()) return DrawSheet(files, sheet);
   if (table) std::printf("| level | pegs | search nodes | wraps | rope length |\n|---|---|---|---|---|\n");
   int failed = 0;
