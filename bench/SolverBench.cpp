@@ -9,10 +9,10 @@
 
 #include "app/LevelSession.h"
 #include "app/Paths.h"
-#include "app/SolverBoard.h"
+#include "levels/SolverBoard.h"
 #include "board/Pointer.h"
 #include "engine/Log.h"
-#include "flow/LevelFile.h"
+#include "levels/LevelFile.h"
 #include "LevelFixture.h"
 #include "solver/Solver.h"
 

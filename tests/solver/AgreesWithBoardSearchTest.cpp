@@ -10,7 +10,7 @@
 #include <string>
 
 #include "app/LevelCheck.h"
-#include "app/SolverBoard.h"
+#include "levels/SolverBoard.h"
 #include "engine/Log.h"
 #include "levels/LevelFile.h"
 #include "TestFiles.h"

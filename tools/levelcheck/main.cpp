@@ -15,7 +15,7 @@
 
 #include "app/ContactSheet.h"
 #include "app/LevelCheck.h"
-#include "app/SolverBoard.h"
+#include "levels/SolverBoard.h"
 #include "engine/Log.h"
 #include "levels/LevelFile.h"
 #include "engine/ShortestDecimal.h"

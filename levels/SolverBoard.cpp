@@ -1,4 +1,4 @@
-#include "app/SolverBoard.h"
+#include "levels/SolverBoard.h"
 
 solver::Board SolverBoardOf(const LevelData& level) {
   solver::Board b;
