@@ -302,6 +302,37 @@ TEST(AudioDevice, OpensAfterTheFirstFrameAndTheLoudestMixStaysUnderFullScale) {
   EXPECT_NEAR(musicPeak, 0.5f, 0.05f);
 }
 
+// Nothing is decoded while the game starts: with the device open, the effects
+// are decoded one a frame (a file gone by then is reported when its turn
+// comes), and music, streamed as it plays, is never decoded ahead.
+TEST(AudioDevice, EffectsAreDecodedOneAFrameAfterTheFirstAndMusicNever) {
+  DiskAudio disk;
+  engine::Log::Clear();
+  {
+    engine::EngineConfig config;
+    config.audioDevice = true;
+    engine::Engine e(config);
+    std::vector<std::string> files;
+    for (int i = 0; i < 3; ++i) {
+      files.push_back(WriteToneWav("fx" + std::to_string(i) + ".wav", 44100, 4410, 440, 0.5));
+      ASSERT_TRUE(engine::Audio::LoadClip(files.back()));
+    }
+    files.push_back(WriteToneWav("music.wav", 44100, 44100, 220, 0.5));
+    ASSERT_TRUE(engine::Audio::LoadMusic(files.back()));
+    e.RunFrame(kFrame);
+    ASSERT_TRUE(engine::Audio::HasDevice());
+    // Gone from the disk: each decode that comes later says so.
+    for (const std::string& f : files) std::remove(f.c_str());
+    std::vector<size_t> warnings;
+    for (int frame = 0; frame < 5; ++frame) {
+      e.RunFrame(kFrame);
+      warnings.push_back(engine::Log::Lines().size());
+    }
+    EXPECT_EQ(warnings, (std::vector<size_t>{1, 2, 3, 3, 3})) << "one effect a frame, the music not at all";
+    for (const auto& line : engine::Log::Lines()) EXPECT_EQ(line.text.find("music.wav"), std::string::npos);
+  }
+}
+
 TEST(Random, TheSameSeedGivesTheSamePicksWithinTheirRange) {
   engine::Random::Generator a(42), b(42), c(43);
   std::vector<int> fromA, fromB, fromC;
