@@ -84,7 +84,9 @@ bool DeliverScriptEvent(Session& s, const ScriptEvent& e, std::string& error) {
 
 /// Runs `frames` frames, handing each frame's events over before it runs and
 /// calling snapshot(name) for every snapshot once its frame count has run
-/// (a snapshot at `frames` is taken after the last frame). False with a
+/// (a snapshot at `frames` is taken after the last frame). A game that asks
+/// to quit ends the run after that frame; later events and snapshots are
+/// dropped. False with a
 /// message when an event cannot be delivered or a snapshot not written.
 template <class Session, class TakeSnapshot>
 bool PlayScript(Session& s, const InputScript& script, long long frames, TakeSnapshot snapshot, std::string& error) {
@@ -100,6 +102,8 @@ bool PlayScript(Session& s, const InputScript& script, long long frames, TakeSna
   for (long long f = 0; f < frames; ++f) {
     if (!handOver(f)) return false;
     s.RunFrame();
+    // The game quit (the main menu's Quit): the run ends there, as a window closes.
+    if (s.Engine().QuitRequested()) return true;
   }
   // Only snapshots are left to take at the end; later input is never delivered.
   for (; next < script.events.size() && script.events[next].frame == frames; ++next) {

@@ -134,7 +134,26 @@ bool LevelSelectController::InputHeld() const {
   return engine::Input::TouchCount() > 0 || engine::Input::GetMouseButton(0);
 }
 
+void LevelSelectController::LetOnlyButtonsInViewTakeTouches() {
+  SceneObject* viewport = _levelSelectPanel ? _levelSelectPanel->Parent() : nullptr;
+  auto* vr = viewport ? viewport->GetComponent<engine::RectTransform>() : nullptr;
+  if (!vr) return;
+  engine::Rect view = vr->ScreenRect();
+  bool viewShown = viewport->ActiveInHierarchy();
+  for (auto& page : LevelSelectBlueprints) {
+    if (!page) continue;
+    for (auto& b : page->LevelButtons) {
+      auto* look = b ? b->GetComponent<engine::UIImage>() : nullptr;
+      auto* r = b ? b->GetComponent<engine::RectTransform>() : nullptr;
+      if (!look || !r) continue;
+      look->raycastTarget =
+          viewShown && look->EffectiveAlpha() >= kMinTouchAlpha && view.Contains(r->ScreenRect().Center());
+    }
+  }
+}
+
 void LevelSelectController::OnUpdate() {
+  LetOnlyButtonsInViewTakeTouches();
   if (!_canMove) return;
   float dt = engine::Time::DeltaTime();
   bool held = InputHeld();

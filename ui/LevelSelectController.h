@@ -37,6 +37,8 @@ class LevelSelectController : public engine::Component {
   static constexpr float kButtonFadeStep = 0.1f;
   /// A touch that moved the panel further than this is a drag, not a press.
   static constexpr float kPressSlop = 24;
+  /// Below this drawn alpha a level button counts as unseen and takes no touch.
+  static constexpr float kMinTouchAlpha = 0.05f;
 
   static inline engine::Ref<LevelSelectController> Instance;
 
@@ -80,6 +82,9 @@ class LevelSelectController : public engine::Component {
   float ReferencePerPixel() const;
   engine::Vec2 PointerPosition() const;
   bool InputHeld() const;
+  /// Level buttons take touches only where they can be seen: drawn, and inside
+  /// the level viewport (pages off to the side overlap the main panel's buttons).
+  void LetOnlyButtonsInViewTakeTouches();
 
   engine::Ref<engine::SceneObject> _levelSelectPanel;
   engine::Vec2 _lastPanelPosition;

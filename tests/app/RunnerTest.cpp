@@ -500,7 +500,7 @@ TEST(Runner, MainMenuRunSwipesToAPageAndPicksALevelByName) {
     ASSERT_TRUE(byName.count(c.name));
     EXPECT_EQ(byName[c.name]["text"], c.text);
     EXPECT_EQ(byName[c.name]["won"], c.won);
-    EXPECT_EQ(byName[c.name]["touchable"], true);
+    EXPECT_EQ(byName[c.name]["touchable"], c.shown) << "only the page in view takes touches";
     double alpha = byName[c.name]["alpha"].get<double>();
     if (c.shown) {
       EXPECT_GT(alpha, 0.9);
