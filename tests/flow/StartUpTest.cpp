@@ -11,6 +11,7 @@
 #include "engine/Camera.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
+#include "engine/TableStore.h"
 #include "engine/ui/EventSystem.h"
 #include "flow/GamePrefs.h"
 #include "flow/MainCamera.h"
@@ -204,4 +205,41 @@ TEST(StartUp, StateJsonCarriesLevelScenesFlagsKeysAndBoard) {
   EXPECT_EQ(doc["keys"].size(), 9u);
   EXPECT_EQ(doc["first"], "A");
   EXPECT_EQ(doc["won"], false);
+}
+
+// Progress written with another type (by another program, an older game) is
+// still the progress: a level stored as 6.0 resumes level 6, and a play time
+// too large for a float shows as a number in the state file, never null.
+TEST(StartUp, ProgressStoredWithAnotherTypeResumesAndStaysFinite) {
+  std::string dir = FreshDataDir("odd_types");
+  {
+    engine::KeyValueStore store;
+    ASSERT_TRUE(store.Open(dir + "/" + GamePrefs::kFileName));
+    store.SetFloat("LastPlayedLevel", 6.0f);
+    store.SetString("Levels_Completed", "5");
+    ASSERT_TRUE(store.Flush());
+  }
+  {
+    engine::TableStore raw;  // a real no float can hold, straight into the table
+    ASSERT_TRUE(raw.Open(dir + "/" + GamePrefs::kFileName));
+    ASSERT_TRUE(raw.DefineTable("kv", {{"key", engine::TableColumn::Type::Text, true},
+                                       {"type", engine::TableColumn::Type::Text},
+                                       {"value", engine::TableColumn::Type::Real}}));
+    ASSERT_TRUE(raw.Put("kv", {std::string("Total_Play_Time"), std::string("float"), 1e300}));
+  }
+  engine::Log::Clear();
+  GameSession s(Options(dir, Levels(8)));
+  ASSERT_TRUE(ReachPlay(s));
+  EXPECT_EQ(s.State().level, 6);
+  EXPECT_TRUE(Logged(engine::LogLevel::Warning, "Save data: key 'LastPlayedLevel' holds float, read as the integer 6"));
+  nlohmann::json doc = nlohmann::json::parse(s.StateJson());
+  ASSERT_TRUE(doc["keys"]["Total_Play_Time"].is_number()) << doc["keys"].dump();
+  EXPECT_GT(doc["keys"]["Total_Play_Time"].get<double>(), 3e38);
+  EXPECT_EQ(doc["keys"]["Levels_Completed"], 5);
+  ASSERT_TRUE(WinWithKey(s));
+  doc = nlohmann::json::parse(s.StateJson());
+  EXPECT_EQ(doc["keys"]["Levels_Completed"], 6);
+  EXPECT_TRUE(doc["keys"]["Total_Play_Time"].is_number()) << "still finite after a win adds to it";
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    EXPECT_EQ(e.path().filename().string().find("damaged"), std::string::npos) << e.path();
 }
