@@ -83,7 +83,7 @@ GameSession::GameSession(GameSessionOptions options) : options_(std::move(option
       return;
     }
   }
-  BaseSceneController::StartScene = options_.startScene;
+  BaseSceneController::StartScene() = options_.startScene;
   engine_->LoadSceneNow(0, engine::LoadSceneMode::Single);
 }
 

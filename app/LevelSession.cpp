@@ -73,7 +73,7 @@ LevelSession::LevelSession(const LevelData& level, LevelSessionOptions options)
   ShowLevelCamera();
   levelScene_ = e.LoadSceneNow(e.Scenes().NumberOf(levelName), engine::LoadSceneMode::Additive);
 
-  BaseSceneController::LevelFinishedAlone = [this] { MoveOn(); };
+  BaseSceneController::LevelFinishedAlone() = [this] { MoveOn(); };
   loadedId_ = e.SceneLoaded.Add([this](engine::Scene* scene, engine::LoadSceneMode) {
     if (!movingOn_ || !scene || scene->Name() != pendingScene_) return;
     levelScene_ = scene;
@@ -84,7 +84,7 @@ LevelSession::LevelSession(const LevelData& level, LevelSessionOptions options)
 }
 
 LevelSession::~LevelSession() {
-  BaseSceneController::LevelFinishedAlone = nullptr;
+  BaseSceneController::LevelFinishedAlone() = nullptr;
   BaseSceneController::IsGameWin = false;
   BaseSceneController::LevelLoading = false;
   engine_.reset();

@@ -144,6 +144,17 @@ class Engine {
   void MoveObjectToScene(SceneObject* obj, Scene* scene);
   Event<Scene*, LoadSceneMode> SceneLoaded;
 
+  // ---- state kept with this engine
+  /// The object of type T kept with this engine: made on first use, gone with
+  /// the engine. The game keeps one running game's state here, so a new game
+  /// (a new engine) starts clean and two engines in one process share nothing.
+  template <class T>
+  std::shared_ptr<T> Kept() {
+    std::shared_ptr<void>& slot = kept_[std::type_index(typeid(T))];
+    if (!slot) slot = std::make_shared<T>();
+    return std::static_pointer_cast<T>(slot);
+  }
+
   // ---- services
   InputState& GetInput() { return input_; }
   void QueueInput(const InputEvent& e) { input_.Queue(e); }
@@ -216,6 +227,7 @@ class Engine {
   void Changed() { ++generation_; }
   unsigned long long generation_ = 1;
   mutable std::unordered_map<std::type_index, TypeMatches> typeMatches_;
+  std::unordered_map<std::type_index, std::shared_ptr<void>> kept_;
 
   EngineConfig config_;
   SceneList sceneList_;

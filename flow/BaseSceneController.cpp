@@ -54,16 +54,7 @@ int BaseSceneController::HintCountFor(int circles) {
   return static_cast<int>(std::lround(static_cast<float>(circles) / 5.0f)) + 1;
 }
 
-void BaseSceneController::ResetStaticState() {
-  Instance = nullptr;
-  CurrentSprakles = nullptr;
-  IsGameWin = IsFirstOpening = LevelLoading = SoundMute = false;
-  IsNoAdsOpen = IsNoHintsOpen = IsAsycOpen = false;
-  AnalyticsReady = false;
-  IsHintTutorialActive = false;
-  StartScene.clear();
-  _analyticsFailure = -1;
-}
+void BaseSceneController::ResetStaticState() { GameRun::Current() = GameRun(); }
 
 // ---------------------------------------------------------------- creation and start-up
 
@@ -77,13 +68,17 @@ void BaseSceneController::OnCreate() {
   SoundMute = false;
   AnalyticsReady = false;
   _bgMusicSource = SceneCamera ? SceneCamera->GetComponent<engine::AudioSource>() : nullptr;
-  _analyticsFailure = -1;
-  // The answer may come from another thread: it only touches atomics.
-  FlowHooks::Call(FlowHooks::Get().checkAnalytics, [](bool available, int status) {
+  GameRun::Current().analyticsFailure = -1;
+  // The answer may come from another thread: it only touches atomics of this
+  // game's run, and only while the run lives.
+  std::weak_ptr<GameRun> run = GameRun::CurrentShared();
+  FlowHooks::Call(FlowHooks::Get().checkAnalytics, [run](bool available, int status) {
+    std::shared_ptr<GameRun> r = run.lock();
+    if (!r) return;
     if (available)
-      AnalyticsReady = true;
+      r->analyticsReady = true;
     else
-      _analyticsFailure = status;
+      r->analyticsFailure = status;
   });
 }
 
@@ -92,12 +87,12 @@ void BaseSceneController::OnStart() {
   int didNotLogIn = GamePrefs::GetInt(Prefs::PlayerDidNotLogIn);
   int shouldSleek = GamePrefs::GetInt(Prefs::ShouldSleek);
   if (SceneCamera) SceneCamera->bloom = shouldSleek == 1;
-  if (!StartScene.empty()) {
+  if (!StartScene().empty()) {
     // Asked for by name: that scene is swapped in like a level would be.
     // The interface first, so the menu finds it to cover.
     IsFirstOpening = false;
     UltimateSceneManager::LoadUIScene();
-    GetEngine().LoadScene(StartScene, engine::LoadSceneMode::Additive);
+    GetEngine().LoadScene(StartScene(), engine::LoadSceneMode::Additive);
     return;
   }
   if (lastPlayed < 1) {
@@ -114,7 +109,7 @@ void BaseSceneController::OnStart() {
 
 void BaseSceneController::OnUpdate() {
   // The log is not thread-safe, so a failed check is written from here.
-  int failure = _analyticsFailure.exchange(-1);
+  int failure = GameRun::Current().analyticsFailure.exchange(-1);
   const auto& name = FlowHooks::Get().analyticsStatusName;
   if (failure >= 0)
     engine::Log::Error(std::string("Could not resolve all analytics dependencies: ") +
@@ -224,8 +219,8 @@ void BaseSceneController::LevelFinished() {
     Instance->GetEngine().LoadScene(Instance->_currentMultiSceneController->ReturnScene, engine::LoadSceneMode::Additive);
     return;
   }
-  if (!Instance && LevelFinishedAlone) {
-    LevelFinishedAlone();
+  if (!Instance && LevelFinishedAlone()) {
+    LevelFinishedAlone()();
     return;
   }
   if (!Instance) {

@@ -16,6 +16,7 @@
 #include "engine/Object.h"
 #include "engine/Routine.h"
 #include "engine/Template.h"
+#include "flow/GameRun.h"
 #include "flow/MultiSceneController.h"
 
 namespace engine {
@@ -40,7 +41,9 @@ class BaseSceneController : public MultiSceneController {
   /// The progress step runs this long after the tap (before the next level loads).
   static constexpr float kProgressDelay = 0.3f;
 
-  static inline engine::Ref<BaseSceneController> Instance;
+  /// The running game's level controller (the static names below are its
+  /// GameRun's fields: see flow/GameRun.h).
+  static inline RunRef<BaseSceneController, &GameRun::controller> Instance;
 
   /// Level number of the current level; -1 without a controller or before the
   /// first swap, 0 while a scene that is not a level (the main menu) is current.
@@ -57,22 +60,22 @@ class BaseSceneController : public MultiSceneController {
   static int SceneAfter(const engine::Scene* scene);
 
   /// Sparkles of the last win.
-  static inline engine::Ref<engine::SceneObject> CurrentSprakles;
-  static inline bool IsGameWin = false;
-  static inline bool IsFirstOpening = false;
-  static inline bool LevelLoading = false;
+  static inline RunRef<engine::SceneObject, &GameRun::sparkles> CurrentSprakles;
+  static inline RunFlag<&GameRun::isGameWin> IsGameWin;
+  static inline RunFlag<&GameRun::isFirstOpening> IsFirstOpening;
+  static inline RunFlag<&GameRun::levelLoading> LevelLoading;
   /// With no level controller, what finishing a level does instead of loading
   /// the next scene of the list (a level session moves on to its next level).
-  static inline std::function<void()> LevelFinishedAlone;
+  static std::function<void()>& LevelFinishedAlone() { return GameRun::Current().levelFinishedAlone; }
   /// A scene to start on by name (a whole-game run's --scene); empty starts on the level to resume.
-  static inline std::string StartScene;
-  static inline bool SoundMute = false;
-  static inline bool IsNoAdsOpen = false;
-  static inline bool IsNoHintsOpen = false;
-  static inline bool IsAsycOpen = false;
+  static std::string& StartScene() { return GameRun::Current().startScene; }
+  static inline RunFlag<&GameRun::soundMute> SoundMute;
+  static inline RunFlag<&GameRun::isNoAdsOpen> IsNoAdsOpen;
+  static inline RunFlag<&GameRun::isNoHintsOpen> IsNoHintsOpen;
+  static inline RunFlag<&GameRun::isAsyncOpen> IsAsycOpen;
   /// Written once by the analytics check, which may finish on another thread.
-  static inline std::atomic<bool> AnalyticsReady{false};
-  static inline bool IsHintTutorialActive = false;
+  static inline RunAtomicFlag<&GameRun::analyticsReady> AnalyticsReady;
+  static inline RunFlag<&GameRun::isHintTutorialActive> IsHintTutorialActive;
 
   // Scene data.
   float ZoomOutTime = 0.2f;
@@ -155,7 +158,7 @@ class BaseSceneController : public MultiSceneController {
   static void CopyCamera(const MultiSceneController& from, engine::Camera& mainCamera);
   /// round(circles / 5) + 1.
   static int HintCountFor(int circles);
-  /// The flags as a fresh process has them (a new game in the same process).
+  /// The running game's flags as a new game has them: one assignment of its GameRun.
   static void ResetStaticState();
 
   void OnCreate() override;
@@ -186,6 +189,4 @@ class BaseSceneController : public MultiSceneController {
   engine::RoutineHandle _levelSwapRoutine;
   engine::RoutineHandle _muteRoutine;
   std::vector<engine::Ref<MultiSceneController>> _announced;
-  /// An unavailable analytics status waiting to be logged on the main thread; -1 none.
-  static inline std::atomic<int> _analyticsFailure{-1};
 };
