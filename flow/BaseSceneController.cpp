@@ -166,6 +166,10 @@ void BaseSceneController::CopyCamera(const MultiSceneController& from, engine::C
 engine::Routine BaseSceneController::LevelSwap(engine::Ref<MultiSceneController> m) {
   co_await engine::Wait::NextFrame();
   if (!m) co_return;
+  // The hint tutorial belongs to its level: leaving it by any way (an arrow, the
+  // back button, the menu) ends it, so the dimming and the hand do not follow and
+  // the touch areas come back. Its key stays as stored: it does not show again.
+  if (IsHintTutorialActive) DisableHintTutorial();
   if (SceneCamera) CopyCamera(*m, *SceneCamera);
   if (m->SceneCamera) m->SceneCamera->Owner()->SetActive(false);
   // Unload the outgoing scene itself: a level loaded again over itself shares its number.
@@ -192,7 +196,7 @@ engine::Routine BaseSceneController::LevelSwap(engine::Ref<MultiSceneController>
     IsHintTutorialActive = true;
     co_await engine::Wait::Seconds(kHintTutorialDelay);
     // A hint pressed in the meantime has already ended it; showing it now would hold the rope for good.
-    if (IsHintTutorialActive) ActivateHintTutorial();
+    if (IsHintTutorialActive && CurrentLevelIndex() == kHintTutorialLevel) ActivateHintTutorial();
   }
 }
 

@@ -127,6 +127,19 @@ AsyncWaitCanvasController* BuildWait(WidgetBuilder& b, SceneObject* canvas) {
   return c;
 }
 
+// Takes touches while any other panel of its canvas is active (shown or fading).
+class PanelShield : public engine::Component {
+ public:
+  void OnUpdate() override {
+    auto* look = GetComponent<engine::UIImage>();
+    SceneObject* canvas = Owner()->Parent();
+    if (!look || !canvas) return;
+    bool any = false;
+    for (SceneObject* c : canvas->Children()) any = any || (c != Owner() && c->ActiveSelf());
+    look->raycastTarget = any;
+  }
+};
+
 }  // namespace
 
 ModalPanels BuildModalPanels(engine::Engine& e, engine::Scene& scene, const std::string& fontPath) {
@@ -135,6 +148,10 @@ ModalPanels BuildModalPanels(engine::Engine& e, engine::Scene& scene, const std:
   ModalPanels out;
   out.canvas = e.CreateObject("PanelsCanvas", &scene);
   out.canvas->AddComponent<engine::Canvas>()->sortOrder = kModalPanelsSortOrder;
+  // Under the panels, over everything else: while a panel shows, nothing under it takes a touch.
+  SceneObject* shield = b.Fill("PanelShield", out.canvas);
+  b.Image(shield, {0, 0, 0, 0}, {}, false);
+  shield->AddComponent<PanelShield>();
   if (AdManager::HasStore())
     out.noAds = BuildOffer<NoAdsCanvasController>(b, out.canvas, "NoAds", "Play without ads",
                                                   "Every advert gone, for good.", "Remove ads", "Restore purchase", true);

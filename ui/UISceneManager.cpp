@@ -16,7 +16,9 @@
 #include "hints/HintButton.h"
 #include "hints/HintManager.h"
 #include "services/PlatformServiceManager.h"
+#include "ui/LeaderboardScreen.h"
 #include "ui/OfferPanel.h"
+#include "ui/SettingsPanel.h"
 
 namespace {
 
@@ -130,7 +132,12 @@ void UISceneManager::OnUpdate() {
   }
   if (_isChangingTransparency) return;
   if (_uiOpen) {
-    if (engine::Input::GetKeyDown("Escape")) UIButtonClicked(false);
+    // Escape closes the topmost screen first: the leaderboard or the settings over the menu.
+    if (engine::Input::GetKeyDown("Escape")) {
+      if (LeaderboardScreen::IsOpen()) LeaderboardScreen::Close();
+      else if (SettingsPanel::IsOpen()) SettingsPanel::Close();
+      else UIButtonClicked(false);
+    }
     return;
   }
   FollowTouchWithTransparency();
@@ -180,7 +187,10 @@ engine::Routine UISceneManager::UITransitioningDelay() {
 }
 
 void UISceneManager::CloseMenuForPanel() {
-  if (_uiOpen) UIButtonClicked(false);
+  if (!_uiOpen) return;
+  // Even just opened: a panel never shows over an open menu.
+  _uiTransitioning = false;
+  UIButtonClicked(false);
 }
 
 void UISceneManager::EmptyPanelClick() {
@@ -189,8 +199,15 @@ void UISceneManager::EmptyPanelClick() {
 
 void UISceneManager::NoAdButton() { B::OpenNoAds(); }
 
-void UISceneManager::OnScreenDark(bool kokorec) {
+void UISceneManager::DropArrowChoice() {
+  if (_levelLoadCooldownCoroutine) StopRoutine(_levelLoadCooldownCoroutine);
   _levelLoadCooldownCoroutine = {};
+  _arrowClicks = 0;
+}
+
+void UISceneManager::OnScreenDark(bool kokorec) {
+  // A choice still pending would load a level of its own after this change.
+  DropArrowChoice();
   if (_uiOpen) {
     // The fade closes the menu even if it was just opened.
     _uiTransitioning = false;
@@ -208,13 +225,13 @@ int UISceneManager::ArrowStep(int arrowClicksBefore) {
 }
 
 void UISceneManager::RightArrow() {
-  if (_levelLoading) return;
+  if (_levelLoading || _levelChanging) return;
   _selectedLevel += ArrowStep(_arrowClicks);
   ArrowClick();
 }
 
 void UISceneManager::LeftArrow() {
-  if (_levelLoading) return;
+  if (_levelLoading || _levelChanging) return;
   _selectedLevel -= ArrowStep(_arrowClicks);
   ArrowClick();
 }
@@ -320,6 +337,8 @@ bool UISceneManager::MainMenuButton() {
 void UISceneManager::MainMenuItem() {
   if (B::LevelLoading || !B::Instance || _toMainMenu) return;
   _toMainMenu = true;
+  // The main menu wins over an arrow choice still waiting to load.
+  DropArrowChoice();
   StartRoutine(MainMenuTransition());
 }
 

@@ -183,6 +183,8 @@ class UISceneManager : public MultiSceneController {
   /// The fade's dark moment: the arrow choice counts as finished and an open
   /// menu closes (silently with kokorec).
   void OnScreenDark(bool kokorec);
+  /// Forgets an arrow choice that has not loaded yet.
+  void DropArrowChoice();
   void ArrowClick();
   void SetArrowStates();
   void RefreshLevelText();
@@ -203,6 +205,8 @@ class UISceneManager : public MultiSceneController {
   float _levelLoadCooldown = 0;
   engine::RoutineHandle _levelLoadCooldownCoroutine;
   bool _levelLoading = false;
+  /// A level change is darkening the screen, before its load takes over.
+  bool _levelChanging = false;
   bool _toMainMenu = false;
   bool _uiOpen = false;
   bool _uiTransitioning = false;

@@ -31,6 +31,8 @@ engine::Routine UISceneManager::FadeScreen(bool toDark) {
 }
 
 engine::Routine UISceneManager::WhiteTransition(engine::Routine asyncOperation, bool kokorec) {
+  // Arrows wait for the change to finish: a press while it darkens would start a second one.
+  _levelChanging = true;
   // The game canvas slides out with the old level and back in over the new one.
   engine::Ref<GameCanvas> canvas(GameCanvas::Instance.get());
   bool canvasShown = SlideGameCanvasOut();
@@ -49,6 +51,8 @@ engine::Routine UISceneManager::WhiteTransition(engine::Routine asyncOperation, 
   }
 
   LoadLevel(kokorec);
+  // From here the load itself holds the arrows until the new level is in.
+  _levelChanging = false;
   co_await engine::Wait::Seconds(kPauseSeconds);
 
   if (canvasShown && canvas) canvas->UIEnter();
@@ -57,6 +61,7 @@ engine::Routine UISceneManager::WhiteTransition(engine::Routine asyncOperation, 
 }
 
 engine::Routine UISceneManager::MainMenuTransition() {
+  _levelChanging = true;
   engine::Ref<GameCanvas> canvas(GameCanvas::Instance.get());
   bool canvasShown = SlideGameCanvasOut();
   engine::RoutineHandle darken = StartRoutine(FadeScreen(true));
@@ -65,6 +70,7 @@ engine::Routine UISceneManager::MainMenuTransition() {
   OnScreenDark(true);
   // A level change that got there first keeps the level, and the canvas comes back.
   if (!MainMenuButton() && canvasShown && canvas) canvas->UIEnter();
+  _levelChanging = false;
   co_await engine::Wait::Seconds(kPauseSeconds);
   _toMainMenu = false;
   engine::RoutineHandle brighten = StartRoutine(FadeScreen(false));
