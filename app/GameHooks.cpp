@@ -39,8 +39,8 @@ void InstallFlowInterface(FlowHooks& f) {
   f.showGameFinished = [] { UISceneManager::GameFinished(); };
   f.resetGameFinished = [] { UISceneManager::ResetGameFinished(); };
   f.showLevelNumber = [](int level) { UISceneManager::SetLevelText(level); };
-  f.startLevelTransition = [](engine::Routine during, bool toMenu) {
-    UISceneManager::StartLevelTransition(std::move(during), toMenu);
+  f.startLevelTransition = [](engine::Routine during, bool pickedLevel) {
+    UISceneManager::StartLevelTransition(std::move(during), pickedLevel);
   };
   f.openNoAds = [] { UISceneManager::BringNoAdsPurchase(); };
   f.closeNoAds = [] { UISceneManager::CloseNoAdsPurchase(); };
@@ -48,7 +48,7 @@ void InstallFlowInterface(FlowHooks& f) {
   f.closeNoHints = [] { UISceneManager::CloseNoHints(); };
   f.openAsyncWait = [] { UISceneManager::BringAsyncWait(); };
   f.closeAsyncWait = [] { UISceneManager::CloseAsync(); };
-  f.showHintTutorialHand = [] { UISceneManager::AvtivateHintTutorialHand(); };
+  f.showHintTutorialHand = [] { UISceneManager::ActivateHintTutorialHand(); };
   f.hideHintTutorialHand = [] { UISceneManager::DisableHintTutorialHand(); };
   f.gameCanvasExit = [] {
     GameCanvas* canvas = GameCanvas::Instance.get();
@@ -111,7 +111,7 @@ void InstallFlowServices(FlowHooks& f) {
     report.level = level;
     report.playTime = playTime;
     report.hintsUsed = HintManager::HintsUsedThisLevel;
-    report.timeUntilFirstHint = HintManager::TimeUntillFirstHint;
+    report.timeUntilFirstHint = HintManager::TimeUntilFirstHint;
     report.attaches = attaches;
     report.detaches = detaches;
     PlatformServiceManager::ReportLevelComplete(report);

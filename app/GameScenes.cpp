@@ -30,7 +30,7 @@
 #include "flow/MultiSceneController.h"
 #include "flow/PrefabManager.h"
 #include "flow/VignetteOverlay.h"
-#include "flow/SceneTransitionManager.h"
+#include "flow/WinSequence.h"
 #include "flow/UltimateSceneManager.h"
 #include "hints/HintManager.h"
 #include "ui/AsyncWaitCanvasController.h"
@@ -129,7 +129,7 @@ void BuildBaseScene(Engine& e, Scene& scene, const std::vector<LevelHint>& level
   e.CreateObject("InputHandler", &scene)->AddComponent<InputHandler>();
   e.CreateObject("SettingsKeeper", &scene)->AddComponent<SettingsKeeper>();
   e.CreateObject("UltimateSceneManager", &scene)->AddComponent<UltimateSceneManager>();
-  e.CreateObject("SceneTransitionManager", &scene)->AddComponent<SceneTransitionManager>();
+  e.CreateObject("SceneTransitionManager", &scene)->AddComponent<WinSequence>();
   // Platform services: game services and analytics, advert pacing, reminders.
   e.CreateObject("PlatformServiceManager", &scene)->AddComponent<PlatformServiceManager>();
   e.CreateObject("AdManager", &scene)->AddComponent<AdManager>();

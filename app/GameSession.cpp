@@ -169,7 +169,7 @@ GameState GameSession::State() const {
              {"SoundMute", B::SoundMute},
              {"IsNoAdsOpen", B::IsNoAdsOpen},
              {"IsNoHintsOpen", B::IsNoHintsOpen},
-             {"IsAsycOpen", B::IsAsycOpen},
+             {"IsAsycOpen", B::IsAsyncOpen},
              {"AnalyticsReady", B::AnalyticsReady.load()},
              {"IsHintTutorialActive", B::IsHintTutorialActive}};
   s.keys = GamePrefs::AllValues();
@@ -185,7 +185,7 @@ GameState GameSession::State() const {
     s.hints.total = loader->HintLineCount();
   }
   s.hints.usedThisLevel = HintManager::HintsUsedThisLevel;
-  s.hints.timeUntilFirstHint = HintManager::TimeUntillFirstHint;
+  s.hints.timeUntilFirstHint = HintManager::TimeUntilFirstHint;
   s.hints.tutorialActive = B::IsHintTutorialActive;
   return s;
 }

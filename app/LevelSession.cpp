@@ -15,7 +15,7 @@
 #include "flow/GamePrefs.h"
 #include "flow/LevelBuilder.h"
 #include "flow/MainCamera.h"
-#include "flow/SceneTransitionManager.h"
+#include "flow/WinSequence.h"
 #include "flow/BaseSceneController.h"
 #include "flow/PrefabManager.h"
 #include "app/GameHooks.h"
@@ -62,7 +62,7 @@ LevelSession::LevelSession(const LevelData& level, LevelSessionOptions options)
     CreatePrefabManager(en, &scene, hints);
     en.CreateObject("InputHandler", &scene)->AddComponent<InputHandler>();
     // The win sequence as in the game: the zoom-out, and the tap that moves on.
-    en.CreateObject("SceneTransitionManager", &scene)->AddComponent<SceneTransitionManager>();
+    en.CreateObject("SceneTransitionManager", &scene)->AddComponent<WinSequence>();
     // The level switches off every camera but its own, so the music has its own object here.
     AddGameSounds(en, &scene, AssetsDir() + "/sounds", nullptr);
   });

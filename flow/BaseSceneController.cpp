@@ -187,7 +187,7 @@ engine::Routine BaseSceneController::LevelSwap(engine::Ref<MultiSceneController>
   BringInThePointer();
   IsGameWin = false;
   LevelLoading = false;
-  if (IsAsycOpen) CloseAsync();
+  if (IsAsyncOpen) CloseAsync();
 
   if (CurrentLevelIndex() == kHintTutorialLevel && GamePrefs::GetInt(Prefs::HintTutorialPlayed) == 0) {
     // Written before it shows, so quitting during the tutorial does not bring it back.
@@ -262,8 +262,8 @@ void BaseSceneController::ProgressStep() {
   }
   FlowHooks::Call(FlowHooks::Get().showHintRestartButton);
   FlowHooks::Call(FlowHooks::Get().resetGameFinished);
-  if (CurrentSprakles) {
-    if (auto* e = engine::Engine::Current()) e->Destroy(CurrentSprakles.get());
-    CurrentSprakles = nullptr;
+  if (CurrentSparkles) {
+    if (auto* e = engine::Engine::Current()) e->Destroy(CurrentSparkles.get());
+    CurrentSparkles = nullptr;
   }
 }

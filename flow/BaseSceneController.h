@@ -60,7 +60,7 @@ class BaseSceneController : public MultiSceneController {
   static int SceneAfter(const engine::Scene* scene);
 
   /// Sparkles of the last win.
-  static inline RunRef<engine::SceneObject, &GameRun::sparkles> CurrentSprakles;
+  static inline RunRef<engine::SceneObject, &GameRun::sparkles> CurrentSparkles;
   static inline RunFlag<&GameRun::isGameWin> IsGameWin;
   static inline RunFlag<&GameRun::isFirstOpening> IsFirstOpening;
   static inline RunFlag<&GameRun::levelLoading> LevelLoading;
@@ -72,7 +72,7 @@ class BaseSceneController : public MultiSceneController {
   static inline RunFlag<&GameRun::soundMute> SoundMute;
   static inline RunFlag<&GameRun::isNoAdsOpen> IsNoAdsOpen;
   static inline RunFlag<&GameRun::isNoHintsOpen> IsNoHintsOpen;
-  static inline RunFlag<&GameRun::isAsyncOpen> IsAsycOpen;
+  static inline RunFlag<&GameRun::isAsyncOpen> IsAsyncOpen;
   /// Written once by the analytics check, which may finish on another thread.
   static inline RunAtomicFlag<&GameRun::analyticsReady> AnalyticsReady;
   static inline RunFlag<&GameRun::isHintTutorialActive> IsHintTutorialActive;

@@ -82,7 +82,7 @@ void BaseSceneController::AddSparkles() {
   if (!sparkles) return;
   sparkles->SetPosition(at);
   sparkles->AddComponent<engine::DestroyAfter>()->seconds = kSparklesSeconds;
-  CurrentSprakles = sparkles;
+  CurrentSparkles = sparkles;
 }
 
 void BaseSceneController::PlayGameWinVignetteAnimation() {

@@ -49,13 +49,13 @@ void BaseSceneController::CloseNoHints() {
 void BaseSceneController::OpenAsync() {
   ActivateBlur(150);
   FlowHooks::Call(FlowHooks::Get().openAsyncWait);
-  IsAsycOpen = true;
+  IsAsyncOpen = true;
 }
 
 void BaseSceneController::CloseAsync() {
   DeActivateBlur();
   FlowHooks::Call(FlowHooks::Get().closeAsyncWait);
-  IsAsycOpen = false;
+  IsAsyncOpen = false;
 }
 
 void BaseSceneController::ActivateHintTutorial() {

@@ -29,7 +29,7 @@ struct FlowHooks {
   std::function<void()> showGameFinished, resetGameFinished;
   std::function<void(int level)> showLevelNumber;
   /// The interface's level-change transition, with the routine to run meanwhile.
-  std::function<void(engine::Routine during, bool toMenu)> startLevelTransition;
+  std::function<void(engine::Routine during, bool pickedLevel)> startLevelTransition;
   /// The modal panels over a level.
   std::function<void()> openNoAds, closeNoAds, openNoHints, closeNoHints, openAsyncWait, closeAsyncWait;
   std::function<void()> showHintTutorialHand, hideHintTutorialHand;

@@ -4,7 +4,7 @@
 #include "flow/BaseSceneController.h"
 #include "flow/MainCamera.h"
 #include "flow/PrefabManager.h"
-#include "flow/SceneTransitionManager.h"
+#include "flow/WinSequence.h"
 #include "rope_view/FXController.h"
 #include "rope_view/ViewHooks.h"
 
@@ -19,7 +19,7 @@ void InstallFlowHooks() {
   board.ropeCurveTemplate = [] { return PrefabManager::GetBezierRopePrefab(); };
   board.indicatorTemplate = [] { return PrefabManager::GetIndicatorPrefab(); };
   board.ropeHeld = [] { return BaseSceneController::Instance && BaseSceneController::IsNoAdsOpen; };
-  board.Won.Add([] { SceneTransitionManager::GameWin(); });
+  board.Won.Add([] { WinSequence::GameWin(); });
   board.RopeBlocked.Add([](engine::Vec2 at) { FXController::Intersect(at); });
   board.RopeFreed.Add([] { FXController::Disintersect(); });
   board.RopeCut.Add([](engine::Vec2 end, engine::Vec2 held, engine::Vec2 pull) {

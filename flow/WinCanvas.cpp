@@ -2,16 +2,16 @@
 
 #include "engine/Engine.h"
 #include "flow/BaseSceneController.h"
-#include "flow/SceneTransitionManager.h"
+#include "flow/WinSequence.h"
 
 void WinCanvas::NextLevel() {
   auto* e = engine::Engine::Current();
   if (!e) return;
   if (BaseSceneController::SceneAfter(e->ActiveScene()) >= 0)
-    SceneTransitionManager::NextLevel();
+    WinSequence::NextLevel();
   else
     e->LoadScene(0, engine::LoadSceneMode::Single);
 }
 
-void WinCanvas::SceneFadeInAlmostComplete() { SceneTransitionManager::SceneFadeInAlmostComplete(); }
-void WinCanvas::SceneFadeInComplete() { SceneTransitionManager::SceneFadeInComplete(); }
+void WinCanvas::SceneFadeInAlmostComplete() { WinSequence::SceneFadeInAlmostComplete(); }
+void WinCanvas::SceneFadeInComplete() { WinSequence::SceneFadeInComplete(); }

@@ -22,7 +22,7 @@ void HintManager::SetHint(int count) {
 void HintManager::LevelFinished() {
   HintsUsedThisLevel = 0;
   AnyHintUsed = false;
-  TimeUntillFirstHint = 0;
+  TimeUntilFirstHint = 0;
 }
 
 void HintManager::GiveHint() {
@@ -38,7 +38,7 @@ void HintManager::GiveHint() {
   if (Instance) {
     if (!AnyHintUsed) {
       MultiSceneController* level = B::Instance ? B::Instance->CurrentMultiSceneController() : nullptr;
-      TimeUntillFirstHint = level ? level->TimeSpentInLevel : 0;
+      TimeUntilFirstHint = level ? level->TimeSpentInLevel : 0;
       AnyHintUsed = true;
     }
     if (hooks.showHintCount) hooks.showHintCount(HintCount());

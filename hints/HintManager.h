@@ -18,7 +18,7 @@ class HintManager : public engine::Component {
 
   /// Hints spent since the last reset, and the seconds into the level of the first of them (win report).
   static inline int HintsUsedThisLevel = 0;
-  static inline float TimeUntillFirstHint = 0;
+  static inline float TimeUntilFirstHint = 0;
   /// A hint has been spent since the last reset.
   static inline bool AnyHintUsed = false;
 

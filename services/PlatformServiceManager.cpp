@@ -151,14 +151,14 @@ std::function<void()>& PlatformServiceManager::LeaderboardSignInFailed() {
   return shower;
 }
 
-void PlatformServiceManager::Login(std::function<void()> sucessCallback, std::function<void()> failCallback) {
+void PlatformServiceManager::Login(std::function<void()> successCallback, std::function<void()> failCallback) {
   GameServicesClient::Current().Authenticate(
-      [sucessCallback = std::move(sucessCallback), failCallback = std::move(failCallback)](bool success) {
+      [successCallback = std::move(successCallback), failCallback = std::move(failCallback)](bool success) {
         if (!success) {
           GamePrefs::SetInt(Prefs::PlayerDidNotLogIn, 1);
           GamePrefs::Flush();
           if (failCallback) failCallback();
-          if (B::IsAsycOpen) B::CloseAsync();
+          if (B::IsAsyncOpen) B::CloseAsync();
           return;
         }
         // Presses that waited on the same sign-in share its one login report.
@@ -172,8 +172,8 @@ void PlatformServiceManager::Login(std::function<void()> sucessCallback, std::fu
           }
           SignedIn();
         }
-        if (sucessCallback) sucessCallback();
-        if (B::IsAsycOpen) B::CloseAsync();
+        if (successCallback) successCallback();
+        if (B::IsAsyncOpen) B::CloseAsync();
       });
 }
 

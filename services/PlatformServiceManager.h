@@ -50,7 +50,7 @@ class PlatformServiceManager : public engine::Component {
   static void ShowLeaderBoard();
   /// Filled in by the interface: says on screen that the sign-in did not succeed.
   static std::function<void()>& LeaderboardSignInFailed();
-  static void Login(std::function<void()> sucessCallback, std::function<void()> failCallback);
+  static void Login(std::function<void()> successCallback, std::function<void()> failCallback);
 
   /// One text parameter; with mirrorHit also the hit (name, parameter, value, -1).
   static void ReportEvent(const std::string& name, const std::string& parameter_name, const std::string& value,

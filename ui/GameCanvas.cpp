@@ -7,7 +7,7 @@
 #include "engine/ui/Animator.h"
 #include "engine/ui/Widgets.h"
 #include "flow/BaseSceneController.h"
-#include "flow/SceneTransitionManager.h"
+#include "flow/WinSequence.h"
 #include "ui/MainMenuController.h"
 #include "ui/UISceneManager.h"
 
@@ -115,23 +115,22 @@ void GameCanvas::BackButton() {
   // Nothing under the darkening screen takes a touch (a tap would finish a won level).
   if (engine::UIImage* image = ImageOf(fade.get())) image->raycastTarget = true;
   // On the win sequence's manager, which outlives this canvas's scenes.
-  engine::Component* host = SceneTransitionManager::Instance.get();
+  engine::Component* host = WinSequence::Instance.get();
   if (!host) host = this;
-  host->StartRoutine(KokorecSceneFadeOut(fade, [fade] { BackToMenu(fade); }));
+  host->StartRoutine(FadeToOpaque(fade, [fade] { BackToMenu(fade); }));
 }
 
-engine::Routine GameCanvas::KokorecSceneFadeOut(engine::Ref<engine::SceneObject> kokorec,
-                                                std::function<void()> kokoSoganli) {
-  engine::UIImage* image = ImageOf(kokorec.get());
+engine::Routine GameCanvas::FadeToOpaque(engine::Ref<engine::SceneObject> faded, std::function<void()> then) {
+  engine::UIImage* image = ImageOf(faded.get());
   engine::Color start = image ? image->color : engine::Color{0, 0, 0, 0};
   engine::Color target = start.WithAlpha(1);
   float timer = kFadeSeconds;
   while (timer > 0) {
-    if ((image = ImageOf(kokorec.get()))) image->color = engine::Lerp(start, target, 1 - timer / kFadeSeconds);
+    if ((image = ImageOf(faded.get()))) image->color = engine::Lerp(start, target, 1 - timer / kFadeSeconds);
     timer -= engine::Time::DeltaTime();
     co_await engine::Wait::NextFrame();
   }
-  if ((image = ImageOf(kokorec.get()))) image->color = target;
-  if (kokoSoganli) kokoSoganli();
+  if ((image = ImageOf(faded.get()))) image->color = target;
+  if (then) then();
   co_await engine::Wait::NextFrame();
 }

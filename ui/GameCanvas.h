@@ -40,10 +40,9 @@ class GameCanvas : public engine::Component {
   void EnterWhenLevelShown() { _enterPending = true; }
   bool EnterPending() const { return _enterPending; }
 
-  /// Fades the image of kokorec from its colour to opaque in one second, then
-  /// calls kokoSoganli (if any).
-  static engine::Routine KokorecSceneFadeOut(engine::Ref<engine::SceneObject> kokorec,
-                                             std::function<void()> kokoSoganli);
+  /// Fades the image of `faded` from its colour to opaque in one second, then
+  /// calls `then` (if any).
+  static engine::Routine FadeToOpaque(engine::Ref<engine::SceneObject> faded, std::function<void()> then);
   /// "LEVEL n" for the level being played (its level number, not its scene's
   /// number); "LEVEL" while no level is current.
   static std::string LevelText();

@@ -12,7 +12,7 @@
 #include "engine/ui/Widgets.h"
 #include "flow/BaseSceneController.h"
 #include "flow/GamePrefs.h"
-#include "flow/Indestructable.h"
+#include "flow/Indestructible.h"
 #include "ui/EditorScreen.h"
 #include "ui/GameCanvas.h"
 #include "ui/LevelSelectController.h"
@@ -119,8 +119,8 @@ void MainMenuController::CreateBackToMenuButton() {
   if (auto* canvas = _backToMenuCanvas->GetComponent<engine::Canvas>()) canvas->sortOrder = 0;
   const std::string gameCanvas = "GameCanvas";
   if (t.Has(gameCanvas)) _gameCanvas = e.Instantiate(gameCanvas, GetScene());
-  if (_gameCanvas) _gameCanvas->AddComponent<Indestructable>();
-  _backToMenuCanvas->AddComponent<Indestructable>();
+  if (_gameCanvas) _gameCanvas->AddComponent<Indestructible>();
+  _backToMenuCanvas->AddComponent<Indestructible>();
   if (fadeCopy) {
     fadeCopy->SetParent(_backToMenuCanvas.get(), false);
     if (auto* r = fadeCopy->GetComponent<engine::RectTransform>()) {

@@ -164,7 +164,7 @@ void UISceneManager::SetMenuRowTouchable(bool on) {
 
 // ---------------------------------------------------------------- the menu
 
-void UISceneManager::UIButtonClicked(bool kokorec) {
+void UISceneManager::UIButtonClicked(bool pickedLevel) {
   if (_uiTransitioning || B::LevelLoading) return;
   _uiTransitioning = true;
   StartRoutine(UITransitioningDelay());
@@ -174,7 +174,7 @@ void UISceneManager::UIButtonClicked(bool kokorec) {
   if (_bottomUIPanelAnimator) _bottomUIPanelAnimator->SetTrigger(opening ? "Enter" : "Exit");
   if (EmptyPanel) EmptyPanel->SetActive(opening);
   SetMenuRowTouchable(opening);
-  if (!kokorec) MenuSound();
+  if (!pickedLevel) MenuSound();
   if (LogicalHomeButtonForCloseGameObject) LogicalHomeButtonForCloseGameObject->SetActive(opening);
   if (LogicalHomeButtonGameObject) LogicalHomeButtonGameObject->SetActive(!opening);
   B::AdjustCamera(_uiOpen);
@@ -205,13 +205,13 @@ void UISceneManager::DropArrowChoice() {
   _arrowClicks = 0;
 }
 
-void UISceneManager::OnScreenDark(bool kokorec) {
+void UISceneManager::OnScreenDark(bool pickedLevel) {
   // A choice still pending would load a level of its own after this change.
   DropArrowChoice();
   if (_uiOpen) {
     // The fade closes the menu even if it was just opened.
     _uiTransitioning = false;
-    UIButtonClicked(kokorec);
+    UIButtonClicked(pickedLevel);
   }
 }
 
@@ -406,7 +406,7 @@ void UISceneManager::SetHintSpotlight(bool on) {
     if (o && o->Parent() != to) o->SetParent(to, false);
 }
 
-void UISceneManager::AvtivateHintTutorialHand() {
+void UISceneManager::ActivateHintTutorialHand() {
   UISceneManager* ui = Instance.get();
   if (!ui || !ui->HintTutorialHand) return;
   ui->SetHintSpotlight(true);

@@ -52,16 +52,16 @@ class UISceneManager : public MultiSceneController {
   /// The hint count text: the count in decimal, "∞" for the unlimited count.
   static void SetHintCount(int count);
   /// The level-change fade: darkens the screen, closes the menu, runs routine
-  /// (if valid) to its end, loads the next level (with kokorec the level the
+  /// (if valid) to its end, loads the next level (with pickedLevel the level the
   /// player selected), brightens again.
-  static void StartLevelTransition(engine::Routine routine, bool kokorec);
+  static void StartLevelTransition(engine::Routine routine, bool pickedLevel);
   /// Fires "Go" on the visible hint and restart buttons (it takes them away and brings them back).
   static void GoHintRestartButton();
   /// The bottom bar leaves after a win.
   static void GameFinished();
   /// The bottom bar comes back; the home, restart and hint touch areas take touches again.
   static void ResetGameFinished();
-  static void AvtivateHintTutorialHand();
+  static void ActivateHintTutorialHand();
   /// The hand leaves ("Exit") and is switched off 0.3 s later.
   static void DisableHintTutorialHand();
   /// The modal panels: shown over a closed menu and a finished-looking bottom
@@ -81,8 +81,8 @@ class UISceneManager : public MultiSceneController {
   static int ArrowStep(int arrowClicksBefore);
 
   // ---- the controls' handlers
-  /// Opens or closes the in-game menu; kokorec closes it silently.
-  void UIButtonClicked(bool kokorec);
+  /// Opens or closes the in-game menu; pickedLevel closes it silently.
+  void UIButtonClicked(bool pickedLevel);
   void RightArrow();
   void LeftArrow();
   void RestartButton();
@@ -142,11 +142,11 @@ class UISceneManager : public MultiSceneController {
   float TransparentWaitDuration = 0.4f;
 
   /// The level-change fade (see StartLevelTransition); asyncOperation may be empty.
-  engine::Routine WhiteTransition(engine::Routine asyncOperation, bool kokorec);
+  engine::Routine WhiteTransition(engine::Routine asyncOperation, bool pickedLevel);
   /// Colours the fade image from start to target over duration seconds.
   engine::Routine ColorTransition(engine::Color startColor, engine::Color targetColor, float duration);
-  /// Asks the level controller for the selected level (kokorec) or the next one.
-  void LoadLevel(bool kokorec);
+  /// Asks the level controller for the selected level (pickedLevel) or the next one.
+  void LoadLevel(bool pickedLevel);
   /// The same fade around the main menu's load: dark, the menu in, bright again.
   engine::Routine MainMenuTransition();
 
@@ -181,8 +181,8 @@ class UISceneManager : public MultiSceneController {
   bool _uiTransparentOneTime = false;
 
   /// The fade's dark moment: the arrow choice counts as finished and an open
-  /// menu closes (silently with kokorec).
-  void OnScreenDark(bool kokorec);
+  /// menu closes (silently with pickedLevel).
+  void OnScreenDark(bool pickedLevel);
   /// Forgets an arrow choice that has not loaded yet.
   void DropArrowChoice();
   void ArrowClick();

@@ -8,10 +8,10 @@
 #include "ui/GameCanvas.h"
 #include "ui/UISceneManager.h"
 
-void UISceneManager::StartLevelTransition(engine::Routine routine, bool kokorec) {
+void UISceneManager::StartLevelTransition(engine::Routine routine, bool pickedLevel) {
   UISceneManager* ui = Instance.get();
   if (!ui) return;
-  ui->StartRoutine(ui->WhiteTransition(std::move(routine), kokorec));
+  ui->StartRoutine(ui->WhiteTransition(std::move(routine), pickedLevel));
 }
 
 bool UISceneManager::SlideGameCanvasOut() {
@@ -30,7 +30,7 @@ engine::Routine UISceneManager::FadeScreen(bool toDark) {
   if (!toDark && TransitionWhiteGameObject) TransitionWhiteGameObject->SetActive(false);
 }
 
-engine::Routine UISceneManager::WhiteTransition(engine::Routine asyncOperation, bool kokorec) {
+engine::Routine UISceneManager::WhiteTransition(engine::Routine asyncOperation, bool pickedLevel) {
   // Arrows wait for the change to finish: a press while it darkens would start a second one.
   _levelChanging = true;
   // The game canvas slides out with the old level and back in over the new one.
@@ -39,7 +39,7 @@ engine::Routine UISceneManager::WhiteTransition(engine::Routine asyncOperation, 
   engine::RoutineHandle darken = StartRoutine(FadeScreen(true));
   while (IsRoutineRunning(darken)) co_await engine::Wait::NextFrame();
 
-  OnScreenDark(kokorec);
+  OnScreenDark(pickedLevel);
   co_await engine::Wait::Seconds(kPauseSeconds);
 
   // The given routine runs under the dark screen; without one, a frame passes.
@@ -50,7 +50,7 @@ engine::Routine UISceneManager::WhiteTransition(engine::Routine asyncOperation, 
     co_await engine::Wait::NextFrame();
   }
 
-  LoadLevel(kokorec);
+  LoadLevel(pickedLevel);
   // From here the load itself holds the arrows until the new level is in.
   _levelChanging = false;
   co_await engine::Wait::Seconds(kPauseSeconds);
@@ -89,9 +89,9 @@ engine::Routine UISceneManager::ColorTransition(engine::Color startColor, engine
   if (image) image->tint = targetColor;
 }
 
-void UISceneManager::LoadLevel(bool kokorec) {
+void UISceneManager::LoadLevel(bool pickedLevel) {
   if (!BaseSceneController::Instance) return;
   _levelLoading = true;
-  int level = kokorec && _selectedLevel > 0 ? _selectedLevel : BaseSceneController::NextLevelIndex();
+  int level = pickedLevel && _selectedLevel > 0 ? _selectedLevel : BaseSceneController::NextLevelIndex();
   BaseSceneController::LoadLevel(level);
 }

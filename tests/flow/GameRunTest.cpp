@@ -54,7 +54,7 @@ TEST(GameRun, TwoGamesInOneProcessShareNoFlags) {
 TEST(GameRun, AResetIsOneAssignmentOfTheRun) {
   engine::Engine e(NullConfig());
   GameRun& run = GameRun::Current();
-  B::IsGameWin = B::LevelLoading = B::IsAsycOpen = B::IsNoHintsOpen = true;
+  B::IsGameWin = B::LevelLoading = B::IsAsyncOpen = B::IsNoHintsOpen = true;
   B::AnalyticsReady = true;
   B::LevelFinishedAlone() = [] {};
   EXPECT_TRUE(run.isGameWin && run.levelLoading && run.isAsyncOpen && run.isNoHintsOpen);
@@ -62,7 +62,7 @@ TEST(GameRun, AResetIsOneAssignmentOfTheRun) {
   B::ResetStaticState();
   EXPECT_FALSE(B::IsGameWin);
   EXPECT_FALSE(B::LevelLoading);
-  EXPECT_FALSE(B::IsAsycOpen);
+  EXPECT_FALSE(B::IsAsyncOpen);
   EXPECT_FALSE(B::IsNoHintsOpen);
   EXPECT_FALSE(B::AnalyticsReady);
   EXPECT_FALSE(B::LevelFinishedAlone());

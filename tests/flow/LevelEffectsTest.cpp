@@ -87,7 +87,7 @@ TEST(WinEffects, LevelOneGetsSparklesAndTheVignettePulseOtherLevelsSparklesOnly)
   engine::Camera* cam = MainCamera::Instance();
   ASSERT_TRUE(WinWithKey(s));
   s.RunFrames(2);
-  EXPECT_NE(B::CurrentSprakles, nullptr);
+  EXPECT_NE(B::CurrentSparkles, nullptr);
   EXPECT_GT(cam->vignetteColor.a, 0.4f) << "the pulse starts at the win colour";
   auto doc = nlohmann::json::parse(s.StateJson());
   EXPECT_GT(doc["effects"]["vignetteAlpha"].get<float>(), 0.4f);
@@ -102,10 +102,10 @@ TEST(WinEffects, LevelOneGetsSparklesAndTheVignettePulseOtherLevelsSparklesOnly)
   ASSERT_TRUE(ReachLevel(s, 2));
   ASSERT_TRUE(WinWithKey(s));
   s.RunFrames(2);
-  EXPECT_NE(B::CurrentSprakles, nullptr);
+  EXPECT_NE(B::CurrentSparkles, nullptr);
   EXPECT_FLOAT_EQ(cam->vignetteColor.a, 0) << "no pulse after level 2";
   s.RunSeconds(7.2f);
-  EXPECT_EQ(B::CurrentSprakles, nullptr) << "sparkles live 7 s";
+  EXPECT_EQ(B::CurrentSparkles, nullptr) << "sparkles live 7 s";
 }
 
 }  // namespace

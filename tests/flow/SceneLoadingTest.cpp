@@ -5,7 +5,7 @@
 #include "FlowFixture.h"
 #include "app/GameScenes.h"
 #include "engine/Engine.h"
-#include "flow/Indestructable.h"
+#include "flow/Indestructible.h"
 #include "flow/UltimateSceneManager.h"
 #include "flow/WinCanvas.h"
 
@@ -16,9 +16,9 @@ TEST(SceneLoading, KeptObjectsGoDarkWhenTheMainMenuLoadsExceptTheEventSystem) {
   ASSERT_TRUE(ReachPlay(s));
   engine::Scene* base = s.Engine().SceneByNumber(0);
   engine::SceneObject* keeper = s.Engine().CreateObject("Keeper", base);
-  keeper->AddComponent<Indestructable>();
+  keeper->AddComponent<Indestructible>();
   engine::SceneObject* events = s.Engine().CreateObject("EventSystem", base);
-  events->AddComponent<Indestructable>();
+  events->AddComponent<Indestructible>();
   s.RunFrame();
   EXPECT_EQ(keeper->GetScene()->Name(), "DontDestroyOnLoad");
   s.Engine().LoadScene(GameSceneNames::kLevelSelect, engine::LoadSceneMode::Additive);

@@ -8,7 +8,7 @@
 #include "engine/Engine.h"
 #include "flow/GamePrefs.h"
 #include "flow/MainCamera.h"
-#include "flow/SceneTransitionManager.h"
+#include "flow/WinSequence.h"
 #include "engine/Camera.h"
 
 using namespace flowtest;

@@ -80,7 +80,7 @@ TEST(HintManager, EachHintCountsRevealsALineAndOnlyTheFirstSetsTheTime) {
   SetTimeInLevel(4.5f);
   HintManager::GiveHint();
   EXPECT_EQ(HintManager::HintsUsedThisLevel, 1);
-  EXPECT_FLOAT_EQ(HintManager::TimeUntillFirstHint, 4.5f);
+  EXPECT_FLOAT_EQ(HintManager::TimeUntilFirstHint, 4.5f);
   EXPECT_EQ(HintEvents(1), 1);
   EXPECT_EQ(LevelHintLoader::Instance->ShownHintCount(), 1);
   EXPECT_EQ(HintManager::HintCount(), HintManager::kUnlimitedHints) << "hints never run out";
@@ -88,7 +88,7 @@ TEST(HintManager, EachHintCountsRevealsALineAndOnlyTheFirstSetsTheTime) {
   SetTimeInLevel(9);
   HintManager::GiveHint();
   EXPECT_EQ(HintManager::HintsUsedThisLevel, 2);
-  EXPECT_FLOAT_EQ(HintManager::TimeUntillFirstHint, 4.5f) << "only the first hint sets the time";
+  EXPECT_FLOAT_EQ(HintManager::TimeUntilFirstHint, 4.5f) << "only the first hint sets the time";
   EXPECT_EQ(HintEvents(1), 2);
   EXPECT_EQ(LevelHintLoader::Instance->ShownHintCount(), 2);
   GameState st = s.State();
@@ -100,7 +100,7 @@ TEST(HintManager, EachHintCountsRevealsALineAndOnlyTheFirstSetsTheTime) {
   // The win reports them and starts the next level's count from nothing.
   ASSERT_TRUE(WinWithKey(s));
   EXPECT_EQ(HintManager::HintsUsedThisLevel, 0);
-  EXPECT_EQ(HintManager::TimeUntillFirstHint, 0);
+  EXPECT_EQ(HintManager::TimeUntilFirstHint, 0);
   EXPECT_FALSE(HintManager::AnyHintUsed);
 }
 
@@ -113,7 +113,7 @@ TEST(HintManager, ARestartDoesNotResetTheStatistics) {
   SetTimeInLevel(7);
   HintManager::GiveHint();
   EXPECT_EQ(HintManager::HintsUsedThisLevel, 2);
-  EXPECT_FLOAT_EQ(HintManager::TimeUntillFirstHint, 2);
+  EXPECT_FLOAT_EQ(HintManager::TimeUntilFirstHint, 2);
 }
 
 TEST(HintManager, WithoutAManagerAHintCountsAndRevealsButRecordsNoTime) {
@@ -126,7 +126,7 @@ TEST(HintManager, WithoutAManagerAHintCountsAndRevealsButRecordsNoTime) {
   ASSERT_FALSE(HintManager::Instance);
   HintManager::GiveHint();
   EXPECT_EQ(HintManager::HintsUsedThisLevel, 1);
-  EXPECT_EQ(HintManager::TimeUntillFirstHint, 0);
+  EXPECT_EQ(HintManager::TimeUntilFirstHint, 0);
   EXPECT_FALSE(HintManager::AnyHintUsed);
   EXPECT_EQ(HintEvents(1), 1);
   EXPECT_EQ(LevelHintLoader::Instance->ShownHintCount(), 1);

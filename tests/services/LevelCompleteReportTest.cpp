@@ -26,7 +26,7 @@ TEST(LevelCompleteReport, AScriptedLevelOneWinWritesTheEventHitsAndUserPropertie
     if (f == 30) {
       // Two hints spent, the first 1.75 s in: the report carries them, then they are cleared.
       HintManager::HintsUsedThisLevel = 2;
-      HintManager::TimeUntillFirstHint = 1.75f;
+      HintManager::TimeUntilFirstHint = 1.75f;
     }
     bool wonBefore = s.GetPointer() && s.GetPointer()->GameWon;
     if (!wonBefore && BaseSceneController::Instance && BaseSceneController::Instance->CurrentMultiSceneController())

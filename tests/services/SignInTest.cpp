@@ -30,7 +30,7 @@ TEST(SignIn, FailureOrCancelStoresTheFlagClosesTheWaitAndOpensNothing) {
       EXPECT_FALSE(PlatformServiceManager::IsLoggedIn());
       EXPECT_EQ(s.State().Key("PlayerDidNotLogIn"), 1);
       EXPECT_FALSE(GamePrefs::HasUnflushedChanges()) << "flushed at once";
-      EXPECT_FALSE(BaseSceneController::IsAsycOpen) << "the waiting panel is closed";
+      EXPECT_FALSE(BaseSceneController::IsAsyncOpen) << "the waiting panel is closed";
       EXPECT_EQ(Local().ScreenRequests(), 0) << "no screen opened";
       EXPECT_TRUE(Records("login").empty());
       EXPECT_TRUE(Records("user_id").empty());

@@ -233,7 +233,7 @@ TEST(Interface, StaticOperationsWithoutAnInterfaceDoNothing) {
   UISceneManager::GoHintRestartButton();
   UISceneManager::GameFinished();
   UISceneManager::ResetGameFinished();
-  UISceneManager::AvtivateHintTutorialHand();
+  UISceneManager::ActivateHintTutorialHand();
   UISceneManager::DisableHintTutorialHand();
   UISceneManager::BringNoAdsPurchase();
   UISceneManager::CloseNoAdsPurchase();

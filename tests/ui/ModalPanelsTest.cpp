@@ -235,7 +235,7 @@ TEST(ModalPanels, TheWaitingPanelOpensAndClosesThroughTheLevelController) {
   B::CloseAsync();
   s.RunSeconds(0.6f);
   EXPECT_FALSE(wait->Owner()->ActiveSelf());
-  EXPECT_FALSE(B::IsAsycOpen);
+  EXPECT_FALSE(B::IsAsyncOpen);
 }
 
 TEST(ModalPanels, ClosingAPanelThatIsGoneDoesNothing) {

@@ -5,7 +5,7 @@
 #include "engine/Event.h"
 #include "engine/Scene.h"
 
-class Indestructable : public engine::Component {
+class Indestructible : public engine::Component {
  public:
   /// The scene whose loading switches kept objects off.
   static constexpr const char* kMainMenuScene = "Main Menu";

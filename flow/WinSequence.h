@@ -12,9 +12,9 @@ class SceneObject;
 }
 
 /// In scene 0.
-class SceneTransitionManager : public engine::Component {
+class WinSequence : public engine::Component {
  public:
-  static inline engine::Ref<SceneTransitionManager> Instance;
+  static inline engine::Ref<WinSequence> Instance;
 
   /// The zoom-out at a win: 20 % wider over 1.5 s.
   static constexpr float kZoomOutSeconds = 1.5f;

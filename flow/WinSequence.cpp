@@ -1,4 +1,4 @@
-#include "flow/SceneTransitionManager.h"
+#include "flow/WinSequence.h"
 #include "flow/Settings.h"
 
 #include <vector>
@@ -16,12 +16,12 @@
 #include "flow/IntroTitle.h"
 #include "flow/MainCamera.h"
 
-void SceneTransitionManager::OnCreate() {
+void WinSequence::OnCreate() {
   Instance = this;
   _winCanvas = GetEngine().Find("WinCanvas");
 }
 
-void SceneTransitionManager::GameWin() {
+void WinSequence::GameWin() {
   using B = BaseSceneController;
   const FlowHooks& hooks = FlowHooks::Get();
   FlowHooks::Call(hooks.winSound);
@@ -55,7 +55,7 @@ void SceneTransitionManager::GameWin() {
         Instance->SmoothCameraSize(Settings::ZoomSeconds(kZoomOutSeconds), Settings::ZoomFactor(kZoomOutFactor)));
 }
 
-void SceneTransitionManager::OnUpdate() {
+void WinSequence::OnUpdate() {
   using B = BaseSceneController;
   Pointer* p = Pointer::Instance.get();
   if (!p || !p->GameWon) return;
@@ -67,7 +67,7 @@ void SceneTransitionManager::OnUpdate() {
       B::IsFirstOpening = false;
     }
     if (_zoomOutOperation) {
-      engine::Ref<SceneTransitionManager> self(this);
+      engine::Ref<WinSequence> self(this);
       StartRoutine(SmartFunction(kZoomStopDelay, nullptr, [self] {
         if (self) self->StopZoomOut();
       }));
@@ -80,16 +80,16 @@ void SceneTransitionManager::OnUpdate() {
   B::LevelFinished();
 }
 
-void SceneTransitionManager::StopZoomOut() { StopRoutine(_zoomOutOperation); }
+void WinSequence::StopZoomOut() { StopRoutine(_zoomOutOperation); }
 
-engine::Routine SceneTransitionManager::SmartFunction(float delayTime, std::function<void()> startFunction,
+engine::Routine WinSequence::SmartFunction(float delayTime, std::function<void()> startFunction,
                                                       std::function<void()> finishFunction) {
   if (startFunction) startFunction();
   co_await engine::Wait::Seconds(delayTime);
   if (finishFunction) finishFunction();
 }
 
-engine::Routine SceneTransitionManager::SmoothCameraSize(float duration, float sizeChange) {
+engine::Routine WinSequence::SmoothCameraSize(float duration, float sizeChange) {
   engine::Ref<engine::Camera> camera(MainCamera::Instance());
   if (!camera) co_return;
   float start = camera->orthographicSize;
@@ -105,10 +105,10 @@ engine::Routine SceneTransitionManager::SmoothCameraSize(float duration, float s
   co_await engine::Wait::NextFrame();
 }
 
-void SceneTransitionManager::NextLevel() {
+void WinSequence::NextLevel() {
   const FlowHooks& hooks = FlowHooks::Get();
   if (!hooks.gameCanvasExit || !hooks.gameCanvasExit()) return;
-  SceneTransitionManager* self = Instance.get();
+  WinSequence* self = Instance.get();
   if (!self) return;
   self->StartRoutine(self->SmartFunction(
       1,
@@ -124,10 +124,10 @@ void SceneTransitionManager::NextLevel() {
       }));
 }
 
-void SceneTransitionManager::SceneFadeInAlmostComplete() {
+void WinSequence::SceneFadeInAlmostComplete() {
   FlowHooks::Call(FlowHooks::Get().gameCanvasEnter);
 }
 
-void SceneTransitionManager::SceneFadeInComplete() {
+void WinSequence::SceneFadeInComplete() {
   if (Instance && Instance->_winCanvas) Instance->_winCanvas->SetActive(false);
 }
