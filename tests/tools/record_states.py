@@ -20,7 +20,7 @@ and writes one state file per run with the script's snapshots beside it
 (plus the screenshot where the run makes one, and `NAME.run` with the exit
 status and the run's stderr). Wall-clock
 fields (ISO 8601 times and dates of the analytics records, reminders,
-leaderboards, the profile) are masked, so two recordings of the same
+leaderboards, the profile) and the fresh profile's random pseudonym are masked, so two recordings of the same
 behaviour are byte-identical. `compare` lists the files that differ and exits
 1 when any does.
 
@@ -39,10 +39,12 @@ import tempfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 TIME_RE = re.compile(rb'"\d{4}-\d{2}-\d{2}(T\d{2}:\d{2}(:\d{2}(\.\d+)?)?Z?)?"')
+# A fresh profile's pseudonym is drawn at random ("Player 0691").
+PLAYER_RE = re.compile(rb'Player \d{4}\b')
 
 
 def mask(data: bytes) -> bytes:
-    return TIME_RE.sub(b'"<time>"', data)
+    return PLAYER_RE.sub(b"Player <n>", TIME_RE.sub(b'"<time>"', data))
 
 
 # ---------------------------------------------------------------- the runs
@@ -266,7 +268,8 @@ def compare(a, b):
             bad += 1
             continue
         with open(pa, "rb") as fa, open(pb, "rb") as fb:
-            if fa.read() != fb.read():
+            # Masked again, so recordings made before a mask was added still compare.
+            if mask(fa.read()) != mask(fb.read()):
                 print("differs: %s" % n)
                 bad += 1
     print("%d of %d files differ" % (bad, len(names)))
