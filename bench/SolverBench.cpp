@@ -128,6 +128,26 @@ void BM_SolverWholePack(benchmark::State& state) {
 }
 BENCHMARK(BM_SolverWholePack)->Unit(benchmark::kMillisecond);
 
+/// The pack as key S asks: the verdict and first winning order of every level.
+void BM_SolverWholePackVerdict(benchmark::State& state) {
+  std::vector<solver::Board> boards;
+  for (int n = 1; n <= 60; ++n) boards.push_back(SolverBoardOf(Shipped(n)));
+  solver::Limits limits;
+  limits.analysisBudget = 0;
+  int won = 0;
+  for (auto _ : state) {
+    won = 0;
+    for (const solver::Board& b : boards) won += solver::Solve(b, limits).verdict == solver::Verdict::Won;
+  }
+  state.counters["won"] = won;
+}
+BENCHMARK(BM_SolverWholePackVerdict)->Unit(benchmark::kMillisecond);
+
+/// The loader's largest board, 256 pegs (a 16 x 16 grid): key S's budget
+/// answers or stops it.
+void BM_Solver256Pegs(benchmark::State& state) { TimeVerdict(state, Grid(16, 16, false)); }
+BENCHMARK(BM_Solver256Pegs)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 void BM_LiveBoardLevel(benchmark::State& state) { TimeLiveBoard(state, Shipped(static_cast<int>(state.range(0)))); }
 BENCHMARK(BM_LiveBoardLevel)->Arg(12)->Arg(24)->Arg(32)->Arg(48)->Arg(60)->Unit(benchmark::kMicrosecond);
 
@@ -136,14 +156,14 @@ BENCHMARK(BM_LiveBoardLevel)->Arg(12)->Arg(24)->Arg(32)->Arg(48)->Arg(60)->Unit(
 void BM_SolverWalledGrid(benchmark::State& state) { TimeVerdict(state, Grid(2, static_cast<int>(state.range(0)) / 2, true)); }
 BENCHMARK(BM_SolverWalledGrid)->DenseRange(4, 24, 2)->Unit(benchmark::kMicrosecond);
 void BM_SolverGrid(benchmark::State& state) { TimeVerdict(state, Grid(2, static_cast<int>(state.range(0)) / 2, false)); }
-BENCHMARK(BM_SolverGrid)->DenseRange(4, 24, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SolverGrid)->DenseRange(4, 20, 2)->Unit(benchmark::kMicrosecond);
 void BM_SolverGridFull(benchmark::State& state) { TimeFull(state, Grid(2, static_cast<int>(state.range(0)) / 2, false)); }
-BENCHMARK(BM_SolverGridFull)->DenseRange(4, 24, 4)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SolverGridFull)->DenseRange(4, 20, 4)->Unit(benchmark::kMicrosecond);
 void BM_SolverSquareGrid(benchmark::State& state) {
   int k = static_cast<int>(state.range(0));
   TimeVerdict(state, Grid(k, k, false));
 }
-BENCHMARK(BM_SolverSquareGrid)->Arg(4)->Arg(5)->Arg(16)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SolverSquareGrid)->Arg(4)->Arg(5)->Arg(6)->Unit(benchmark::kMillisecond);
 void BM_SolverRing(benchmark::State& state) { TimeFull(state, Ring(static_cast<int>(state.range(0)))); }
 BENCHMARK(BM_SolverRing)->Arg(4)->Arg(8)->Arg(12)->Arg(16)->Arg(24)->Arg(32)->Unit(benchmark::kMicrosecond);
 void BM_SolverRow(benchmark::State& state) { TimeVerdict(state, Row(static_cast<int>(state.range(0)))); }

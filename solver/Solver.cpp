@@ -281,6 +281,7 @@ class Search {
   void WorkAllEdges() {
     if (_allWorked) return;
     _allWorked = true;
+    _work += static_cast<long long>(_edges.size()) * (_n + 1);
     _nearPeg.assign(static_cast<size_t>(_n), {});
     for (int id = 0; id < static_cast<int>(_edges.size()); ++id) {
       Edge& e = At(id);
@@ -301,6 +302,7 @@ class Search {
     if (e.listsKnown) return;
     e.listsKnown = true;
     WorkAllEdges();
+    _work += static_cast<long long>(_open.size()) + _n;
     Box pb = Box::Of(e.p1, e.k2);
     for (int f : _open) {
       Edge& o = _edges[static_cast<size_t>(f)];
@@ -356,6 +358,7 @@ class Search {
   /// block already (Lay); what is left moves with the current peg: the arc on
   /// the first peg and the arc the rope would lie on at the current one.
   bool RopeAllows(int id, int to) {
+    ++_work;
     if (_blocked[static_cast<size_t>(id)]) return false;
     const Edge& e = At(id);
     const Wrapped& cur = Current();
@@ -447,6 +450,7 @@ class Search {
   void ArcMarks(const Wrapped& w, const Edge& out, int delta) {
     const Peg& p = _board.pegs[w.peg];
     Arc arc = ArcOf(w.peg, _edges[static_cast<size_t>(w.in)].k2, out.p1, w.clockwise);
+    _work += static_cast<long long>(_nearPeg[static_cast<size_t>(w.peg)].size());
     for (int f : _nearPeg[static_cast<size_t>(w.peg)]) {
       const Edge& o = _edges[static_cast<size_t>(f)];
       if (ArcBlocks(arc, p.radius, o.k1, o.k2)) _blocked[static_cast<size_t>(f)] += static_cast<uint16_t>(delta);
@@ -475,6 +479,7 @@ class Search {
     int m = 0;
     for (int u = 0; u < _n; ++u)
       if (u != _first && !_used[static_cast<size_t>(u)] && u != cur.peg) freePegs[m++] = u;
+    _work += 4ll * m * (m + 1);
     // Free peg i reaches free peg j (some windings), is reached from the current
     // peg, reaches the first peg.
     uint64_t reaches[64] = {};
@@ -550,7 +555,8 @@ class Search {
 
   bool Stop(long long nodes, long long budget) {
     if (_stopped) return true;
-    if ((budget > 0 && nodes >= budget) || (_limits.cancel && _limits.cancel->load(std::memory_order_relaxed)))
+    if ((budget > 0 && nodes >= budget) || (_limits.workBudget > 0 && _work >= _limits.workBudget) ||
+        (_limits.cancel && _limits.cancel->load(std::memory_order_relaxed)))
       _stopped = true;
     return _stopped;
   }
@@ -668,8 +674,9 @@ class Search {
   /// Random players from the root: each picks uniformly among the open moves
   /// (a fixed seed, so every machine agrees). Wins counted; the shortest won
   /// rope kept in best/bestSteps.
-  long long Playouts(long long count, uint64_t seed, float& best, std::vector<Step>& bestSteps) {
+  long long Playouts(long long count, uint64_t seed, float& best, std::vector<Step>& bestSteps, long long& tries) {
     long long wins = 0;
+    tries = 0;
     uint64_t x = seed | 1;
     auto next = [&x]() {
       x ^= x << 13;
@@ -680,6 +687,8 @@ class Search {
     std::vector<std::pair<int, bool>> moves;
     for (long long k = 0; k < count; ++k) {
       if (_limits.cancel && _limits.cancel->load(std::memory_order_relaxed)) break;
+      if (_limits.workBudget > 0 && _work >= _limits.workBudget) break;
+      ++tries;
       size_t laid = 0;
       float length = 0;
       while (_free > 0) {
@@ -727,6 +736,7 @@ class Search {
   static constexpr int kMemoFree = 40;
 
   long long _nodes = 0, _analysisNodes = 0;
+  long long _work = 0;  // line tests made, against Limits::workBudget
   bool _stopped = false;
   int _closing = -1;
   std::unordered_map<Key, Value, KeyHash> _values;
@@ -829,8 +839,9 @@ Result Solve(const Board& board, const Limits& limits) {
     return r;
   }
 
-  // The second pass: every winning order of both windings.
+  // The second pass: every winning order of both windings (a work budget of its own).
   s._stopped = false;
+  s._work = 0;
   double chance = 0;
   float best = kNoLength;
   bool complete = true;
@@ -861,15 +872,17 @@ Result Solve(const Board& board, const Limits& limits) {
     r.solutions = std::max(r.solutions, 1LL);  // at least the one found; a lower bound
     r.parSolution.clear();
     best = kNoLength;
+    s._work = 0;
     long long wins = 0, tries = 0;
     for (bool firstClockwise : {true, false}) {
       s.Reset(firstClockwise);
-      wins += s.Playouts(kPlayouts / 2, firstClockwise ? 0x9E3779B97F4A7C15ull : 0xD1B54A32D192ED03ull, best, r.parSolution);
-      tries += kPlayouts / 2;
+      long long made = 0;
+      wins += s.Playouts(kPlayouts / 2, firstClockwise ? 0x9E3779B97F4A7C15ull : 0xD1B54A32D192ED03ull, best, r.parSolution, made);
+      tries += made;
     }
-    chance = static_cast<double>(wins) / static_cast<double>(tries);
+    chance = tries > 0 ? static_cast<double>(wins) / static_cast<double>(tries) : 0;
     // No random player won: at least as hard as one win in all those tries.
-    if (wins == 0) chance = 1.0 / static_cast<double>(2 * tries);
+    if (wins == 0) chance = 1.0 / static_cast<double>(2 * std::max(tries, 1LL));
     float first = 0;
     for (const Piece& p : r.pieces) first += (p.arrive - p.leave).Length();
     if (r.parSolution.empty() || first < best) r.parSolution = r.solution;

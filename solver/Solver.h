@@ -53,6 +53,10 @@ struct Piece {
 struct Limits {
   /// States the search for a winning order (or its proof that none exists) may expand.
   long long nodeBudget = 2'000'000;
+  /// Line tests the whole solve may make (a tested line, a line weighed against
+  /// a laid piece, a pair in a state's key): on boards with hundreds of pegs a
+  /// state costs far more than on small ones, and this keeps them bounded too.
+  long long workBudget = 300'000'000;
   /// States the second pass (par, the winning orders, the difficulty) may expand;
   /// 0 skips it.
   long long analysisBudget = 300'000;
