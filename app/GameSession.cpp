@@ -28,6 +28,7 @@
 #include "services/ServiceBackends.h"
 #include "services/ServiceClock.h"
 #include "engine/Clipboard.h"
+#include "levels/ShareCode.h"
 #include "ui/EditorScreen.h"
 #include "ui/LevelSelectController.h"
 #include "ui/MainMenuController.h"
@@ -55,6 +56,17 @@ GameSession::GameSession(GameSessionOptions options) : options_(std::move(option
   // The editor saves into this run's data folder only; a run without one saves nothing.
   EditorScreen::DataDir = options_.dataDir;
   EditorScreen::CheckOnWorker = options_.backend == engine::EngineConfig::Backend::Window;
+  if (!options_.levelCode.empty()) {
+    EditorLevel board;
+    std::string why;
+    if (DecodeShareCode(options_.levelCode, board, why)) {
+      EditorWorkspace::Current().board.Reset(board);
+      options_.startScene = EditorScreen::kTestSceneName;
+    } else {
+      EditorWorkspace::Current().notice = "The link's level did not open: " + why;
+      options_.startScene = EditorScreen::kSceneName;
+    }
+  }
   levels_ = options_.levels;
   if (levels_.empty() && !LoadGameLevels(levels_, error_)) return;
   // A data folder that cannot be written still plays, on an in-memory store.

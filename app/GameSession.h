@@ -31,6 +31,10 @@ struct GameSessionOptions : SessionEngineOptions {
   std::vector<LevelData> levels;
   /// The scene to start on by name; empty starts on the level to resume.
   std::string startScene;
+  /// A share code to open at start (the browser page's `#level=CODE`): its board
+  /// is played at once, with the editor behind it; a bad code opens the editor
+  /// with the code's fault as its message.
+  std::string levelCode;
   /// The analytics logger's start-up check answers "available"; false makes it fail.
   bool analyticsAvailable = true;
   /// How a sign-in to the local game services ends, and how long it takes.

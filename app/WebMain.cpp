@@ -13,6 +13,7 @@
 
 #include "app/AppLoop.h"
 #include "app/GameSession.h"
+#include "app/LevelLink.h"
 #include "engine/Camera.h"
 #include "engine/Log.h"
 #include "flow/MainCamera.h"
@@ -96,6 +97,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void KaveliStart() {
   so.clearLog = false;
   // Sound as on the desktop; the page resumes the browser's audio at the first touch.
   so.audioDevice = true;
+  // index.html#level=CODE opens a shared level at once.
+  so.levelCode = LevelCodeOfLink(emscripten_run_script_string("window.location.hash"));
   g.session = std::make_unique<GameSession>(so);
   if (!g.session->Ok()) {
     std::fprintf(stderr, "kaveli: %s\n", g.session->Error().c_str());

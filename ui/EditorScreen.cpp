@@ -86,6 +86,8 @@ void EditorScreen::OnStart() {
   UISceneManager::SetInterfaceShown(false);
   SetTool(static_cast<Tool>(EditorWorkspace::Current().tool));
   Changed();
+  notice_ = EditorWorkspace::Current().notice;
+  EditorWorkspace::Current().notice.clear();
 }
 
 void EditorScreen::OnDestroy() {

@@ -52,6 +52,8 @@ struct EditorWorkspace {
   /// The id of the player level this board was saved as, or opened from; empty for a new one.
   std::string savedId;
   int tool = 0;
+  /// A message for the editor to show when it next opens (a link's bad code).
+  std::string notice;
 
   static EditorWorkspace& Current();
   /// A new game session starts with an empty editor.

@@ -9,6 +9,7 @@
 
 #include "../flow/FlowFixture.h"
 #include "app/GameScenes.h"
+#include "app/LevelLink.h"
 #include "engine/Clipboard.h"
 #include "engine/SceneObject.h"
 #include "engine/ui/WidgetQuery.h"
@@ -260,4 +261,29 @@ TEST(EditorScreen, TheMainMenusCreateAndDailyButtonsOpenTheEditorAndTodaysLevel)
   Press(s, "DailyBack");
   EXPECT_TRUE(s.RunUntil([] { return MainMenuController::Instance && B::Instance->CurrentLevel() &&
                                      B::Instance->CurrentLevel()->Name() == GameSceneNames::kMainMenu; }, 120));
+}
+
+TEST(EditorScreen, ALevelLinkPlaysItsBoardAndABadOneOpensTheEditorSayingWhy) {
+  EXPECT_EQ(LevelCodeOfLink("#level=abc"), "abc");
+  EXPECT_EQ(LevelCodeOfLink("#x=1&level=abc&y=2"), "abc");
+  EXPECT_EQ(LevelCodeOfLink("#levels=abc"), "");
+  EXPECT_EQ(LevelCodeOfLink(""), "");
+  EditorBoard b;
+  for (engine::Vec2 p : {engine::Vec2{0, 2}, engine::Vec2{1.5f, -1}, engine::Vec2{-1.5f, -1}}) b.AddPeg(p);
+  {
+    GameSessionOptions o = Options(FreshDataDir("editor_link"), Levels(3));
+    o.levelCode = LevelCodeOfLink("#level=" + EncodeShareCode(b.Level()));
+    GameSession s(o);
+    ASSERT_TRUE(s.RunUntil([&] { return s.GetPointer() && s.GetPointer()->AllCircles.size() == 3; }, 120));
+    EXPECT_EQ(B::Instance->CurrentLevel()->Name(), EditorScreen::kTestSceneName);
+    Press(s, "EditorReturn");
+    ASSERT_TRUE(ReachEditor(s));
+    EXPECT_EQ(Board(), b.Level());
+  }
+  GameSessionOptions o = Options(FreshDataDir("editor_badlink"), Levels(3));
+  o.levelCode = "not-a-code";
+  GameSession s(o);
+  ASSERT_TRUE(ReachEditor(s));
+  EXPECT_EQ(Editor(s)["message"], "The link's level did not open: this is not a level code");
+  EXPECT_TRUE(Board().pegs.empty());
 }
