@@ -35,6 +35,7 @@
 #include "hints/HintManager.h"
 #include "ui/AsyncWaitCanvasController.h"
 #include "ui/EditorScreen.h"
+#include "ui/MyLevelsPage.h"
 #include "ui/GameCanvasLayout.h"
 #include "ui/ModalPanelsBuilder.h"
 #include "ui/OfferPanel.h"
@@ -276,6 +277,8 @@ void RegisterGameScenes(Engine& e, const std::vector<LevelData>& levels) {
   EditorScreen::ShippedLevelsDir = AssetsDir() + "/levels";
   list.AddNamed(EditorScreen::kSceneName, BuildEditorScene);
   list.AddNamed(EditorScreen::kTestSceneName, BuildEditorTestScene);
+  list.AddNamed(MyLevelsPage::kSceneName, BuildMyLevelsPage);
+  list.AddNamed(MyLevelsPage::kPlaySceneName, BuildMyLevelScene);
   // Today's level, made from the date when the scene loads (so a game left
   // running past midnight gets the new day's).
   list.AddNamed(MainMenuController::kDailySceneName, [](Engine& en, Scene& s) {

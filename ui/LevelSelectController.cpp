@@ -13,6 +13,7 @@
 #include "flow/GamePrefs.h"
 #include "ui/InterfaceStyle.h"
 #include "ui/MainMenuController.h"
+#include "ui/MyLevelsPage.h"
 
 using engine::SceneObject;
 
@@ -65,6 +66,9 @@ void LevelSelectController::Initiate(SceneObject* parent) {
     std::string name = PageSceneName(p);
     if (e.Scenes().HasName(name)) e.LoadScene(name, engine::LoadSceneMode::Additive);
   }
+  // The player's own levels after the shipped pages, when there are any.
+  if (MyLevelsPage::HasLevels() && e.Scenes().HasName(MyLevelsPage::kSceneName))
+    e.LoadScene(MyLevelsPage::kSceneName, engine::LoadSceneMode::Additive);
   self->StartRoutine(self->WaitForSceneLoad(engine::Ref<SceneObject>(parent)));
   self->StartRoutine(self->ControlLevelSelectPanels());
 }

@@ -15,6 +15,7 @@
 #include "ui/InterfaceStyle.h"
 #include "ui/LevelSelectController.h"
 #include "ui/MainMenuController.h"
+#include "ui/MyLevelsPage.h"
 #include "ui/WidgetBuilder.h"
 
 using engine::SceneObject;
@@ -140,7 +141,7 @@ void BuildLevelPanel(WidgetBuilder& b, SceneObject* root, MainMenuController* me
   b.Fill("LevelSelect_Panel", viewport);
 
   // Page dots, laid out for the pages the shipped levels fill.
-  int pages = LevelSelectController::PageCount(BaseSceneController::LastLevelIndex());
+  int pages = LevelSelectController::PageCount(BaseSceneController::LastLevelIndex()) + (MyLevelsPage::HasLevels() ? 1 : 0);
   SceneObject* dots = b.Node("PageDots", panel, {0.5f, 0}, {0.5f, 0.5f}, {0, 205}, {900, 40});
   auto* dotsLook = dots->AddComponent<PageDots>();
   const float pitch = 44;

@@ -15,7 +15,9 @@
 #include "engine/ui/WidgetQuery.h"
 #include "levels/ShareCode.h"
 #include "ui/EditorScreen.h"
+#include "ui/LevelSelectController.h"
 #include "ui/MainMenuController.h"
+#include "ui/MyLevelsPage.h"
 
 using namespace flowtest;
 using Json = nlohmann::json;
@@ -286,4 +288,60 @@ TEST(EditorScreen, ALevelLinkPlaysItsBoardAndABadOneOpensTheEditorSayingWhy) {
   ASSERT_TRUE(ReachEditor(s));
   EXPECT_EQ(Editor(s)["message"], "The link's level did not open: this is not a level code");
   EXPECT_TRUE(Board().pegs.empty());
+}
+
+namespace {
+
+/// From the editor: back to the menu, onto the level panel and its last page ("My levels").
+void ToMyLevels(GameSession& s) {
+  if (EditorScreen::Instance) Press(s, "EditorBack");
+  ASSERT_TRUE(s.RunUntil([] { return MainMenuController::Instance && !EditorScreen::Instance &&
+                                     LevelSelectController::Instance &&
+                                     LevelSelectController::Instance->LevelSelectBlueprints.size() == 2; }, 120));
+  s.RunFrames(30);
+  Press(s, "LevelMenu");
+  s.RunSeconds(0.5f);
+  LevelSelectController::ShowPage(1);
+  s.RunSeconds(1);
+}
+
+}  // namespace
+
+TEST(EditorScreen, SavedLevelsAreOnMyLevelsToPlayEditAndDeleteAfterAsking) {
+  std::string dir = FreshDataDir("editor_mylevels");
+  GameSession s(EditorOptions(dir));
+  ASSERT_TRUE(ReachEditor(s));
+  for (engine::Vec2 p : {engine::Vec2{0, 2}, engine::Vec2{1.5f, -1}, engine::Vec2{-1.5f, -1}}) s.Tap(p);
+  Press(s, "Save");
+  EditorLevel saved = Board();
+  // A new board in the editor, so opening the saved one shows.
+  EditorWorkspace::Current().board.Reset();
+  ToMyLevels(s);
+  engine::WidgetInfo name;
+  ASSERT_TRUE(engine::FindWidget(s.Engine(), "MyLevelName1", name));
+  EXPECT_EQ(name.text, "My level");
+
+  Press(s, "MyPlay1");
+  ASSERT_TRUE(s.RunUntil([&] { return s.GetPointer() && s.GetPointer()->AllCircles.size() == 3; }, 120));
+  EXPECT_EQ(B::Instance->CurrentLevel()->Name(), MyLevelsPage::kPlaySceneName);
+  Press(s, "MyLevelBack");
+  ToMyLevels(s);
+
+  Press(s, "MyEdit1");
+  ASSERT_TRUE(ReachEditor(s));
+  EXPECT_EQ(Board(), saved);
+  EXPECT_EQ(Editor(s)["saved"], "my_level");
+  ToMyLevels(s);
+
+  Press(s, "MyDelete1");
+  Press(s, "MyDeleteNo");
+  EXPECT_TRUE(std::filesystem::exists(dir + "/levels/my_level.json"));
+  Press(s, "MyDelete1");
+  engine::WidgetInfo question;
+  ASSERT_TRUE(engine::FindWidget(s.Engine(), "MyDeleteQuestion", question));
+  EXPECT_NE(question.text.find("My level"), std::string::npos);
+  Press(s, "MyDeleteYes");
+  EXPECT_FALSE(std::filesystem::exists(dir + "/levels/my_level.json"));
+  engine::WidgetInfo empty;
+  EXPECT_TRUE(engine::FindWidget(s.Engine(), "MyLevelsEmpty", empty));
 }
