@@ -6,6 +6,7 @@
 
 #include "app/LevelCheck.h"
 #include "levels/LevelFile.h"
+#include "levels/SolverBoard.h"
 #include "solver/Solver.h"
 
 using engine::Vec2;
@@ -133,20 +134,7 @@ EditorVerdict CheckEditorBoard(const EditorLevel& level, const std::atomic<bool>
   if (!problems.empty()) return playable(Explain(problems.front()));
   if (FirstPegWalledIn(d, level.first))
     return playable(Refuse("the first peg is walled in: no rope line leaves it", level.first));
-  solver::Board board;
-  for (const CircleData& c : d.circles) {
-    solver::Peg p;
-    p.name = c.name;
-    p.center = {c.x, c.y};
-    p.radius = c.radius;
-    p.first = c.first;
-    p.solid = c.solid;
-    for (const std::string& s : c.siblings)
-      for (size_t j = 0; j < d.circles.size(); ++j)
-        if (d.circles[j].name == s) p.siblings.push_back(static_cast<int>(j));
-    board.pegs.push_back(p);
-  }
-  for (const WallData& w : d.walls) board.walls.push_back({w.corners});
+  solver::Board board = SolverBoardOf(d);
   solver::Limits limits;
   limits.nodeBudget = kEditorSolverBudget;
   limits.analysisBudget = kEditorSolverBudget;
