@@ -150,9 +150,12 @@ class Engine {
   /// (a new engine) starts clean and two engines in one process share nothing.
   template <class T>
   std::shared_ptr<T> Kept() {
-    std::shared_ptr<void>& slot = kept_[std::type_index(typeid(T))];
-    if (!slot) slot = std::make_shared<T>();
-    return std::static_pointer_cast<T>(slot);
+    return std::static_pointer_cast<T>(KeptSlot<T>());
+  }
+  /// The same without sharing it: no reference count changes (for per-frame reads).
+  template <class T>
+  T& Keep() {
+    return *static_cast<T*>(KeptSlot<T>().get());
   }
 
   // ---- services
@@ -228,6 +231,12 @@ class Engine {
   unsigned long long generation_ = 1;
   mutable std::unordered_map<std::type_index, TypeMatches> typeMatches_;
   std::unordered_map<std::type_index, std::shared_ptr<void>> kept_;
+  template <class T>
+  std::shared_ptr<void>& KeptSlot() {
+    std::shared_ptr<void>& slot = kept_[std::type_index(typeid(T))];
+    if (!slot) slot = std::make_shared<T>();
+    return slot;
+  }
 
   EngineConfig config_;
   SceneList sceneList_;

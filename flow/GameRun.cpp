@@ -9,7 +9,7 @@ std::shared_ptr<GameRun> GameRun::CurrentShared() {
 }
 
 GameRun& GameRun::Current() {
-  if (engine::Engine* e = engine::Engine::Current()) return *e->Kept<GameRun>();
+  if (engine::Engine* e = engine::Engine::Current()) return e->Keep<GameRun>();
   static GameRun& spare = *CurrentShared();
   return spare;
 }
