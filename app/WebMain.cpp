@@ -14,6 +14,8 @@
 #include "app/AppLoop.h"
 #include "app/GameSession.h"
 #include "app/LevelLink.h"
+#include "app/Paths.h"
+#include "audio/GameSounds.h"
 #include "engine/Camera.h"
 #include "engine/Log.h"
 #include "flow/MainCamera.h"
@@ -31,6 +33,7 @@ struct WebGame {
   /// Milliseconds the last frames took inside the game, for the page's measurements.
   double frameMsSum = 0;
   int frames = 0;
+  bool musicAsked = false;
 };
 
 WebGame& Game() {
@@ -53,6 +56,25 @@ bool SaveFolderChanged(WebGame& g) {
   return changed;
 }
 
+// The music is a third of the download and no first frame needs it: it comes
+// once the game shows, into the sounds folder, and the playlist starts then.
+void FetchMusic() {
+  std::string dir = AssetsDir() + "/sounds";
+  std::string files;
+  for (const std::string& f : MusicFiles()) files += (files.empty() ? "" : ",") + f;
+  EM_ASM({
+    var dir = UTF8ToString($0);
+    var files = UTF8ToString($1).split(',');
+    Promise.all(files.map(function(f) {
+      return fetch(f).then(function(r) {
+        if (!r.ok) throw new Error(f + ': ' + r.status);
+        return r.arrayBuffer();
+      }).then(function(b) { FS.writeFile(dir + '/' + f, new Uint8Array(b)); });
+    })).then(function() { Module._KaveliMusicArrived(); },
+             function(e) { console.warn('kaveli: no music, it could not be downloaded', e); });
+  }, dir.c_str(), files.c_str());
+}
+
 void Frame() {
   WebGame& g = Game();
   if (!g.loop) return;
@@ -60,6 +82,10 @@ void Frame() {
   g.loop->Step();
   g.frameMsSum += emscripten_get_now() - start;
   ++g.frames;
+  if (!g.musicAsked) {
+    g.musicAsked = true;
+    FetchMusic();
+  }
   // While a sync runs the folder is not looked at, so a write during it is
   // caught on the first frame after it.
   if (EM_ASM_INT({ return Module.kaveliSyncing ? 1 : 0; })) return;
@@ -99,6 +125,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void KaveliStart() {
   so.audioDevice = true;
   // index.html#level=CODE opens a shared level at once.
   so.levelCode = LevelCodeOfLink(emscripten_run_script_string("window.location.hash"));
+  SetMusicArrivesLater(true);
   g.session = std::make_unique<GameSession>(so);
   if (!g.session->Ok()) {
     std::fprintf(stderr, "kaveli: %s\n", g.session->Error().c_str());
@@ -110,6 +137,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void KaveliStart() {
   EM_ASM({ if (Module.kaveliStarted) Module.kaveliStarted(); });
   emscripten_set_main_loop(Frame, 0, 0);
 }
+
+extern "C" EMSCRIPTEN_KEEPALIVE void KaveliMusicArrived() { MusicArrived(AssetsDir() + "/sounds"); }
 
 // The game's state as the headless state file has it, for the page's own tests.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* KaveliStateJson() {

@@ -1,5 +1,7 @@
 #include "audio/GameSounds.h"
 
+#include <filesystem>
+
 #include "audio/AttachSoundEffect.h"
 #include "audio/BgSoundController.h"
 #include "audio/SoundFxController.h"
@@ -12,7 +14,32 @@ namespace {
 constexpr float kAttachVolume = 0.85f;
 constexpr float kEffectsVolume = 0.9f;
 constexpr int kAttachSources = 3;
+bool musicArrivesLater = false;
+
+// Streamed: a whole decoded track would hold megabytes from the start.
+std::vector<engine::ClipHandle> LoadTracks(const std::string& soundsDir) {
+  std::vector<engine::ClipHandle> tracks;
+  for (const std::string& file : MusicFiles()) {
+    std::string path = soundsDir + "/" + file;
+    std::error_code ec;
+    if (musicArrivesLater && !std::filesystem::exists(path, ec)) return {};
+    tracks.push_back(engine::Audio::LoadMusic(path));
+  }
+  return tracks;
+}
 }  // namespace
+
+std::vector<std::string> MusicFiles() { return {"music_1.ogg", "music_2.ogg"}; }
+
+void SetMusicArrivesLater(bool later) { musicArrivesLater = later; }
+
+void MusicArrived(const std::string& soundsDir) {
+  musicArrivesLater = false;
+  BgSoundController* playlist = BgSoundController::Instance.get();
+  if (!playlist || !playlist->BgSounds.empty()) return;
+  playlist->BgSounds = LoadTracks(soundsDir);
+  playlist->SetBgSound();
+}
 
 void AddGameSounds(engine::Engine& e, engine::Scene* scene, const std::string& soundsDir, engine::AudioSource* music) {
   auto clip = [&](const std::string& name) { return engine::Audio::LoadClip(soundsDir + "/" + name + ".ogg"); };
@@ -42,7 +69,5 @@ void AddGameSounds(engine::Engine& e, engine::Scene* scene, const std::string& s
   music->mix = engine::AudioMix::Music;
   auto* playlist = musicObj->AddComponent<BgSoundController>();
   playlist->As = music;
-  // Streamed: a whole decoded track would hold megabytes from the start.
-  auto track = [&](const std::string& name) { return engine::Audio::LoadMusic(soundsDir + "/" + name + ".ogg"); };
-  playlist->BgSounds = {track("music_1"), track("music_2")};
+  playlist->BgSounds = LoadTracks(soundsDir);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "app/Paths.h"
 #include "audio/AttachSoundEffect.h"
 #include "audio/BgSoundController.h"
+#include "audio/GameSounds.h"
 #include "audio/SoundFxController.h"
 #include "engine/Audio.h"
 #include "engine/AudioSource.h"
@@ -161,4 +163,36 @@ TEST_F(SoundTest, ThePlaylistStartsAndPicksAgainTwoSecondsAfterTheClip) {
   auto played = engine::Audio::Played();
   ASSERT_EQ(played.size(), 2u);
   EXPECT_EQ(played[1].frame - played[0].frame, 151) << "2.5 s counted down to below 0";
+}
+
+// The browser build downloads the music after the first frame: until it is on
+// disk the playlist is silent (and says nothing), then it starts playing.
+TEST_F(SoundTest, MusicThatArrivesLateStartsThePlaylistWhenItIsOnDisk) {
+  namespace fs = std::filesystem;
+  fs::path dir = UniqueTempPath("late-sounds");
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  for (const auto& entry : fs::directory_iterator(AssetsDir() + "/sounds"))
+    if (entry.path().filename().string().rfind("music_", 0) != 0) fs::copy_file(entry.path(), dir / entry.path().filename());
+  BgSoundController::ResetStaticState();
+  SetMusicArrivesLater(true);
+  AddGameSounds(engine, nullptr, dir.string(), nullptr);
+  Frames(30);
+  EXPECT_EQ(BgSoundController::CurrentClipName(), "");
+  EXPECT_TRUE(engine::Audio::Played().empty());
+
+  for (const std::string& f : MusicFiles()) fs::copy_file(AssetsDir() + "/sounds/" + f, dir / f);
+  MusicArrived(dir.string());
+  Frames(1);
+  std::string name = BgSoundController::CurrentClipName();
+  EXPECT_TRUE(name == "music_1" || name == "music_2") << name;
+  auto played = engine::Audio::Played();
+  ASSERT_EQ(played.size(), 1u);
+  EXPECT_EQ(played[0].clip, name + ".ogg");
+  EXPECT_EQ(played[0].source, "Music");
+
+  // Once here, a later scene's playlist loads the tracks at once.
+  AddGameSounds(engine, nullptr, dir.string(), nullptr);
+  EXPECT_EQ(BgSoundController::Instance->BgSounds.size(), MusicFiles().size());
+  fs::remove_all(dir);
 }

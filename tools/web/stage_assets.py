@@ -2,19 +2,24 @@
 """Copies the game's assets for the browser build, with its font cut down to the
 characters the game can draw, so the page downloads a fraction of it:
 
-  tools/web/stage_assets.py SOURCE_DIR OUT_DIR
+  tools/web/stage_assets.py SOURCE_DIR OUT_DIR [LATE_DIR]
+
+With LATE_DIR the music (sounds/music_*.ogg) goes there instead, beside the page:
+the game fetches it after its first frame, so it is not part of the first download.
 
 The characters kept: printable ASCII, Latin-1, the common punctuation
 (dashes, quotes, the ellipsis, bullets) and every other character found in the
 game's sources and data files, so a new text brings its own letters along.
 Without Python's fontTools (Debian: python3-fonttools) the whole font is copied.
 Exit status 0 on success."""
+import fnmatch
 import logging
 import os
 import shutil
 import sys
 
 GAME_DIRS = ["engine", "geometry", "board", "rope_view", "flow", "ui", "hints", "services", "audio", "app", "assets"]
+LATE_PATTERN = "music_*.ogg"
 TEXT_SUFFIXES = (".cpp", ".h", ".json", ".txt")
 BASE_RANGES = [(0x20, 0x7E), (0xA0, 0xFF), (0x2010, 0x2027), (0x2030, 0x203A), (0x2122, 0x2122)]
 
@@ -60,14 +65,22 @@ def subset_font(src, dst, chars):
 
 
 def main():
-    if len(sys.argv) != 3:
+    if len(sys.argv) not in (3, 4):
         print(__doc__)
         return 2
     source, out = sys.argv[1], sys.argv[2]
+    late = sys.argv[3] if len(sys.argv) == 4 else None
     assets = os.path.join(source, "assets")
     if os.path.isdir(out):
         shutil.rmtree(out)
-    shutil.copytree(assets, out, ignore=shutil.ignore_patterns("README.md"))
+    skip = ["README.md"] + ([LATE_PATTERN] if late else [])
+    shutil.copytree(assets, out, ignore=shutil.ignore_patterns(*skip))
+    if late:
+        os.makedirs(late, exist_ok=True)
+        sounds = os.path.join(assets, "sounds")
+        for name in sorted(os.listdir(sounds)):
+            if fnmatch.fnmatch(name, LATE_PATTERN):
+                shutil.copyfile(os.path.join(sounds, name), os.path.join(late, name))
     chars = drawn_characters(source)
     fonts = os.path.join(out, "fonts")
     for name in sorted(os.listdir(fonts)):
