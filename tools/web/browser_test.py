@@ -358,6 +358,10 @@ def main():
         s = state(b)
         if s.get("level") != 1:
             failures.append("a fresh page should open level 1, got %r" % s.get("level"))
+        # The music is fetched after the first frame; the playlist starts once it is in.
+        if not b.wait_for("!!(JSON.parse(Module.ccall('KaveliStateJson','string',[],[])).audio || {}).music", 20):
+            failures.append("the music never started: it comes after the first frame, and the playlist should "
+                            "take it then (state: %r)" % state(b).get("audio"))
 
         # What was sent: every file there, compressed, under the limit.
         sent = list(b.responses.values())
