@@ -13,6 +13,8 @@
 #include "engine/SceneObject.h"
 #include "flow/CameraScaler.h"
 #include "levels/LevelFile.h"
+#include "levels/SolverBoard.h"
+#include "solver/Solver.h"
 #include "services/AchievementType.h"
 
 namespace {
@@ -206,6 +208,216 @@ void CheckHints(const LevelData& level, const std::string& name, std::vector<std
   }
 }
 
+// ------------------------------------------------------------ what a level teaches
+
+/// Winning orders of a board as the solver counts them; -1 when it could not
+/// count them all (too many, or the budget ran out), so no proof rests on it.
+long long WinningOrders(const solver::Board& board) {
+  solver::Result r = solver::Solve(board);
+  if (r.verdict == solver::Verdict::None) return 0;
+  if (r.verdict != solver::Verdict::Won || !r.analysed || r.solutionsCapped) return -1;
+  return r.solutions;
+}
+
+/// True when the change opens a winning order the level does not have: the
+/// idea it removed was needed. Unknown (too many orders to count) is false,
+/// with why in `why`.
+bool OpensAnOrder(long long with, const solver::Board& without, std::string& why) {
+  long long after = WinningOrders(without);
+  if (with == 0 && after != 0) return true;
+  if (with < 0 || after < 0) {
+    why = "too many winning orders to count them";
+    return false;
+  }
+  if (after > with) return true;
+  why = "no winning order needs it";
+  return false;
+}
+
+/// Centres strictly inside the convex hull of all the pegs' centres.
+std::vector<bool> InnerPegs(const solver::Board& b) {
+  size_t n = b.pegs.size();
+  std::vector<size_t> idx(n);
+  for (size_t i = 0; i < n; ++i) idx[i] = i;
+  auto at = [&](size_t i) { return b.pegs[i].center; };
+  std::sort(idx.begin(), idx.end(), [&](size_t l, size_t r) {
+    return at(l).x < at(r).x || (at(l).x == at(r).x && at(l).y < at(r).y);
+  });
+  std::vector<size_t> hull;
+  for (int pass = 0; pass < 2; ++pass) {
+    size_t base = hull.size();
+    for (size_t k = 0; k < n; ++k) {
+      size_t i = pass == 0 ? idx[k] : idx[n - 1 - k];
+      while (hull.size() >= base + 2 &&
+             Cross(at(hull[hull.size() - 1]) - at(hull[hull.size() - 2]), at(i) - at(hull[hull.size() - 2])) <= 1e-6f)
+        hull.pop_back();
+      hull.push_back(i);
+    }
+    hull.pop_back();
+  }
+  std::vector<bool> inner(n, n >= 3);
+  for (size_t i = 0; i < n && n >= 3; ++i) {
+    // On the hull's outline (a corner or along a side) is not inside.
+    for (size_t k = 0; k < hull.size(); ++k) {
+      Vec2 a = at(hull[k]), c = at(hull[(k + 1) % hull.size()]);
+      if (std::fabs(Cross(c - a, at(i) - a)) <= 1e-4f * std::max(1.f, (c - a).Length()) &&
+          Dot(at(i) - a, c - a) >= -1e-6f && Dot(at(i) - c, a - c) >= -1e-6f)
+        inner[i] = false;
+    }
+  }
+  return inner;
+}
+
+/// Proves each idea the level says it teaches is needed to win it.
+void CheckTeaches(const LevelData& level, const std::string& name, std::vector<std::string>& problems) {
+  if (level.teaches.empty()) return;
+  const solver::Board board = SolverBoardOf(level);
+  const size_t n = board.pegs.size();
+  solver::Result solved = solver::Solve(board);
+  if (solved.verdict != solver::Verdict::Won) return;  // the search check says so already
+  const long long orders = WinningOrders(board);
+  auto fail = [&](const std::string& idea, const std::string& why) {
+    problems.push_back(name + ": teaches \"" + idea + "\", but " + why);
+  };
+  auto closedWhere = [&](auto closes) {
+    solver::Board b = board;
+    b.closedCrossings.assign(n * n, 0);
+    for (size_t a = 0; a < n; ++a)
+      for (size_t c = 0; c < n; ++c) b.closedCrossings[a * n + c] = closes(a, c);
+    return solver::Solve(b).verdict;
+  };
+  for (const std::string& idea : level.teaches) {
+    std::string why;
+    if (idea == "wrap") continue;  // any winnable level wraps
+    if (idea == "reverse") {
+      if (!solved.needsReverse) fail(idea, "it can be won without reversing the first peg");
+    } else if (idea == "wall") {
+      solver::Board b = board;
+      b.walls.clear();
+      if (level.walls.empty())
+        fail(idea, "it has no walls");
+      else if (!OpensAnOrder(orders, b, why))
+        fail(idea, "taking its walls away opens no winning order (" + why + ")");
+    } else if (idea == "solid") {
+      solver::Board b = board;
+      bool any = false;
+      for (solver::Peg& p : b.pegs) any = any || p.solid, p.solid = false;
+      if (!any)
+        fail(idea, "it has no solid peg");
+      else if (!OpensAnOrder(orders, b, why))
+        fail(idea, "the pegs as plain pegs open no winning order (" + why + ")");
+    } else if (idea == "siblings") {
+      solver::Board b = board;
+      bool any = false;
+      for (solver::Peg& p : b.pegs) any = any || !p.siblings.empty(), p.siblings.clear();
+      if (!any)
+        fail(idea, "it has no siblings");
+      else if (!OpensAnOrder(orders, b, why))
+        fail(idea, "the pegs without their siblings open no winning order (" + why + ")");
+    } else if (idea == "detour") {
+      // With every crossing line closed, the rope keeps the first peg's winding all round.
+      if (closedWhere([](size_t, size_t) { return 1; }) != solver::Verdict::None)
+        fail(idea, "it can be won without winding a peg against the first");
+    } else if (idea == "crossing") {
+      std::vector<bool> inner = InnerPegs(board);
+      if (closedWhere([&](size_t a, size_t c) { return inner[a] && inner[c] ? 1 : 0; }) != solver::Verdict::None)
+        fail(idea, "it can be won without the rope crossing over between two inner pegs");
+    } else if (idea == "small") {
+      float largest = 0, smallest = 1e30f;
+      for (const solver::Peg& p : board.pegs) largest = std::max(largest, p.radius), smallest = std::min(smallest, p.radius);
+      if (!(smallest <= 0.6f * largest)) fail(idea, "no peg is under 60 % of the largest one's size");
+    }
+  }
+}
+
+/// Every wall not marked a decoy must be needed: without it some winning order opens.
+void CheckWallsNeeded(const LevelData& level, const std::string& name, std::vector<std::string>& problems) {
+  if (level.walls.empty()) return;
+  const solver::Board board = SolverBoardOf(level);
+  const long long orders = WinningOrders(board);
+  if (orders == 0) return;
+  for (size_t i = 0; i < level.walls.size(); ++i) {
+    if (level.walls[i].decoy) continue;
+    solver::Board b = board;
+    b.walls.erase(b.walls.begin() + static_cast<long>(i));
+    std::string why;
+    if (!OpensAnOrder(orders, b, why) && why != "too many winning orders to count them")
+      problems.push_back(name + ": walls[" + std::to_string(i) + "] (\"" + level.walls[i].name +
+                         "\"): no winning order needs it; mark it \"decoy\": true if it is there to mislead");
+  }
+}
+
+/// A gap the rope of a winning order runs through must be wide enough for a
+/// finger: 40 pixels at 1080 x 1920.
+void CheckGaps(const LevelData& level, const std::string& name, std::vector<std::string>& problems) {
+  solver::Board board = SolverBoardOf(level);
+  solver::Result r = solver::Solve(board);
+  if (r.verdict != solver::Verdict::Won) return;
+  float hw, hh;
+  FittedView(level, 1920.f / 1080.f, hw, hh);
+  const float minGap = kMinPegPixels * (2 * hh) / 1920.f;
+  std::vector<solver::Piece> pieces = r.pieces;
+  if (!r.parSolution.empty()) {
+    std::vector<solver::Piece> par = solver::PiecesOf(board, r.parSolution);
+    pieces.insert(pieces.end(), par.begin(), par.end());
+  }
+  auto threaded = [&](Vec2 a, Vec2 b) {
+    for (const solver::Piece& p : pieces) {
+      Vec2 d1 = b - a, d2 = p.arrive - p.leave;
+      float den = Cross(d1, d2);
+      if (std::fabs(den) < 1e-9f) continue;
+      float t = Cross(p.leave - a, d2) / den, u = Cross(p.leave - a, d1) / den;
+      if (t > 0 && t < 1 && u > 0 && u < 1) return true;
+    }
+    return false;
+  };
+  const auto& cs = level.circles;
+  for (size_t i = 0; i < cs.size(); ++i) {
+    Vec2 ci{cs[i].x, cs[i].y};
+    for (size_t j = i + 1; j < cs.size(); ++j) {
+      Vec2 cj{cs[j].x, cs[j].y};
+      Vec2 d = cj - ci;
+      float len = d.Length(), gap = len - cs[i].radius - cs[j].radius;
+      if (len <= 0 || gap <= 0 || gap >= minGap) continue;
+      Vec2 u = d * (1 / len);
+      if (threaded(ci + u * cs[i].radius, cj - u * cs[j].radius))
+        problems.push_back(name + ": " + PegName(level, i) + " and " + PegName(level, j) +
+                           Format(": the rope runs through a gap of %.0f pixels at 1080 x 1920, under %.0f", gap * 1920.f / (2 * hh),
+                                  kMinPegPixels));
+    }
+    for (size_t w = 0; w < level.walls.size(); ++w) {
+      float gap = WallDistance(ci, level.walls[w]) - cs[i].radius;
+      if (gap <= 0 || gap >= minGap) continue;
+      // The nearest point of the wall, found along the wall's sides.
+      const Vec2 ring[4] = {level.walls[w].corners[0], level.walls[w].corners[1], level.walls[w].corners[3], level.walls[w].corners[2]};
+      Vec2 nearest = ring[0];
+      float best = 1e30f;
+      for (int k = 0; k < 4; ++k) {
+        Vec2 a = ring[k], b = ring[(k + 1) % 4], ab = b - a;
+        float l2 = Dot(ab, ab), t = l2 > 0 ? std::clamp(Dot(ci - a, ab) / l2, 0.f, 1.f) : 0.f;
+        Vec2 q = a + ab * t;
+        if ((q - ci).Length() < best) best = (q - ci).Length(), nearest = q;
+      }
+      Vec2 u = (nearest - ci) * (1 / best);
+      if (threaded(ci + u * cs[i].radius, nearest))
+        problems.push_back(name + ": " + PegName(level, i) + " and walls[" + std::to_string(w) + "] (\"" + level.walls[w].name +
+                           "\")" + Format(": the rope runs through a gap of %.0f pixels at 1080 x 1920, under %.0f",
+                                          gap * 1920.f / (2 * hh), kMinPegPixels));
+    }
+  }
+}
+
+/// A par written into the file must be the solver's.
+void CheckPar(const LevelData& level, const std::string& name, std::vector<std::string>& problems) {
+  if (level.par < 0) return;
+  solver::Result r = solver::Solve(SolverBoardOf(level));
+  if (r.verdict != solver::Verdict::Won) return;
+  if (!r.analysed)
+    problems.push_back(name + ": par: the solver could not weigh every winning order, so par cannot be checked");
+  else if (std::fabs(r.par - level.par) > 0.002f)
+    problems.push_back(name + Format(": par: the file says %.3f, the solver finds %.3f (levelcheck --write-par)", level.par, r.par));
+}
+
 }  // namespace
 
 std::string BaseName(const std::string& path) {
@@ -327,6 +539,10 @@ LevelReport CheckLevel(const LevelData& level, const std::string& fileName, cons
   if (FirstPegBlockedIn(level)) r.problems.push_back(name + ": the first peg is blocked in: no free rope line leaves it");
   CheckSearch(level, name, options, r);
   CheckHints(level, name, r.problems);
+  CheckTeaches(level, name, r.problems);
+  CheckWallsNeeded(level, name, r.problems);
+  CheckGaps(level, name, r.problems);
+  CheckPar(level, name, r.problems);
   for (size_t i = 0; i < level.achievements.size(); ++i) {
     AchievementType a;
     if (!AchievementFromName(level.achievements[i], a) || a == AchievementType::nill)

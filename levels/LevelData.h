@@ -21,6 +21,9 @@ struct WallData {
   std::string name;
   /// Upper left, upper right, lower left, lower right.
   std::array<engine::Vec2, 4> corners;
+  /// A wall that no winning order needs, there to mislead on purpose; the level
+  /// checker refuses any other wall that no winning order needs.
+  bool decoy = false;
 };
 
 /// A tutorial hand or arrow placed in the level (docs/levels.md).
@@ -51,4 +54,13 @@ struct LevelData {
   std::vector<std::vector<engine::Vec2>> hints;
   std::vector<std::string> achievements;
   std::vector<TutorialData> tutorials;
+  /// The ideas this level introduces ("reverse", "wall", ...; docs/levels.md);
+  /// the level checker proves that each one is needed to win.
+  std::vector<std::string> teaches;
+  /// The least rope length that wins (the rope meter's measure), as the solver
+  /// finds it; written by `levelcheck --write-par`. Negative when the file has none.
+  float par = -1;
 };
+
+/// The ideas a level can say it teaches, in the order the pack introduces them.
+inline const char* const kLevelIdeas[] = {"wrap", "reverse", "wall", "detour", "solid", "siblings", "small", "crossing"};

@@ -118,8 +118,12 @@ bool ReadWalls(JsonFieldReader& r, const Json& doc, LevelData& level) {
     const Json& v = (*it)[i];
     std::string path = JsonFieldReader::Index("walls", i);
     WallData w;
-    if (!r.IsObject(v, path) || !r.OnlyKeys(v, path, {"name", "corners"}) || !r.String(v, path, "name", w.name, true))
+    if (!r.IsObject(v, path) || !r.OnlyKeys(v, path, {"name", "corners", "decoy"}) || !r.String(v, path, "name", w.name, true))
       return false;
+    if (auto d = v.find("decoy"); d != v.end()) {
+      if (!d->is_boolean()) return r.Fail(path + ".decoy", "must be true or false");
+      w.decoy = d->get<bool>();
+    }
     std::string cpath = path + ".corners";
     auto corners = v.find("corners");
     if (corners == v.end()) return r.Fail(cpath, "missing");
@@ -164,6 +168,36 @@ bool ReadAchievements(JsonFieldReader& r, const Json& doc, LevelData& level) {
   return true;
 }
 
+bool ReadTeaches(JsonFieldReader& r, const Json& doc, LevelData& level) {
+  auto it = doc.find("teaches");
+  if (it == doc.end()) return true;
+  if (!r.IsArray(*it, "teaches", "ideas")) return false;
+  for (size_t i = 0; i < it->size(); ++i) {
+    const Json& v = (*it)[i];
+    std::string path = JsonFieldReader::Index("teaches", i);
+    bool known = false;
+    for (const char* idea : kLevelIdeas) known = known || (v.is_string() && v.get<std::string>() == idea);
+    if (!known) {
+      std::string list;
+      for (const char* idea : kLevelIdeas) list += std::string(list.empty() ? "" : ", ") + idea;
+      return r.Fail(path, "must be one of " + list);
+    }
+    for (const std::string& seen : level.teaches)
+      if (seen == v.get<std::string>()) return r.Fail(path, "\"" + seen + "\" is listed twice");
+    level.teaches.push_back(v.get<std::string>());
+  }
+  return true;
+}
+
+bool ReadPar(JsonFieldReader& r, const Json& doc, LevelData& level) {
+  auto it = doc.find("par");
+  if (it == doc.end()) return true;
+  if (!it->is_number() || !std::isfinite(it->get<double>()) || it->get<double>() <= 0 || it->get<double>() > 1e6)
+    return r.Fail("par", "must be a rope length above 0");
+  level.par = it->get<float>();
+  return true;
+}
+
 }  // namespace
 
 bool ParseLevelText(const std::string& text, const std::string& fileName, LevelData& out, std::string& error) {
@@ -171,10 +205,10 @@ bool ParseLevelText(const std::string& text, const std::string& fileName, LevelD
   Json doc;
   LevelData level;
   bool ok = r.Parse(text, doc) && (doc.is_object() || r.Fail("", "must be a JSON object")) &&
-            r.OnlyKeys(doc, "", {"name", "camera", "circles", "walls", "hints", "achievements", "tutorials"}) &&
+            r.OnlyKeys(doc, "", {"name", "camera", "par", "teaches", "circles", "walls", "hints", "achievements", "tutorials"}) &&
             r.String(doc, "", "name", level.name, true) && ReadCamera(r, doc, level) && ReadCircles(r, doc, level) &&
             ReadWalls(r, doc, level) && ReadHints(r, doc, level) && ReadAchievements(r, doc, level) &&
-            ReadTutorials(r, doc, level);
+            ReadTutorials(r, doc, level) && ReadTeaches(r, doc, level) && ReadPar(r, doc, level);
   if (!ok) {
     error = r.Error();
     return false;
@@ -203,6 +237,8 @@ std::string LevelToJson(const LevelData& level) {
   doc["camera"] = {{"x", ShortestDecimal(level.cameraX)},
                    {"y", ShortestDecimal(level.cameraY)},
                    {"halfHeight", ShortestDecimal(level.cameraHalfHeight)}};
+  if (level.par > 0) doc["par"] = ShortestDecimal(level.par);
+  if (!level.teaches.empty()) doc["teaches"] = level.teaches;
   doc["circles"] = OJson::array();
   for (const CircleData& c : level.circles)
     doc["circles"].push_back({{"name", c.name},
@@ -217,6 +253,7 @@ std::string LevelToJson(const LevelData& level) {
     OJson corners = OJson::array();
     for (auto p : w.corners) corners.push_back(point(p));
     doc["walls"].push_back({{"name", w.name}, {"corners", corners}});
+    if (w.decoy) doc["walls"].back()["decoy"] = true;
   }
   doc["hints"] = OJson::array();
   for (const auto& h : level.hints) {

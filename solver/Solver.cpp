@@ -255,11 +255,12 @@ class Search {
     if (std::isnan(e.p1.x) || std::isnan(e.p1.y)) return;
     e.length = Dist(e.p1, e.k2);
     e.box = Box::Of(e.k1, e.k2);
-    e.state = StaticallyBlocked(a, b, e) ? 2 : 3;
+    e.state = StaticallyBlocked(a, b, wa != wb, e) ? 2 : 3;
   }
 
   /// Walls and solid pegs: what blocks a line whatever the rope does.
-  bool StaticallyBlocked(int a, int b, const Edge& e) const {
+  bool StaticallyBlocked(int a, int b, bool crossing, const Edge& e) const {
+    if (crossing && _board.closedCrossings.size() == static_cast<size_t>(_n) * static_cast<size_t>(_n) && _board.closedCrossings[static_cast<size_t>(a * _n + b)]) return true;
     for (const auto& s : _wallSides) {
       if (!s.box.Meets(e.box)) continue;
       V x;

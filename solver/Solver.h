@@ -36,6 +36,10 @@ struct Wall {
 struct Board {
   std::vector<Peg> pegs;
   std::vector<Wall> walls;
+  /// Crossing (inner) tangents closed by hand, a * pegs.size() + b for the line
+  /// from peg a to peg b: the level checker closes some to prove that no winning
+  /// order does without them. Empty: every line follows the rules alone.
+  std::vector<char> closedCrossings;
 };
 
 /// One peg of a winning order, in rope order, first peg first.

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -36,6 +38,8 @@ const char* kUsage =
     "                  solver's answer: file, solvable, nodes, ms, par, difficulty,\n"
     "                  needsReverse, solutions (tools/levelcheck/README.md); no scene\n"
     "                  is built, nothing else is checked\n"
+    "  --write-par     write the solver's par (least winning rope length) into\n"
+    "                  each level file as \"par\", keeping the file's layout\n"
     "  --sheet OUT.png  draw every level small and numbered in a grid (10 a row)\n"
     "                  to OUT.png, as the game shows it at level start; checks nothing\n";
 
@@ -166,12 +170,65 @@ int PrintJson(const std::vector<std::string>& files, long long budget) {
   return failed ? 1 : 0;
 }
 
+/// Sets the top-level "par" of a level file's text to the solver's, editing only
+/// that line, so a hand-laid file keeps its layout. Returns false with a message.
+bool WritePar(const std::string& file, std::string& message) {
+  LevelData level;
+  std::string error;
+  if (!LoadLevelFile(file, level, error)) {
+    message = error;
+    return false;
+  }
+  solver::Result r = solver::Solve(SolverBoardOf(level));
+  if (r.verdict != solver::Verdict::Won || !r.analysed) {
+    message = BaseName(file) + ": the solver finds no exact par (" + solver::VerdictName(r.verdict) + ")";
+    return false;
+  }
+  std::ifstream in(file, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string value = nlohmann::json(ShortestDecimal(std::round(r.par * 1000) / 1000)).dump();
+  std::string line = "  \"par\": " + value + ",\n";
+  size_t at = text.find("\n  \"par\":");
+  if (at != std::string::npos) {
+    size_t end = text.find('\n', at + 1);
+    text.replace(at + 1, end - at, line);
+  } else {
+    size_t circles = text.find("\n  \"circles\"");
+    if (circles == std::string::npos) {
+      message = BaseName(file) + ": no top-level \"circles\" line to put par before";
+      return false;
+    }
+    text.insert(circles + 1, line);
+  }
+  LevelData check;
+  if (!ParseLevelText(text, BaseName(file), check, error)) {
+    message = error;
+    return false;
+  }
+  std::string tmp = file + ".tmp";
+  {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    out << text;
+    if (!out) {
+      message = BaseName(file) + ": cannot be written";
+      return false;
+    }
+  }
+  if (std::rename(tmp.c_str(), file.c_str()) != 0) {
+    std::remove(tmp.c_str());
+    message = BaseName(file) + ": cannot be replaced";
+    return false;
+  }
+  message = BaseName(file) + ": par " + value;
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   engine::Log::SetEcho(false);
   LevelCheckOptions options;
-  bool table = false, hints = false, solutions = false, json = false;
+  bool table = false, hints = false, solutions = false, json = false, writePar = false;
   std::string sheet;
   std::vector<std::string> files;
   for (int i = 1; i < argc; ++i) {
@@ -187,6 +244,8 @@ int main(int argc, char** argv) {
         return 2;
       }
       sheet = argv[++i];
+    } else if (a == "--write-par") {
+      writePar = true;
     } else if (a == "--json") {
       json = true;
     } else if (a == "--solutions") {
@@ -220,6 +279,15 @@ int main(int argc, char** argv) {
   if (files.empty()) {
     std::fprintf(stderr, kUsage, kLevelSearchNodeBudget);
     return 2;
+  }
+  if (writePar) {
+    int failed = 0;
+    for (const std::string& f : files) {
+      std::string message;
+      failed += !WritePar(f, message);
+      std::fprintf(stderr, "%s\n", message.c_str());
+    }
+    return failed ? 1 : 0;
   }
   if (solutions) return PrintSolutions(files, options.searchNodeBudget);
   if (json) return PrintJson(files, options.searchNodeBudget);
