@@ -5,6 +5,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/LevelCheck.h"
 #include "LevelFixture.h"
@@ -88,6 +89,124 @@ TEST(LevelCheck, EachBreakageFailsNamingTheLevelAndTheReason) {
     for (const std::string& p : r.problems) found |= p.rfind("level_042.json: ", 0) == 0 && p.find(c.reason) != std::string::npos;
     EXPECT_TRUE(found) << c.what << ": " << (r.problems.empty() ? "passed" : r.problems.front());
   }
+}
+
+// Four pegs round an inner one, E, that the rope must take in wound against
+// the first; the bar W1 above E shuts the short dips into it from A's side.
+LevelData Dip() {
+  LevelData l;
+  l.name = "Dip";
+  l.cameraY = 0.12f;
+  l.cameraHalfHeight = 5;
+  l.circles = {Peg("A", 0, 3, 0.55f, true), Peg("B", 1.6f, 0.9f, 0.55f), Peg("C", 0, -3, 0.55f), Peg("D", -1.6f, 0.9f, 0.55f),
+               Peg("E", 0, -0.3f, 0.5f)};
+  l.walls = {Box(-1, 0.75f, 1, 1)};
+  l.hints = {{{0.44f, 3.33f}, {2.04f, 1.23f}},
+             {{2.11f, 0.69f}, {0.51f, -3.21f}},
+             {{-0.51f, -2.79f}, {0.46f, -0.49f}},
+             {{0.05f, 0.2f}, {-1.65f, 0.35f}},
+             {{-2.04f, 1.23f}, {-0.44f, 3.33f}}};
+  return l;
+}
+
+std::string Problems(const LevelReport& r) {
+  std::string all;
+  for (const std::string& p : r.problems) all += p + "\n";
+  return all.empty() ? "passed" : all;
+}
+
+TEST(LevelCheck, WhatALevelTeachesIsProvedNeeded) {
+  const struct {
+    const char* what;
+    std::function<LevelData()> make;
+    std::vector<std::string> teaches;
+    const char* reason;  // nullptr: the proof holds and the level passes
+  } cases[] = {
+      {"any winnable level wraps", Triangle, {"wrap"}, nullptr},
+      {"the bar shuts orders the open board has, and E is a dip", Dip, {"wall", "detour"}, nullptr},
+      {"a peg under 60 % of the largest",
+       [] {
+         LevelData l = Triangle();
+         l.circles[2].radius = 0.33f;
+         l.hints = {{{0.5f, 2.82f}, {2.05f, -0.76f}}, {{1.5f, -1.6f}, {-1.5f, -1.33f}}, {{-1.82f, -0.9f}, {-0.5f, 2.82f}}};
+         return l;
+       },
+       {"small"},
+       nullptr},
+      {"a clockwise loop needs no reversal", Triangle, {"reverse"}, "teaches \"reverse\", but it can be won without reversing the first peg"},
+      {"no walls", Triangle, {"wall"}, "teaches \"wall\", but it has no walls"},
+      {"a wall that shuts nothing a winning order wants",
+       [] {
+         LevelData l = Triangle();
+         l.walls = {Box(-0.4f, 0.2f, 0.4f, 0.4f)};
+         return l;
+       },
+       {"wall"},
+       "teaches \"wall\", but taking its walls away opens no winning order"},
+      {"a convex loop takes no peg against the first", Triangle, {"detour"},
+       "teaches \"detour\", but it can be won without winding a peg against the first"},
+      {"no inner pegs to cross between", Dip, {"crossing"},
+       "teaches \"crossing\", but it can be won without the rope crossing over between two inner pegs"},
+      {"no solid peg", Triangle, {"solid"}, "teaches \"solid\", but it has no solid peg"},
+      {"no siblings", Triangle, {"siblings"}, "teaches \"siblings\", but it has no siblings"},
+      {"pegs of one size", Triangle, {"small"}, "teaches \"small\", but no peg is under 60 % of the largest one's size"},
+  };
+  for (const auto& c : cases) {
+    LevelData level = c.make();
+    level.teaches = c.teaches;
+    LevelReport r = CheckLevel(level, "levels/level_042.json");
+    if (!c.reason) {
+      EXPECT_TRUE(r.Passed()) << c.what << ": " << Problems(r);
+      continue;
+    }
+    bool found = false;
+    for (const std::string& p : r.problems) found |= p.rfind("level_042.json: ", 0) == 0 && p.find(c.reason) != std::string::npos;
+    EXPECT_TRUE(found) << c.what << ": " << Problems(r);
+  }
+}
+
+TEST(LevelCheck, AWallNoWinningOrderNeedsFailsUnlessItIsADecoy) {
+  LevelData level = Dip();
+  EXPECT_TRUE(CheckLevel(level, "level_042.json").Passed()) << Problems(CheckLevel(level, "level_042.json"));
+  // A second bar inside the loop, where the rope never goes.
+  WallData idle = fixture::Box("W2", -0.4f, -1.8f, 0.4f, -1.6f);
+  level.walls.push_back(idle);
+  LevelReport r = CheckLevel(level, "level_042.json");
+  ASSERT_EQ(r.problems.size(), 1u) << Problems(r);
+  EXPECT_EQ(r.problems[0],
+            "level_042.json: walls[1] (\"W2\"): no winning order needs it; mark it \"decoy\": true if it is there to mislead");
+  level.walls[1].decoy = true;
+  EXPECT_TRUE(CheckLevel(level, "level_042.json").Passed()) << Problems(CheckLevel(level, "level_042.json"));
+}
+
+TEST(LevelCheck, AGapTheRopeThreadsNarrowerThanAFingerFails) {
+  LevelData level = Triangle();
+  // A decoy bar just under B: the rope from B to C runs between B's rim and its corner.
+  WallData bar = Box(-0.5f, -2, 1.2f, -1.7f);
+  bar.decoy = true;
+  level.walls = {bar};
+  LevelReport r = CheckLevel(level, "level_042.json");
+  bool found = false;
+  for (const std::string& p : r.problems)
+    found |= p.rfind("level_042.json: circles[1] (\"B\") and walls[0] (\"W1\"): the rope runs through a gap of ", 0) == 0 &&
+             p.find("pixels at 1080 x 1920, under 40") != std::string::npos;
+  EXPECT_TRUE(found) << Problems(r);
+  // Moved down by a finger's width the gap is fine.
+  level.walls = {Box(-0.5f, -2.4f, 1.2f, -2.1f)};
+  level.walls[0].decoy = true;
+  EXPECT_TRUE(CheckLevel(level, "level_042.json").Passed()) << Problems(CheckLevel(level, "level_042.json"));
+}
+
+TEST(LevelCheck, AParInTheFileMustBeTheSolvers) {
+  LevelData level = Triangle();
+  level.par = 5;
+  LevelReport r = CheckLevel(level, "level_042.json");
+  ASSERT_EQ(r.problems.size(), 1u) << Problems(r);
+  EXPECT_EQ(r.problems[0].rfind("level_042.json: par: the file says 5.000, the solver finds ", 0), 0u) << r.problems[0];
+  EXPECT_NE(r.problems[0].find("(levelcheck --write-par)"), std::string::npos);
+  // No par is no claim; the solver's own passes.
+  level.par = -1;
+  EXPECT_TRUE(CheckLevel(level, "level_042.json").Passed());
 }
 
 TEST(LevelCheck, ASearchOverItsNodeBudgetFails) {
