@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "app/EditorCheck.h"
+#include "app/LevelCheck.h"
 
 namespace {
 
@@ -186,6 +187,8 @@ DailyBoard MakeDailyLevel(long days) {
     best.level = best.board.ToLevelData();
     for (auto [from, to] : v.solution) best.level.hints.push_back({from, to});
   }
+  // A drawn wall that no winning order needs is scenery: it stays, marked a decoy.
+  for (size_t i : NeedlessWalls(best.level)) best.level.walls[i].decoy = true;
   std::string date = DailyDateText(days);
   best.board.name = "Daily " + date;
   best.level.name = best.board.name;

@@ -332,19 +332,10 @@ void CheckTeaches(const LevelData& level, const std::string& name, std::vector<s
 
 /// Every wall not marked a decoy must be needed: without it some winning order opens.
 void CheckWallsNeeded(const LevelData& level, const std::string& name, std::vector<std::string>& problems) {
-  if (level.walls.empty()) return;
-  const solver::Board board = SolverBoardOf(level);
-  const long long orders = WinningOrders(board);
-  if (orders == 0) return;
-  for (size_t i = 0; i < level.walls.size(); ++i) {
-    if (level.walls[i].decoy) continue;
-    solver::Board b = board;
-    b.walls.erase(b.walls.begin() + static_cast<long>(i));
-    std::string why;
-    if (!OpensAnOrder(orders, b, why) && why != "too many winning orders to count them")
+  for (size_t i : NeedlessWalls(level))
+    if (!level.walls[i].decoy)
       problems.push_back(name + ": walls[" + std::to_string(i) + "] (\"" + level.walls[i].name +
                          "\"): no winning order needs it; mark it \"decoy\": true if it is there to mislead");
-  }
 }
 
 /// A gap the rope of a winning order runs through must be wide enough for a
@@ -419,6 +410,21 @@ void CheckPar(const LevelData& level, const std::string& name, std::vector<std::
 }
 
 }  // namespace
+
+std::vector<size_t> NeedlessWalls(const LevelData& level) {
+  std::vector<size_t> needless;
+  if (level.walls.empty()) return needless;
+  const solver::Board board = SolverBoardOf(level);
+  const long long orders = WinningOrders(board);
+  if (orders == 0) return needless;
+  for (size_t i = 0; i < level.walls.size(); ++i) {
+    solver::Board b = board;
+    b.walls.erase(b.walls.begin() + static_cast<long>(i));
+    std::string why;
+    if (!OpensAnOrder(orders, b, why) && why != "too many winning orders to count them") needless.push_back(i);
+  }
+  return needless;
+}
 
 std::string BaseName(const std::string& path) {
   size_t slash = path.find_last_of('/');

@@ -57,6 +57,11 @@ SearchResult SearchLevelOnLiveBoard(const LevelData& level, long long nodeBudget
 std::vector<std::string> CheckLevelLayout(const LevelData& level, const std::string& fileName);
 
 /// The file name of a path, without its folders: what the reports name a level by.
+/// Indices of the level's walls, decoys included, that no winning order needs:
+/// taking that one wall away opens no winning order. A wall on a board with
+/// more winning orders than the solver counts is not listed.
+std::vector<size_t> NeedlessWalls(const LevelData& level);
+
 std::string BaseName(const std::string& path);
 
 /// Checks one level file.

@@ -168,8 +168,8 @@ TEST(LevelCheck, WhatALevelTeachesIsProvedNeeded) {
 TEST(LevelCheck, AWallNoWinningOrderNeedsFailsUnlessItIsADecoy) {
   LevelData level = Dip();
   EXPECT_TRUE(CheckLevel(level, "level_042.json").Passed()) << Problems(CheckLevel(level, "level_042.json"));
-  // A second bar inside the loop, where the rope never goes.
-  WallData idle = fixture::Box("W2", -0.4f, -1.8f, 0.4f, -1.6f);
+  // A second bar inside the loop, right of E, where no winning order goes.
+  WallData idle = fixture::Box("W2", 0.5f, -1.5f, 0.8f, -1.3f);
   level.walls.push_back(idle);
   LevelReport r = CheckLevel(level, "level_042.json");
   ASSERT_EQ(r.problems.size(), 1u) << Problems(r);
