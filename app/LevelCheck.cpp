@@ -197,6 +197,13 @@ void CheckHints(const LevelData& level, const std::string& name, std::vector<std
   std::vector<Vec2> path = HintDragPoints(level);
   LevelSession play(level);
   play.RunFrames(60);
+  // A first hint leaving the first peg counter-clockwise asks for the tap that reverses it.
+  const auto& h0 = level.hints.front();
+  const CircleData& first = level.circles[NearestPeg(level, h0.front())];
+  if (h0.size() >= 2 && Cross(h0[1] - h0[0], Vec2{first.x, first.y} - h0.front()) > 0) {
+    play.Drag({Vec2{first.x, first.y}}, 0.06f);
+    play.RunFrames(10);
+  }
   play.Drag(path, 0.06f);
   play.RunFrames(10);
   BoardState s = play.State();
