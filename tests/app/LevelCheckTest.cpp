@@ -134,6 +134,18 @@ TEST(LevelCheck, WhatALevelTeachesIsProvedNeeded) {
        {"small"},
        nullptr},
       {"a clockwise loop needs no reversal", Triangle, {"reverse"}, "teaches \"reverse\", but it can be won without reversing the first peg"},
+      // B is never wrapped straight from A, C never from B: only the counter-clockwise
+      // loop wins, and its hints win as a drag after the tap that reverses A.
+      {"one-way siblings shut the clockwise loop",
+       [] {
+         LevelData l = Triangle();
+         l.circles[1].siblings = {"A"};
+         l.circles[2].siblings = {"B"};
+         l.hints = {{{-0.5f, 2.82f}, {-2.05f, -0.76f}}, {{-1.5f, -1.6f}, {1.5f, -1.6f}}, {{2.05f, -0.76f}, {0.5f, 2.82f}}};
+         return l;
+       },
+       {"reverse"},
+       nullptr},
       {"no walls", Triangle, {"wall"}, "teaches \"wall\", but it has no walls"},
       {"a wall that shuts nothing a winning order wants",
        [] {
