@@ -40,6 +40,12 @@ LevelData Load(int n) {
 
 class ShippedLevel : public ::testing::TestWithParam<int> {};
 
+std::string FirstName(const LevelData& level) {
+  for (const CircleData& c : level.circles)
+    if (c.first) return c.name;
+  return "";
+}
+
 TEST(Levels, StartAtOneWithNoGaps) {
   ASSERT_FALSE(ShippedLevels().empty()) << LevelFilePath(1);
   int last = ShippedLevels().back();
@@ -103,6 +109,12 @@ TEST_P(ShippedLevel, DraggingAroundTheSearchSolutionWinsIt) {
 
   LevelSession play(level);
   play.RunFrames(60);
+  if (!chain.front().clockwise) {
+    // The way round starts counter-clockwise: a tap on the first peg reverses it, as a player would.
+    play.Drag({chain.front().center}, 0.06f);
+    play.RunFrames(10);
+    ASSERT_FALSE(play.FindCircle(FirstName(level))->IsClockwise);
+  }
   play.Drag(path, 0.06f);
   play.RunFrames(10);
   BoardState s = play.State();
