@@ -532,6 +532,8 @@ Vec2 Engine::ScreenSize() const {
   return {static_cast<float>(config_.width), static_cast<float>(config_.height)};
 }
 
+void Engine::UseRenderer(std::unique_ptr<RenderBackend> renderer) { renderer_ = std::move(renderer); }
+
 void Engine::SetScreenSize(int width, int height) {
   config_.width = width;
   config_.height = height;

@@ -166,6 +166,8 @@ class Engine {
   TouchRouter* GetTouchRouter() { return touchRouter_.get(); }
   void SetTouchRouter(std::unique_ptr<TouchRouter> router) { touchRouter_ = std::move(router); }
   RenderBackend* Renderer() const { return renderer_.get(); }
+  /// Draws with a backend made elsewhere from now on (a test's stand-in for a window).
+  void UseRenderer(std::unique_ptr<RenderBackend> renderer);
   PhysicsWorld& Physics() { return *physics_; }
   RoutineScheduler& Routines() { return routines_; }
   AudioSystem& Sounds() { return *audio_; }

@@ -129,6 +129,12 @@ class RenderBackend {
   virtual bool SetClipboardText(const std::string&) { return false; }
   virtual bool ClipboardText(std::string&) const { return false; }
   virtual bool IsFullscreen() const { return false; }
+  /// The drawing covers the window the desktop really shows. False when the
+  /// window system did not follow a size change the backend assumed (fullscreen
+  /// asked for with no window manager to grant it leaves the old, smaller window).
+  virtual bool FillsItsWindow() const { return true; }
+  /// Takes the window's real size as the drawing's again (after FillsItsWindow failed).
+  virtual void FitToWindow() {}
 };
 
 /// A resizable window. nullptr and an error line if there is no display.

@@ -3,6 +3,7 @@
 #include "engine/Audio.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
+#include "engine/Log.h"
 #include "engine/Time.h"
 #include "flow/Settings.h"
 
@@ -32,7 +33,27 @@ void SettingsKeeper::Apply() {
   engine::Audio::SetMixGain(engine::AudioMix::Effects, v.effectsVolume);
   engine::Audio::SetMixGain(engine::AudioMix::Music, v.musicVolume);
   engine::RenderBackend* r = GetEngine().Renderer();
-  if (r && !r->IsHeadless() && r->IsFullscreen() != v.fullscreen) r->SetFullscreen(v.fullscreen);
+  if (r && !r->IsHeadless() && r->IsFullscreen() != v.fullscreen) {
+    r->SetFullscreen(v.fullscreen);
+    fullscreenFor_ = 0;
+  }
+}
+
+void SettingsKeeper::CheckFullscreen() {
+  engine::RenderBackend* r = GetEngine().Renderer();
+  if (!r || fullscreenFor_ < 0) return;
+  fullscreenFor_ += engine::Time::DeltaTime();
+  if (fullscreenFor_ < kFullscreenCheckSeconds) return;
+  fullscreenFor_ = -1;
+  SettingsValues v = Settings::Get();
+  if (r->IsFullscreen() == v.fullscreen && r->FillsItsWindow()) return;
+  // Not granted: back to the window as it was, and the setting says so.
+  engine::Log::Warning(kFullscreenRefused);
+  if (r->IsFullscreen()) r->SetFullscreen(false);
+  r->FitToWindow();
+  v.fullscreen = false;
+  Settings::Set(v);
+  fullscreenFor_ = -1;  // the way back needs no check of its own
 }
 
 void SettingsKeeper::OnUpdate() {
@@ -42,7 +63,13 @@ void SettingsKeeper::OnUpdate() {
     SettingsValues v = Settings::Get();
     v.fullscreen = !v.fullscreen;
     Settings::Set(v);
+  } else if (engine::Input::GetKeyDown("Escape") && Settings::Get().fullscreen) {
+    // The usual way out of fullscreen; the key still closes a panel or the menu too.
+    SettingsValues v = Settings::Get();
+    v.fullscreen = false;
+    Settings::Set(v);
   }
+  CheckFullscreen();
   // The windowed place only: a fullscreen window's size is the desktop's.
   if (r->IsFullscreen()) return;
   engine::RenderBackend::WindowPlacement now = r->GetWindowPlacement();

@@ -49,8 +49,12 @@ class SdlRenderBackend final : public RenderBackend {
   bool SetClipboardText(const std::string& text) override;
   bool ClipboardText(std::string& out) const override;
   bool IsFullscreen() const override;
+  bool FillsItsWindow() const override;
+  void FitToWindow() override;
 
  private:
+  /// The window's size as the window system has it (X11 only); false when unknown.
+  bool RealWindowSize(int& width, int& height) const;
   SdlRenderBackend() = default;
   bool Setup();  // shared part of both openers: blend mode, the white texture
   SDL_Texture* Upload(SDL_Surface* surface);

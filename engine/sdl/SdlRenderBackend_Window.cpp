@@ -2,6 +2,13 @@
 #include "engine/sdl/SdlRenderBackend.h"
 
 #include <algorithm>
+#include <string>
+
+#include <SDL_syswm.h>
+#if defined(SDL_VIDEO_DRIVER_X11) && __has_include(<dlfcn.h>)
+#include <dlfcn.h>
+#define KAVELI_X11_GEOMETRY 1
+#endif
 
 namespace engine {
 
@@ -55,6 +62,51 @@ bool SdlRenderBackend::ClipboardText(std::string& out) const {
   out = text;
   SDL_free(text);
   return true;
+}
+
+bool SdlRenderBackend::RealWindowSize(int& width, int& height) const {
+#ifdef KAVELI_X11_GEOMETRY
+  // SDL takes a fullscreen request as done and reports the desktop's size at once;
+  // with no window manager the X window keeps its old size, so ask the X server.
+  // libX11 is already loaded by SDL: look its call up there, linking nothing more.
+  if (!window_) return false;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || std::string(driver) != "x11") return false;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  using GetGeometry = int (*)(Display*, Drawable, Window*, int*, int*, unsigned*, unsigned*, unsigned*, unsigned*);
+  static GetGeometry getGeometry = [] {
+    void* lib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+    return lib ? reinterpret_cast<GetGeometry>(dlsym(lib, "XGetGeometry")) : nullptr;
+  }();
+  if (!getGeometry) return false;
+  Window root;
+  int x = 0, y = 0;
+  unsigned w = 0, h = 0, border = 0, depth = 0;
+  if (!getGeometry(info.info.x11.display, info.info.x11.window, &root, &x, &y, &w, &h, &border, &depth)) return false;
+  width = static_cast<int>(w);
+  height = static_cast<int>(h);
+  return width > 0 && height > 0;
+#else
+  (void)width;
+  (void)height;
+  return false;
+#endif
+}
+
+bool SdlRenderBackend::FillsItsWindow() const {
+  int w = 0, h = 0, sw = 0, sh = 0;
+  if (!RealWindowSize(w, h)) return true;  // nothing better to ask than SDL itself
+  SDL_GetWindowSize(window_, &sw, &sh);
+  return w == sw && h == sh;
+}
+
+void SdlRenderBackend::FitToWindow() {
+  int w = 0, h = 0, sw = 0, sh = 0;
+  if (!RealWindowSize(w, h)) return;
+  SDL_GetWindowSize(window_, &sw, &sh);
+  if (w != sw || h != sh) SDL_SetWindowSize(window_, w, h);
 }
 
 bool SdlRenderBackend::IsFullscreen() const {

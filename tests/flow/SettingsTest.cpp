@@ -14,6 +14,8 @@
 #include "engine/AudioSource.h"
 #include "engine/Camera.h"
 #include "flow/MainCamera.h"
+#include "flow/SettingsKeeper.h"
+#include "engine/Log.h"
 
 namespace {
 
@@ -227,3 +229,73 @@ TEST(Settings, ReducedMotionDropsTheVignettePulseAndShortensTheWinZoom) {
 }
 
 }  // namespace
+
+namespace {
+
+// A window whose window system may or may not grant fullscreen: with none to
+// grant it, the backend still says fullscreen while the real window keeps its size.
+class FakeWindow : public engine::RenderBackend {
+ public:
+  explicit FakeWindow(bool grants) : grants_(grants), inner_(engine::CreateNullBackend(540, 960)) {}
+  bool fullscreen = false;
+  int fits = 0;
+  int Width() const override { return inner_->Width(); }
+  int Height() const override { return inner_->Height(); }
+  void BeginFrame(engine::Color c) override { inner_->BeginFrame(c); }
+  void DrawQuad(engine::TextureId t, engine::Vec2 c, engine::Vec2 s, float r, engine::Color k) override {
+    inner_->DrawQuad(t, c, s, r, k);
+  }
+  void FillScreen(const engine::ShapeDesc& g) override { inner_->FillScreen(g); }
+  void DrawTriangles(engine::TextureId t, const engine::Vertex2D* v, int n, const int* i, int m) override {
+    inner_->DrawTriangles(t, v, n, i, m);
+  }
+  void EndFrame() override { inner_->EndFrame(); }
+  bool SavePNG(const std::string& p) override { return inner_->SavePNG(p); }
+  engine::TextureId LoadImage(const std::string& p) override { return inner_->LoadImage(p); }
+  engine::TextureId MakeShape(const engine::ShapeDesc& d) override { return inner_->MakeShape(d); }
+  engine::TextureId MakeText(const std::string& f, int s, const std::string& t, engine::Color c) override {
+    return inner_->MakeText(f, s, t, c);
+  }
+  void ReleaseTexture(engine::TextureId t) override { inner_->ReleaseTexture(t); }
+  engine::Vec2 TextureSize(engine::TextureId t) const override { return inner_->TextureSize(t); }
+  bool PollEvent(engine::PlatformEvent& e) override { return inner_->PollEvent(e); }
+  bool IsHeadless() const override { return false; }
+  bool DrawsPixels() const override { return false; }
+  bool SetFullscreen(bool on) override {
+    fullscreen = on;
+    return true;
+  }
+  bool IsFullscreen() const override { return fullscreen; }
+  bool FillsItsWindow() const override { return grants_ || !fullscreen; }
+  void FitToWindow() override { ++fits; }
+
+ private:
+  bool grants_;
+  std::unique_ptr<engine::RenderBackend> inner_;
+};
+
+}  // namespace
+
+TEST(Settings, FullscreenIsKeptOnlyWhenTheRealWindowFollowsAndEscapeLeavesIt) {
+  for (bool grants : {true, false}) {
+    GameSession s(Options(FreshDataDir(grants ? "fullscreen_granted" : "fullscreen_refused"), Levels(2)));
+    ASSERT_TRUE(ReachPlay(s));
+    auto owned = std::make_unique<FakeWindow>(grants);
+    FakeWindow* window = owned.get();
+    s.Engine().UseRenderer(std::move(owned));
+    s.TapKey("F11");
+    EXPECT_TRUE(window->fullscreen) << "asked for at once";
+    s.RunSeconds(SettingsKeeper::kFullscreenCheckSeconds + 0.2f);
+    EXPECT_EQ(window->fullscreen, grants);
+    EXPECT_EQ(Settings::Get().fullscreen, grants) << "a refused fullscreen is not kept";
+    EXPECT_EQ(GamePrefs::Store().GetInt("Settings_Fullscreen", -1), grants ? 1 : 0);
+    EXPECT_EQ(engine::Log::Count(engine::LogLevel::Warning, SettingsKeeper::kFullscreenRefused), grants ? 0 : 1);
+    EXPECT_EQ(window->fits, grants ? 0 : 1) << "the drawing fits the real window again";
+    if (grants) {
+      s.TapKey("Escape");
+      s.RunSeconds(SettingsKeeper::kFullscreenCheckSeconds + 0.2f);
+      EXPECT_FALSE(window->fullscreen) << "Escape leaves fullscreen";
+      EXPECT_FALSE(Settings::Get().fullscreen);
+    }
+  }
+}
