@@ -229,6 +229,12 @@ bool LoadLevelFile(const std::string& path, LevelData& out, std::string& error) 
   return true;
 }
 
+nlohmann::ordered_json CircleToJson(const CircleData& c) {
+  return {{"name", c.name},         {"x", ShortestDecimal(c.x)}, {"y", ShortestDecimal(c.y)},
+          {"radius", ShortestDecimal(c.radius)}, {"first", c.first}, {"solid", c.solid},
+          {"siblings", c.siblings}};
+}
+
 std::string LevelToJson(const LevelData& level) {
   using OJson = nlohmann::ordered_json;
   auto point = [](engine::Vec2 p) { return OJson::array({ShortestDecimal(p.x), ShortestDecimal(p.y)}); };
@@ -241,13 +247,7 @@ std::string LevelToJson(const LevelData& level) {
   if (!level.teaches.empty()) doc["teaches"] = level.teaches;
   doc["circles"] = OJson::array();
   for (const CircleData& c : level.circles)
-    doc["circles"].push_back({{"name", c.name},
-                              {"x", ShortestDecimal(c.x)},
-                              {"y", ShortestDecimal(c.y)},
-                              {"radius", ShortestDecimal(c.radius)},
-                              {"first", c.first},
-                              {"solid", c.solid},
-                              {"siblings", c.siblings}});
+    doc["circles"].push_back(CircleToJson(c));
   doc["walls"] = OJson::array();
   for (const WallData& w : level.walls) {
     OJson corners = OJson::array();

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "levels/LevelData.h"
 
 // What a level file may hold (docs/levels.md). Beyond these the board's
@@ -25,6 +27,9 @@ bool LoadLevelFile(const std::string& path, LevelData& out, std::string& error);
 
 /// The same from text already in memory; fileName only prefixes messages.
 bool ParseLevelText(const std::string& text, const std::string& fileName, LevelData& out, std::string& error);
+
+/// One circle as the level file writes it (every field, defaults included).
+nlohmann::ordered_json CircleToJson(const CircleData& c);
 
 /// The level as level-file JSON (every field written, defaults included).
 std::string LevelToJson(const LevelData& level);

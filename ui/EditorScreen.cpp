@@ -22,6 +22,7 @@
 #include "engine/ui/Widgets.h"
 #include "flow/CameraScaler.h"
 #include "flow/MainCamera.h"
+#include "levels/LevelFile.h"
 #include "levels/PlayerLevels.h"
 #include "levels/ShareCode.h"
 #include "engine/ShortestDecimal.h"
@@ -552,13 +553,7 @@ std::string EditorScreen::StateJson() const {
   Json j;
   j["circles"] = Json::array();
   for (const CircleData& c : d.circles)
-    j["circles"].push_back({{"name", c.name},
-                            {"x", ShortestDecimal(c.x)},
-                            {"y", ShortestDecimal(c.y)},
-                            {"radius", ShortestDecimal(c.radius)},
-                            {"first", c.first},
-                            {"solid", c.solid},
-                            {"siblings", c.siblings}});
+    j["circles"].push_back(CircleToJson(c));
   j["walls"] = Json::array();
   for (size_t i = 0; i < level.walls.size(); ++i) {
     const EditorWall& w = level.walls[i];
