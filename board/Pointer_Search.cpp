@@ -123,6 +123,7 @@ bool Pointer::PlaySolution(const std::vector<solver::Step>& steps) {
     AttachRope(false, w, isClockwise, current, c);
     c->SetAttachedDegree(current->Rope->P2());
     c->IsUsed = true;
+    c->Highlight(true);  // lit as an attach by hand lights it
     current = c;
     isClockwise = w;
     chain.push_back(c);

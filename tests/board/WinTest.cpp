@@ -170,6 +170,36 @@ TEST(Win, KeySSearchesAndWins) {
   }
 }
 
+// A win by key S looks like a win by hand: every wrapped peg's rim band lit
+// (pegs the player had wrapped before the key too), nothing left fading.
+TEST(Win, AWinByKeySLightsEveryPegAsAWinByHandDoes) {
+  struct Case {
+    const char* how;
+    std::vector<std::vector<engine::Vec2>> drags;  // before the key; none for a win by hand alone
+    bool keyS;
+  };
+  const Case cases[] = {
+      {"by hand", {{{2, -4}, {0, -4}, {-3, -4}, {-3, 7}, {1, 7}}}, false},
+      {"by key S", {}, true},
+      {"by key S after wrapping B by hand", {{{2, -4}, {0, -4}}}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    LevelSession s(Column());
+    s.RunFrames(kSettle);
+    for (const auto& d : c.drags) DragRopeAndHold(s, d);
+    if (c.keyS) s.TapKey("S");
+    ASSERT_TRUE(s.State().won);
+    s.RunFrames(20);
+    for (const char* name : {"A", "B"}) {
+      Geometry::Circle* peg = s.FindCircle(name);
+      ASSERT_NE(peg->OverlaySprite(), nullptr);
+      EXPECT_EQ(peg->OverlaySprite()->color.a, 1) << name;
+      EXPECT_FALSE(peg->IsHighlightFading()) << name;
+    }
+  }
+}
+
 TEST(Win, KeySReportsAFailedSearch) {
   // The wall blocks both closing tangents and the inner tangent from A to B.
   LevelSession s(Column({Box("W", -1.5f, 0.5f, 0.3f, 1)}));
