@@ -164,7 +164,7 @@ void GameSession::SetScreenSize(int width, int height) {
   if (engine_) engine_->SetScreenSize(width, height);
 }
 
-Pointer* GameSession::GetPointer() const { return Pointer::Instance.get(); }
+Pointer* GameSession::GetPointer() const { return engine_ ? engine_->Keep<BoardRun>().pointer.get() : nullptr; }
 
 GameState GameSession::State() const {
   using B = BaseSceneController;

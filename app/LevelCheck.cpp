@@ -7,6 +7,7 @@
 #include "app/LevelSession.h"
 #include "app/SolutionPath.h"
 #include "board/Circle.h"
+#include "board/LiveBoardSearch.h"
 #include "board/Pointer.h"
 #include "board/Rope.h"
 #include "engine/Log.h"
@@ -141,8 +142,8 @@ bool FirstPegBlockedIn(const LevelData& level) {
     p->RefreshInnerOuterTangents(first, clockwise);
     for (Geometry::Circle* c : p->AllCircles) {
       if (c == first || c->IsSibling(first)) continue;
-      if (!p->ImaginaryCollisions(c->ChosenOuterTangent, c, first)) return false;
-      if (!p->ImaginaryCollisions(c->ChosenInnerTangent, c, first)) return false;
+      if (!p->Obstacles().BlockedOrSolid(c->ChosenOuterTangent, c, first)) return false;
+      if (!p->Obstacles().BlockedOrSolid(c->ChosenInnerTangent, c, first)) return false;
     }
   }
   return p->AllCircles.size() > 1;
@@ -446,19 +447,20 @@ SearchResult SearchFreshBoard(const LevelData& level, long long nodeBudget, bool
   LevelReport& report = result.figures;
   LevelSession s(level);
   s.RunFrames(5);
-  if (liveBoard) {
-    long long budget = Pointer::SearchNodeBudget;
-    Pointer::SearchNodeBudget = nodeBudget;
-    if (Pointer* p = s.GetPointer()) p->LiveBoardSearch();
-    Pointer::SearchNodeBudget = budget;
-  } else {
-    long long budget = Pointer::KeySNodeBudget;
-    Pointer::KeySNodeBudget = nodeBudget;
-    s.TapKey("S");
-    Pointer::KeySNodeBudget = budget;
+  if (Pointer* board = s.GetPointer()) {
+    if (liveBoard) {
+      LiveBoardSearch search(*board, nodeBudget);
+      search.Run();
+      report.nodes = search.Nodes();
+      result.gaveUp = search.GaveUp();
+    } else {
+      board->KeyS().nodeBudget = nodeBudget;
+      s.TapKey("S");
+      Pointer::SearchStatus keyS = board->Search();
+      report.nodes = keyS.nodes;
+      result.gaveUp = keyS.gaveUp;
+    }
   }
-  report.nodes = Pointer::SearchNodes;
-  result.gaveUp = Pointer::SearchGaveUp;
   Pointer* p = s.GetPointer();
   result.won = p && p->GameWon;
   if (!result.won) return result;

@@ -145,7 +145,7 @@ void LevelSession::TapKey(const std::string& name) { PlaySessionKeyTap(*this, na
 
 void LevelSession::Drag(const std::vector<engine::Vec2>& points, float step) { PlaySessionDrag(*this, points, step); }
 
-Pointer* LevelSession::GetPointer() const { return Pointer::Instance.get(); }
+Pointer* LevelSession::GetPointer() const { return engine_ ? engine_->Keep<BoardRun>().pointer.get() : nullptr; }
 
 Geometry::Circle* LevelSession::FindCircle(const std::string& name) const {
   for (auto* c : engine_->FindObjectsOfType<Geometry::Circle>(true))
@@ -170,8 +170,8 @@ AudioState ReadAudioState() {
 BoardState ReadBoardState(long long frame, const std::vector<std::pair<std::string, const Geometry::Circle*>>& circles) {
   BoardState s;
   s.frame = frame;
-  s.attachCount = Pointer::AttachCount;
-  s.detachCount = Pointer::DetachCount;
+  s.attachCount = BoardRun::Current().attachCount;
+  s.detachCount = BoardRun::Current().detachCount;
   if (Pointer* p = Pointer::Instance.get()) {
     s.won = p->GameWon;
     s.first = NameOf(p->FirstCircle());

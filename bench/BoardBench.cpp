@@ -85,9 +85,10 @@ void TimePointerLaps(benchmark::State& state, LevelSession& s, int settle,
     state.SetIterationTime(end->seconds);
     if (++i == script.size()) {
       // Release and let the end settle back before the next lap.
-      attaches += Pointer::AttachCount;
-      detaches += Pointer::DetachCount;
-      Pointer::AttachCount = Pointer::DetachCount = 0;
+      BoardRun& run = s.Engine().Keep<BoardRun>();
+      attaches += run.attachCount;
+      detaches += run.detachCount;
+      run.attachCount = run.detachCount = 0;
       s.Touch(LevelSession::Phase::Up, script.back());
       s.RunFrames(3);
       i = 0;
@@ -95,8 +96,8 @@ void TimePointerLaps(benchmark::State& state, LevelSession& s, int settle,
     ++frames;
     engine::Log::Clear();
   }
-  attaches += Pointer::AttachCount;
-  detaches += Pointer::DetachCount;
+  attaches += s.Engine().Keep<BoardRun>().attachCount;
+  detaches += s.Engine().Keep<BoardRun>().detachCount;
   state.counters["attaches_per_lap"] = benchmark::Counter(attaches * static_cast<double>(script.size()) / frames);
   state.counters["detaches_per_lap"] = benchmark::Counter(detaches * static_cast<double>(script.size()) / frames);
 }

@@ -10,6 +10,7 @@
 #include "app/LevelSession.h"
 #include "app/Paths.h"
 #include "levels/SolverBoard.h"
+#include "board/LiveBoardSearch.h"
 #include "board/Pointer.h"
 #include "engine/Log.h"
 #include "levels/LevelFile.h"
@@ -95,20 +96,20 @@ void TimeFull(benchmark::State& state, const LevelData& level) {
 /// The live-board search on a fresh board each time; only the search is timed.
 void TimeLiveBoard(benchmark::State& state, const LevelData& level) {
   engine::Log::SetEcho(false);
-  long long budget = Pointer::SearchNodeBudget;
-  Pointer::SearchNodeBudget = 3'000'000;
   bool won = false;
+  long long nodes = 0;
   for (auto _ : state) {
     state.PauseTiming();
     LevelSession s(level);
     s.RunFrames(2);
     Pointer* p = s.GetPointer();
     state.ResumeTiming();
-    won = p->LiveBoardSearch();
+    LiveBoardSearch search(*p, 3'000'000);
+    won = search.Run();
+    nodes = search.Nodes();
   }
-  Pointer::SearchNodeBudget = budget;
   state.counters["pegs"] = static_cast<double>(level.circles.size());
-  state.counters["nodes"] = static_cast<double>(Pointer::SearchNodes);
+  state.counters["nodes"] = static_cast<double>(nodes);
   state.counters["won"] = won ? 1 : 0;
 }
 

@@ -68,9 +68,9 @@ void Circle::OnUpdate() {
   if (IsFirstCircle) {
     if (pointer->CurrentCircle == this && InputHandler::HasClicked() && CircleIsHit()) ChangeFirstCircleRotation();
     ::Rope* current = pointer->CurrentRope();
-    if (pointer->AllCirclesAreUsed() && current &&
+    if (pointer->WinDetection().AllCirclesAreUsed() && current &&
         (Geometry::PointIsInsideCircle(*this, current->P2()) || (InputHandler::IsTouching() && CircleIsHit())))
-      pointer->TryToWin(this);
+      pointer->WinDetection().TryToWin(this);
   }
   Owner()->SetRotation(Owner()->Rotation() * _rotationQuaternion);
   _rotationQuaternion = engine::Quat::Slerp(_rotationQuaternion, engine::Quat::Identity(), 4 * engine::Time::DeltaTime());

@@ -1,5 +1,5 @@
 // The pointer's set-up and frame step: rope end movement, detach, attach,
-// circle spin, indicator and the reel-in.
+// circle spin, indicator, the reel-in, and the win once the rope closes.
 #include "board/Pointer.h"
 
 #include <algorithm>
@@ -31,6 +31,7 @@ void Pointer::OnEnable() {
   WallParent = WallsParent::Instance ? WallsParent::Instance->Owner() : nullptr;
   CircleParent = CirclesParent::Instance ? CirclesParent::Instance->Owner() : nullptr;
   Instance = this;
+  _run = &GetEngine().Keep<BoardRun>();
   GameWon = false;
 
   AllWalls = WallParent ? WallParent->GetComponentsInChildren<Wall>() : std::vector<Wall*>{};
@@ -53,7 +54,7 @@ void Pointer::OnEnable() {
   IsGameReady = false;
 
   if (Rope* rope = CurrentRope()) _lastFrameRopeLine.SetLine(rope->Line());
-  AttachCount = DetachCount = 0;
+  _run->attachCount = _run->detachCount = 0;
 }
 
 void Pointer::Init() {
@@ -69,14 +70,18 @@ void Pointer::Init() {
 
   GameWon = false;
   Instance = this;
-  AttachCount = DetachCount = 0;
+  _run = &GetEngine().Keep<BoardRun>();
+  _run->attachCount = _run->detachCount = 0;
   _neverClicked = true;
   _ropePoint = Point::Copy(CurrentCircle->Center());
   PointerLineUpdate();
 }
 
+Pointer::Pointer() = default;
+Pointer::~Pointer() = default;
+
 void Pointer::OnUpdate() {
-  PollSearch();
+  _keyS.Poll();
   if (engine::Input::GetKeyUp("S")) CheckSolutions();
   if (!IsGameReady || !CurrentCircle) return;
   if (GameWon) {
@@ -227,6 +232,26 @@ void Pointer::AttachDifferenceLineUpdate() {
   _attachDifference.P2->SetPoint(_ropePoint);
 }
 
+// ---------------------------------------------------------------- collisions
+
+void Pointer::Collisions() { _intersecting = _obstacles.ClampRopeEnd(_pointerLine, _ropePoint, CurrentCircle, _collidedInArc); }
+
+void Pointer::RopeCutEffects() {
+  if (GameWon) return;
+  Rope* rope = CurrentRope();
+  if (_intersecting) {
+    BoardHooks::Get().RopeBlocked.Raise(_ropePoint.Pos());
+    if (!_isRopeCut && _lastFrameRopeLine.Length() > rope->Length()) {
+      _isRopeCut = true;
+      BoardHooks::Get().RopeCut.Raise(_lastFrameRopeLine.P2->Pos(), _ropePoint.Pos(), _pointerDelta);
+    }
+  } else {
+    BoardHooks::Get().RopeFreed.Raise();
+    _isRopeCut = false;
+  }
+  _lastFrameRopeLine.SetLine(rope->Line());
+}
+
 // ---------------------------------------------------------------- tangents
 
 void Pointer::RefreshInnerOuterTangents() {
@@ -235,8 +260,28 @@ void Pointer::RefreshInnerOuterTangents() {
     CurrentCircle->RefreshAndChooseIOTangents(*CurrentCircle->PreviousCircle);
   for (Circle* c : AllCircles)
     if (c != CurrentCircle && !c->IsUsed) c->RefreshAndChooseIOTangents(*CurrentCircle);
-  bool all = AllCirclesAreUsed();
+  bool all = _winDetection.AllCirclesAreUsed();
   _firstCircle->SetFirstCircleAttachedDegree(all ? CurrentCircle->IsClockwise : !CurrentCircle->IsClockwise);
+}
+
+void Pointer::RefreshInnerOuterTangents(Circle* current, bool isClockwise) {
+  if (current != _firstCircle && current->PreviousCircle)
+    current->RefreshAndChooseIOTangents(*current->PreviousCircle, isClockwise);
+  for (Circle* c : AllCircles)
+    if (c != current && !c->IsUsed) c->RefreshAndChooseIOTangents(*current, isClockwise);
+  // The first peg's own winding (clockwise unless key S's solver reversed it).
+  _firstCircle->SetFirstCircleAttachedDegree(_winDetection.AllCirclesAreUsed() ? isClockwise : !isClockwise,
+                                             _firstCircle->IsClockwise);
+}
+
+void Pointer::AttachRope(bool gameWon, bool attachedTan, bool isClockwise, Circle* current, Circle* next) {
+  if (!gameWon) {
+    Point& p = attachedTan ? next->T1 : next->T2;
+    if (p.IsNaN()) p.SetPoint(_ropePoint);
+    next->ChooseTangent(attachedTan);
+  }
+  const Line& tangent = attachedTan == isClockwise ? next->ChosenOuterTangent : next->ChosenInnerTangent;
+  current->RefreshRopeOnAttachWithoutRender(*tangent.P2, isClockwise);
 }
 
 // ---------------------------------------------------------------- detach
@@ -252,7 +297,7 @@ void Pointer::Detach() {
   while (true) {
     if (CurrentCircle != _firstCircle) {
       Circle* c = CurrentCircle;
-      ++DetachCount;
+      ++_run->detachCount;
       c->Highlight(false);
       NextCircle = nullptr;
       c->IsUsed = false;
@@ -290,13 +335,13 @@ bool Pointer::IsAttachable() {
     bool w = false;
     if (!G::Intersection(c->OuterTangentToInfinity, _attachDifference).IsNull &&
         G::ProjectDistance(c->InnerTangentToInfinity, from) > G::ProjectDistance(c->OuterTangentToInfinity, from) &&
-        !ImaginaryCollisions(c->ChosenOuterTangent, c)) {
+        !_obstacles.Blocked(c->ChosenOuterTangent, c, CurrentCircle)) {
       tangent = &c->OuterTangentToInfinity;
       w = CurrentCircle->IsClockwise;
     }
     if (!G::Intersection(c->InnerTangentToInfinity, _attachDifference).IsNull &&
         G::ProjectDistance(c->OuterTangentToInfinity, from) > G::ProjectDistance(c->InnerTangentToInfinity, from) &&
-        !ImaginaryCollisions(c->ChosenInnerTangent, c)) {
+        !_obstacles.Blocked(c->ChosenInnerTangent, c, CurrentCircle)) {
       tangent = &c->InnerTangentToInfinity;
       w = !CurrentCircle->IsClockwise;
     }
@@ -322,7 +367,7 @@ bool Pointer::IsAttachable() {
 }
 
 void Pointer::Attach() {
-  ++AttachCount;
+  ++_run->attachCount;
   NextCircle->IsUsed = true;
   if (NextCircle == _firstCircle)
     FirstCircleAttach();
@@ -366,7 +411,7 @@ void Pointer::RegularCircleAttach() {
 }
 
 void Pointer::FirstCircleAttach() {
-  if (AllCirclesAreUsed() && NextCircle->IsClockwise == _attachTangentIsClockwise) {
+  if (_winDetection.AllCirclesAreUsed() && NextCircle->IsClockwise == _attachTangentIsClockwise) {
     if (PegAuraView* aura = NextCircle->Owner()->GetComponentInChildren<PegAuraView>(true)) aura->Pulse();
     Win(true);
     CurrentCircle->NextCircle = NextCircle;
@@ -377,6 +422,21 @@ void Pointer::FirstCircleAttach() {
     NextCircle->IsUsed = false;
     _justAttached = false;
   }
+}
+
+// ---------------------------------------------------------------- the win
+
+void Pointer::Win(bool naturally) {
+  _firstCircle->Highlight(true);
+  if (naturally) AttachRope(true);
+  GameWon = true;
+  GameWinEvent.Raise();
+  BoardHooks::Get().Won.Raise();
+}
+
+void Pointer::WinnerRotations() {
+  float dt = engine::Time::DeltaTime();
+  for (Circle* c : AllCircles) c->SetRotation({0, 0, (c->IsClockwise ? -1.f : 1.f) * 200.f * dt / c->Radius()});
 }
 
 // ---------------------------------------------------------------- spin, indicator, reel-in

@@ -1,8 +1,8 @@
 // The wrapping engine of a level: moves the rope's free end from the touch,
 // unwraps the rope from the current circle (detach), wraps it around further
-// circles (attach), keeps every circle's tangents up to date, holds the rope
-// back at walls and other rope (Pointer_Collisions.cpp), and decides the win
-// and the debug solution search (Pointer_Win.cpp).
+// circles (attach), keeps every circle's tangents up to date and raises the
+// win. Its parts: what holds the rope back (RopeObstacles), whether the rope
+// may close (WinDetector) and key S's solve (KeySSearch).
 #pragma once
 #include <memory>
 #include <string>
@@ -13,9 +13,12 @@
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
+#include "board/BoardRun.h"
+#include "board/KeySSearch.h"
+#include "board/RopeObstacles.h"
+#include "board/WinDetector.h"
 #include "geometry/Line.h"
 #include "geometry/Point.h"
-#include "solver/Solver.h"
 
 namespace Geometry {
 class Circle;
@@ -24,7 +27,6 @@ namespace engine {
 class SceneObject;
 }
 class Rope;
-class SolverJob;
 class Wall;
 
 /// One per level, made from the pointer template by the level controller, then Init().
@@ -42,42 +44,20 @@ class Pointer : public engine::Component {
   /// Raised before the detach of the frame step.
   engine::Event<> PreDetachEvent;
 
-  /// Attaches and detaches since the level's pointer started.
-  static inline int AttachCount = 0;
-  static inline int DetachCount = 0;
-  /// The pointer of the running level.
-  static inline engine::Ref<Pointer> Instance;
-  /// The solution search logs the chain of every try it makes (debug lines;
+  /// The pointer of the running level (its game's BoardRun, see board/BoardRun.h).
+  static inline RunningPointer Instance;
+  /// The solution searches log the chain of every try they make (debug lines;
   /// thousands of tries on a large board). Off unless asked for (--log-search).
   static inline bool LogSearchChains = false;
-  /// Blocked closing tries of the running search (each one's "Could not win"
-  /// is logged only with LogSearchChains; without it only the first).
-  static inline int SearchBlockedCloses = 0;
-  /// Circles the running search has tried to continue from (its nodes): a
-  /// machine-independent measure of how hard the level is for it.
-  static inline long long SearchNodes = 0;
-  /// Above this many nodes the search gives up and fails; 0 never gives up.
-  /// The level checker sets it so a level that needs too much search fails
-  /// the same way on every machine.
-  static inline long long SearchNodeBudget = 0;
-  /// The running search gave up at SearchNodeBudget.
-  static inline bool SearchGaveUp = false;
-
   /// Key S hands the board to the solver: on a worker thread (the window sets
   /// this) or, by default, to the end within the frame it was pressed in, so a
   /// headless run applies the answer at the same frame on every machine.
   static inline bool SearchOnWorker = false;
   /// States key S's solver may expand before it stops (docs/headless.md).
   static inline long long KeySNodeBudget = 2'000'000;
+  using SearchStatus = KeySSearch::Status;
   /// Key S's search as the state file reports it.
-  struct SearchStatus {
-    bool running = false;
-    /// States the solver has expanded (so far, while running).
-    long long nodes = 0;
-    /// "won", "none", or empty: not run, still running, or stopped at its budget.
-    std::string result;
-  };
-  SearchStatus Search() const;
+  SearchStatus Search() const { return _keyS.Current(); }
 
   engine::SceneObject* CircleParent = nullptr;
   /// The last wrapped circle; the rope end hangs from it.
@@ -111,46 +91,29 @@ class Pointer : public engine::Component {
   void DetachAll();
   void RefreshInnerOuterTangents();
 
-  // Winning (Pointer_Win.cpp).
-  bool AllCirclesAreUsed() const;
-  void TryToWin(Circle* firstCircle);
+  /// The running game's attach and detach counts of this level.
+  int AttachCount() const { return _run ? _run->attachCount : 0; }
+  int DetachCount() const { return _run ? _run->detachCount : 0; }
+
+  // The parts.
+  RopeObstacles& Obstacles() { return _obstacles; }
+  WinDetector& WinDetection() { return _winDetection; }
+  KeySSearch& KeyS() { return _keyS; }
+
+  /// Marks the level won and raises the win; `naturally`: the player's own
+  /// attach onto the first peg closed the rope.
   void Win(bool naturally);
   void WinnerRotations();
   /// Key S: starts the solver on this board unless a search is running; the
-  /// answer is played on the board when it arrives (Pointer_Search.cpp).
-  void CheckSolutions();
-  /// The board as the solver sees it: the pegs in AllCircles order, the walls.
-  solver::Board DescribeBoard() const;
-  /// Wraps the pegs in the order and windings given (first peg first), as the
-  /// search's links do, then closes and wins. False (and nothing won) when a
-  /// line on the way is blocked on the live board.
-  bool PlaySolution(const std::vector<solver::Step>& steps);
-  /// The depth-first search over every wrapping order on the live board that
-  /// key S ran before the solver; the reference the solver is tested against.
-  /// Wins the level when it finds an order.
-  bool LiveBoardSearch();
-  bool FindLinesFirstCircle(Circle* current, bool isClockwise, bool firsttime);
-  bool FindLines(Circle* current, bool isClockwise);
-  void RefreshInnerOuterTangents(Circle* current, bool isClockwise);
-  void AttachRope(bool gameWon, bool attachedTan, bool isClockwise, Circle* current, Circle* next);
-  bool TryToWin(Circle* firstCircle, Circle* current, bool isClockwise);
+  /// answer is played on the board when it arrives.
+  void CheckSolutions() { _keyS.Start(); }
 
-  // Collisions (Pointer_Collisions.cpp).
-  void Collisions();
-  bool RopeCollisions();
-  bool WallCollisions();
-  bool TangentCollisions();
-  /// Is line l, which the rope would take towards circle c, blocked? l is not changed.
-  bool ImaginaryCollisions(const Geometry::Line& l, Circle* c);
-  bool ImaginaryRopeCollisions(Geometry::Line& l, Circle* c);
-  bool ImaginaryWallCollisions(Geometry::Line& l);
-  bool ImaginaryTangentCollisions(Geometry::Line& l);
-  /// The search's form, with an explicit current circle; solid circles block too.
-  bool ImaginaryCollisions(const Geometry::Line& l, Circle* c, Circle* current);
-  bool ImaginaryRopeCollisions(Geometry::Line& l, Circle* c, Circle* current);
-  bool ImaginaryWallCollisions(Geometry::Line& l, Circle* current);
-  bool ImaginaryTangentCollisions(Geometry::Line& l, Circle* current);
-  bool ImaginaryCircleCollisions(Geometry::Line& l, Circle* c, Circle* current);
+  // Linking pegs without the touch, as the searches and key S's answer do.
+  /// The tangents from `current` (wound `isClockwise`) to every free peg.
+  void RefreshInnerOuterTangents(Circle* current, bool isClockwise);
+  /// Lays the rope from `current` onto `next`'s tangent for winding `attachedTan`.
+  void AttachRope(bool gameWon, bool attachedTan, bool isClockwise, Circle* current, Circle* next);
+  /// Raises the rope's blocked, freed and cut events of the frame step.
   void RopeCutEffects();
 
   void OnEnable() override;
@@ -159,8 +122,6 @@ class Pointer : public engine::Component {
   ~Pointer() override;
 
  private:
-  /// Plays the solver's answer once it is ready.
-  void PollSearch();
   // The frame step.
   void InGameUpdate();
   bool MousePointerUpdate();
@@ -184,10 +145,8 @@ class Pointer : public engine::Component {
   Geometry::Point RestPoint(float drop) const;
   /// The touch as a world point.
   Geometry::Point TouchWorldPoint() const;
-  /// Pulls the rope end back to x when x lies on the pointer line nearer its start.
-  bool Clamp(const Geometry::Point& x);
-  /// Shortens k to end at x when x lies strictly inside it.
-  static bool Shorten(Geometry::Line& k, const Geometry::Point& x);
+  /// Holds the rope end back at what is in its way this frame step.
+  void Collisions();
 
   Circle* _firstCircle = nullptr;
   bool _justAttached = false;
@@ -218,8 +177,8 @@ class Pointer : public engine::Component {
     bool clockwise;    // the winding it takes if attached
   };
   std::vector<AttachCandidate> _attachCandidates;  // reserved once, so the frame step does not allocate
-  // Scratch copy for the imaginary collisions, so the frame step does not allocate.
-  Geometry::Line _imaginaryLine;
-  std::unique_ptr<SolverJob> _searchJob;
-  SearchStatus _lastSearch;
+  BoardRun* _run = nullptr;  // the game's, set when the pointer starts
+  RopeObstacles _obstacles{AllCircles, AllWalls};
+  WinDetector _winDetection{*this};
+  KeySSearch _keyS{*this};
 };

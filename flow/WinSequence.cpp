@@ -46,7 +46,7 @@ void WinSequence::GameWin() {
     // Sent here, before the hint statistics are cleared below.
     MultiSceneController* m = B::Instance ? B::Instance->CurrentMultiSceneController() : nullptr;
     FlowHooks::Call(hooks.reportLevelComplete, B::CurrentLevelIndex(), m ? m->TimeSpentInLevel : 0.0f,
-                    Pointer::AttachCount, Pointer::DetachCount);
+                    BoardRun::Current().attachCount, BoardRun::Current().detachCount);
   }
   if (!playTest) B::StoreWin(B::NextLevelIndex());
   FlowHooks::Call(hooks.hintsLevelFinished);

@@ -1,6 +1,5 @@
-// Key S: the board described to the solver, solved off the frame loop, and
-// the answer played on the board: the pegs wrapped in the order and windings
-// found, the rope closed on the first peg, the level won.
+#include "board/KeySSearch.h"
+
 #include "board/Circle.h"
 #include "board/Pointer.h"
 #include "board/Rope.h"
@@ -12,70 +11,71 @@
 using Geometry::Circle;
 using Geometry::Line;
 
-Pointer::Pointer() = default;
-Pointer::~Pointer() = default;
+KeySSearch::KeySSearch(Pointer& pointer) : nodeBudget(Pointer::KeySNodeBudget), _pointer(pointer) {}
+KeySSearch::~KeySSearch() = default;
 
-Pointer::SearchStatus Pointer::Search() const {
-  SearchStatus s = _lastSearch;
-  if (_searchJob) {
+KeySSearch::Status KeySSearch::Current() const {
+  Status s = _last;
+  if (_job) {
     s.running = true;
-    s.nodes = _searchJob->Progress();
+    s.nodes = _job->Progress();
     s.result.clear();
+    s.gaveUp = false;
   }
   return s;
 }
 
-solver::Board Pointer::DescribeBoard() const {
+solver::Board KeySSearch::DescribeBoard() const {
+  const std::vector<Circle*>& circles = _pointer.AllCircles;
   solver::Board b;
-  for (Circle* c : AllCircles) {
+  for (Circle* c : circles) {
     solver::Peg p;
     p.name = c->Owner() ? c->Owner()->Name() : std::string();
     p.center = {c->Center().X, c->Center().Y};
     p.radius = c->Radius();
-    p.first = c == _firstCircle;
+    p.first = c == _pointer.FirstCircle();
     p.solid = c->IsSolid;
     for (Circle* s : c->Siblings)
-      for (size_t j = 0; j < AllCircles.size(); ++j)
-        if (AllCircles[j] == s) p.siblings.push_back(static_cast<int>(j));
+      for (size_t j = 0; j < circles.size(); ++j)
+        if (circles[j] == s) p.siblings.push_back(static_cast<int>(j));
     b.pegs.push_back(std::move(p));
   }
-  for (Wall* w : AllWalls) {
+  for (Wall* w : _pointer.AllWalls) {
     auto at = [](const Geometry::PointRef& q) { return engine::Vec2{q->X, q->Y}; };
     b.walls.push_back({{at(w->UpperLeft()), at(w->UpperRight()), at(w->LowerLeft()), at(w->LowerRight())}});
   }
   return b;
 }
 
-void Pointer::CheckSolutions() {
+void KeySSearch::Start() {
   // A second press while the solver runs does nothing.
-  if (_searchJob || !_firstCircle) return;
+  if (_job || !_pointer.FirstCircle()) return;
   solver::Limits limits;
-  limits.nodeBudget = KeySNodeBudget;
+  limits.nodeBudget = nodeBudget;
   limits.analysisBudget = 0;  // key S only needs a winning order
-  _lastSearch = {};
-  _searchJob = std::make_unique<SolverJob>(DescribeBoard(), limits, SearchOnWorker);
+  _last = {};
+  _job = std::make_unique<SolverJob>(DescribeBoard(), limits, Pointer::SearchOnWorker);
   // Without a worker the answer is ready now, within the frame of the key.
-  PollSearch();
+  Poll();
 }
 
-void Pointer::PollSearch() {
-  if (!_searchJob || !_searchJob->Done()) return;
-  const solver::Result r = _searchJob->Answer();
-  _searchJob.reset();
-  _lastSearch.running = false;
-  _lastSearch.nodes = r.nodes;
-  SearchNodes = r.nodes;
-  SearchGaveUp = r.verdict == solver::Verdict::Stopped;
+void KeySSearch::Poll() {
+  if (!_job || !_job->Done()) return;
+  const solver::Result r = _job->Answer();
+  _job.reset();
+  _last.running = false;
+  _last.nodes = r.nodes;
+  _last.gaveUp = r.verdict == solver::Verdict::Stopped;
   switch (r.verdict) {
     case solver::Verdict::Won: {
-      _lastSearch.result = "won";
+      _last.result = "won";
       // The player may have won while the solver worked.
-      bool won = GameWon || PlaySolution(r.solution);
+      bool won = _pointer.GameWon || PlaySolution(r.solution);
       engine::Log::Debug(won ? "True" : "False");
       break;
     }
     case solver::Verdict::None:
-      _lastSearch.result = "none";
+      _last.result = "none";
       engine::Log::Debug("False");
       engine::Log::Warning("no solution");
       break;
@@ -86,15 +86,18 @@ void Pointer::PollSearch() {
   }
 }
 
-bool Pointer::PlaySolution(const std::vector<solver::Step>& steps) {
-  if (GameWon || !_firstCircle || steps.empty()) return false;
+bool KeySSearch::PlaySolution(const std::vector<solver::Step>& steps) {
+  Pointer& p = _pointer;
+  Circle* first = p.FirstCircle();
+  const std::vector<Circle*>& circles = p.AllCircles;
+  if (p.GameWon || !first || steps.empty()) return false;
   for (const solver::Step& s : steps)
-    if (s.peg < 0 || static_cast<size_t>(s.peg) >= AllCircles.size()) return false;
-  if (AllCircles[static_cast<size_t>(steps[0].peg)] != _firstCircle) return false;
+    if (s.peg < 0 || static_cast<size_t>(s.peg) >= circles.size()) return false;
+  if (circles[static_cast<size_t>(steps[0].peg)] != first) return false;
 
   // The solver starts from the first peg alone: unwrap what the player wrapped.
-  for (Circle* c : AllCircles) {
-    if (c != _firstCircle && c->IsUsed) {
+  for (Circle* c : circles) {
+    if (c != first && c->IsUsed) {
       c->IsUsed = false;
       c->Highlight(false);
       if (c->Rope) c->Rope->RemoveMesh();
@@ -102,25 +105,25 @@ bool Pointer::PlaySolution(const std::vector<solver::Step>& steps) {
     c->NextCircle = nullptr;
     c->PreviousCircle = nullptr;
   }
-  CurrentCircle = _firstCircle;
+  p.CurrentCircle = first;
   bool isClockwise = steps[0].clockwise;
-  if (_firstCircle->IsClockwise != isClockwise) _firstCircle->ChooseTangent(isClockwise);
+  if (first->IsClockwise != isClockwise) first->ChooseTangent(isClockwise);
 
   // The links the live-board search made on its way to a win, in order. The
   // board's own collision test looks at each line too: it should agree.
   bool agreed = true;
-  SearchBlockedCloses = 0;
-  Circle* current = _firstCircle;
+  int blockedCloses = 0;
+  Circle* current = first;
   std::vector<Circle*> chain{current};
   for (size_t i = 1; i < steps.size(); ++i) {
-    Circle* c = AllCircles[static_cast<size_t>(steps[i].peg)];
+    Circle* c = circles[static_cast<size_t>(steps[i].peg)];
     bool w = steps[i].clockwise;
-    RefreshInnerOuterTangents(current, isClockwise);
+    p.RefreshInnerOuterTangents(current, isClockwise);
     const Line& l = w == isClockwise ? c->ChosenOuterTangent : c->ChosenInnerTangent;
-    if (ImaginaryCollisions(l, c, current)) agreed = false;
+    if (p.Obstacles().BlockedOrSolid(l, c, current)) agreed = false;
     current->NextCircle = c;
     c->PreviousCircle = current;
-    AttachRope(false, w, isClockwise, current, c);
+    p.AttachRope(false, w, isClockwise, current, c);
     c->SetAttachedDegree(current->Rope->P2());
     c->IsUsed = true;
     c->Highlight(true);  // lit as an attach by hand lights it
@@ -128,7 +131,7 @@ bool Pointer::PlaySolution(const std::vector<solver::Step>& steps) {
     isClockwise = w;
     chain.push_back(c);
   }
-  if (!TryToWin(_firstCircle, current, isClockwise)) return false;
+  if (!p.WinDetection().TryToWin(first, current, isClockwise, blockedCloses)) return false;
   // As the search returned from each link: each earlier piece pulled taut.
   for (size_t i = chain.size() - 1; i-- > 0;) chain[i]->RefreshRopeOnAttach(chain[i]->Rope->P2());
   if (!agreed) engine::Log::Warning("The board's collision test blocks a line of the solver's solution");

@@ -1,0 +1,55 @@
+// Key S: the board described to the solver, solved off the frame loop, and
+// the answer played on the board: the pegs wrapped in the order and windings
+// found, the rope closed on the first peg, the level won.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "solver/Solver.h"
+
+class Pointer;
+class SolverJob;
+
+/// Key S's search on one pointer's board; owned by the pointer, which polls it each frame.
+class KeySSearch {
+ public:
+  /// The search as the state file reports it.
+  struct Status {
+    bool running = false;
+    /// States the solver has expanded (so far, while running).
+    long long nodes = 0;
+    /// "won", "none", or empty: not run, still running, or stopped at its budget.
+    std::string result;
+    /// The last search stopped at its budget.
+    bool gaveUp = false;
+  };
+
+  explicit KeySSearch(Pointer& pointer);
+  ~KeySSearch();
+  KeySSearch(const KeySSearch&) = delete;
+  KeySSearch& operator=(const KeySSearch&) = delete;
+
+  /// States the solver may expand before it stops (Pointer::KeySNodeBudget
+  /// unless a tool asks for another).
+  long long nodeBudget;
+
+  /// Starts the solver on the board unless a search is running; without a
+  /// worker the answer is played within this call.
+  void Start();
+  /// Plays the solver's answer once it is ready.
+  void Poll();
+  Status Current() const;
+
+  /// The board as the solver sees it: the pegs in AllCircles order, the walls.
+  solver::Board DescribeBoard() const;
+  /// Wraps the pegs in the order and windings given (first peg first), as the
+  /// search's links do, then closes and wins. False (and nothing won) when a
+  /// line on the way is blocked on the live board.
+  bool PlaySolution(const std::vector<solver::Step>& steps);
+
+ private:
+  Pointer& _pointer;
+  std::unique_ptr<SolverJob> _job;
+  Status _last;
+};
