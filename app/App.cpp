@@ -19,6 +19,7 @@
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/RenderBackend.h"
+#include "services/ServiceClock.h"
 
 namespace {
 
@@ -126,6 +127,8 @@ int RunApp(int argc, char** argv) {
   if (o.notifications) return ListReminders(o);
   if (o.printSettings) return PrintSettings(o);
   if (AssetsDir().empty()) return NoAssets();
+  // A scripted run can stand at any moment: reminders come due as days later.
+  if (o.clockMs >= 0) ServiceClock::SetForTest(o.clockMs);
   Pointer::LogSearchChains = o.logSearch;
   // In a window key S solves on a worker thread so frames keep coming; headless
   // it solves within the frame of the key, the same frame on every machine.

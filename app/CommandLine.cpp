@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include "app/DailyLevel.h"
+#include "services/ServiceClock.h"
 
 #include <cerrno>
 #include <cmath>
@@ -137,6 +138,9 @@ const std::vector<Flag>& Flags() {
        "ok, fail or cancel"},
       {"--notifications", nullptr, "list the pending reminders of the data folder and exit",
        [](Options& o, const std::string&) { return o.notifications = true; }, ""},
+      {"--clock", "YYYY-MM-DDTHH:MM:SSZ", "headless: the services' clock (reminders, report times) stands at this UTC time",
+       [](Options& o, const std::string& v) { return ServiceClock::ParseIso(v, o.clockMs); },
+       "a UTC time such as 2027-03-08T12:00:00Z, or a date"},
       {"--seed", "N", "seed of the random picks (sounds); default 1 headless, varied in a window",
        [](Options& o, const std::string& v) { return ParseInt(v, 0, 4000000000000000000LL, o.seed); },
        "a whole number, 0 or more"},
@@ -195,6 +199,7 @@ bool Check(const Options& o, std::string& error) {
                                : !o.stateOut.empty()    ? "--state-out"
                                : !o.screenshot.empty()  ? "--screenshot"
                                : o.frames >= 0          ? "--frames"
+                               : o.clockMs >= 0         ? "--clock"
                                                         : nullptr;
     if (headlessOnly) {
       error = std::string(headlessOnly) + " needs --headless";

@@ -43,6 +43,8 @@ struct Options {
   long long seed = -1;
   /// Print the stored settings of the data folder and exit.
   bool printSettings = false;
+  /// Headless: the services' clock stands at this moment (UTC ms) for the whole run; -1 for the real clock.
+  long long clockMs = -1;
 
   /// A level was asked for (by file or number).
   bool HasLevel() const { return !levelFile.empty() || level > 0 || !levelCode.empty() || !daily.empty(); }

@@ -46,6 +46,7 @@
 #include "services/LocalNotificationScript.h"
 #include "services/PlatformServiceManager.h"
 #include "ui/LeaderboardScreen.h"
+#include "ui/NoticeCard.h"
 #include "ui/ReminderCard.h"
 #include "ui/WinPrompt.h"
 #include "ui/LevelSelectController.h"
@@ -151,6 +152,7 @@ void BuildInterfaceScene(Engine& e, Scene& scene) {
   BuildRopeLengthMeter(e, scene);
   e.CreateObject("LeaderboardScreen", &scene)->AddComponent<LeaderboardScreen>();
   e.CreateObject("ReminderCard", &scene)->AddComponent<ReminderCard>();
+  e.CreateObject("NoticeCard", &scene)->AddComponent<NoticeCard>();
   WinPrompt::Build(e, scene, InterfaceStyle::kInterfaceOrder + 2);
   // The level-change fade, above the dimming of open panels.
   SceneObject* fade = e.CreateObject("TransitionWhite", &scene);

@@ -5,6 +5,7 @@
 #include "engine/ui/WidgetQuery.h"
 #include "engine/ui/Widgets.h"
 #include "engine/ShortestDecimal.h"
+#include "ui/ReminderCard.h"
 #include "ui/UISceneManager.h"
 
 namespace {
@@ -38,6 +39,16 @@ void AddInterfaceState(const engine::Engine& engine, nlohmann::ordered_json& doc
     if (levelLabel) {
       engine::SceneObject* mark = w.object->FindChild("WonMark");
       item["won"] = mark && mark->ActiveSelf();
+    }
+    if (w.name == "ReminderCard" && ReminderCard::Instance) {
+      // What the card stands for: the reminder as it was sent, the others that
+      // came due with it, and what a tap on it does.
+      const ReminderCard& card = *ReminderCard::Instance;
+      const Notification* n = card.Shown();
+      item["reminder"] = n ? Json(n->text) : Json(nullptr);
+      item["others"] = card.Others();
+      item["action"] = ReminderActionName(card.Action());
+      item["level"] = card.Level();
     }
     widgets.push_back(std::move(item));
   }

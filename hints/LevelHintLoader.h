@@ -37,6 +37,8 @@ class LevelHintLoader : public engine::Component {
   void Destroy();
 
   int ShownHintCount() const { return _shownHintCount; }
+  /// The lines have been built (one frame after the loader's first frame).
+  bool Built() const { return _built; }
   /// The lines are built and every one of them is shown (a level without lines has none left to show).
   bool AllShown() const { return _built && _shownHintCount >= HintLineCount(); }
   int HintLineCount() const { return static_cast<int>(_hintRopes.size()); }

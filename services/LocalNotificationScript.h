@@ -26,11 +26,11 @@ class LocalNotificationScript : public engine::Component {
   /// One reminder with text, minutes_time minutes from now.
   void SendNotification(const std::string& text, int minutes_time);
 
-  /// Shows a reminder that came due while the game was closed; until the
-  /// interface's card is set, a log line.
+  /// Hands the interface's card a reminder that came due while the game was
+  /// closed (it shows them at the next break in play); unset, they wait in Undisplayed().
   static std::function<void(const Notification&)>& CardShower();
-  /// Reminders shown at this start before a card was there to show them; the
-  /// card takes them when it is made.
+  /// Reminders delivered at this start before a card was there to take them;
+  /// the card takes them when it is made.
   static std::vector<Notification>& Undisplayed();
 
   void OnStart() override;

@@ -18,6 +18,27 @@ void CivilFromDays(long long z, int& y, unsigned& m, unsigned& d) {
   m = mp < 10 ? mp + 3 : mp - 9;
   y = static_cast<int>(static_cast<long long>(yoe) + era * 400 + (m <= 2));
 }
+// Days since 1970-01-01 of a civil date: the inverse of CivilFromDays.
+long long DaysFromCivil(long long y, unsigned m, unsigned d) {
+  y -= m <= 2;
+  const long long era = (y >= 0 ? y : y - 399) / 400;
+  const unsigned yoe = static_cast<unsigned>(y - era * 400);
+  const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
+  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + static_cast<long long>(doe) - 719468;
+}
+
+// The digits of text[at, at + n) as a number; false when any is not a digit.
+bool Digits(const std::string& text, size_t at, size_t n, int& out) {
+  if (at + n > text.size()) return false;
+  out = 0;
+  for (size_t i = at; i < at + n; ++i) {
+    if (text[i] < '0' || text[i] > '9') return false;
+    out = out * 10 + (text[i] - '0');
+  }
+  return true;
+}
+
 }  // namespace
 
 long long ServiceClock::NowMs() {
@@ -45,4 +66,33 @@ std::string ServiceClock::Iso(long long ms, bool withMs) {
     std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02dZ", y, mo, d, inDay / 3600, inDay / 60 % 60,
                   inDay % 60);
   return text;
+}
+
+bool ServiceClock::ParseIso(const std::string& text, long long& ms) {
+  int y, mo, d, h = 0, mi = 0, sec = 0;
+  if (!Digits(text, 0, 4, y) || text.size() < 10 || text[4] != '-' || !Digits(text, 5, 2, mo) || text[7] != '-' ||
+      !Digits(text, 8, 2, d))
+    return false;
+  if (text.size() > 10) {
+    // "THH:MM" then ":SS" or nothing, then "Z".
+    if (text[10] != 'T' || !Digits(text, 11, 2, h) || text.size() < 17 || text[13] != ':' || !Digits(text, 14, 2, mi))
+      return false;
+    size_t z = 16;
+    if (text.size() > z && text[z] == ':') {
+      if (!Digits(text, z + 1, 2, sec)) return false;
+      z += 3;
+    }
+    if (text.size() != z + 1 || text[z] != 'Z') return false;
+  }
+  if (mo < 1 || mo > 12 || d < 1 || h > 23 || mi > 59 || sec > 59) return false;
+  const long long days = DaysFromCivil(y, static_cast<unsigned>(mo), static_cast<unsigned>(d));
+  // A day past the end of its month (2027-02-30) comes back as another date.
+  int backY;
+  unsigned backM, backD;
+  CivilFromDays(days, backY, backM, backD);
+  if (backY != y || backM != static_cast<unsigned>(mo) || backD != static_cast<unsigned>(d)) return false;
+  const long long out = ((days * 24 + h) * 60 + mi) * 60000LL + sec * 1000LL;
+  if (!IsValid(out)) return false;
+  ms = out;
+  return true;
 }

@@ -17,4 +17,8 @@ class ServiceClock {
   /// "2026-12-24T09:05:03.250Z" (milliseconds kept when withMs); "invalid time"
   /// for a time outside the accepted range.
   static std::string Iso(long long ms, bool withMs = true);
+  /// Reads "2027-03-08T12:00:00Z" (UTC, seconds optional) or a date
+  /// "2027-03-08" (its midnight UTC) into ms; false for anything else, a day
+  /// that does not exist or a time outside the accepted range.
+  static bool ParseIso(const std::string& text, long long& ms);
 };

@@ -189,12 +189,15 @@ void MainMenuController::ShowKeptCanvases() {
   if (auto* canvas = _gameCanvas ? _gameCanvas->GetComponent<GameCanvas>() : nullptr) canvas->EnterWhenLevelShown();
 }
 
-void MainMenuController::RollTheTapeButton() {
+void MainMenuController::RollTheTapeButton() { PlayLevel(1); }
+
+void MainMenuController::PlayLevel(int levelIndex) {
   if (_leaving) return;
   _leaving = true;
+  SetButtonsLive(MainMenuPanel.get(), false);
   // As a picked level does: the kept canvases come with the level.
   ShowKeptCanvases();
-  BaseSceneController::LoadLevel(1);
+  BaseSceneController::LoadLevel(std::clamp(levelIndex, 1, std::max(1, BaseSceneController::LastLevelIndex())));
 }
 
 void MainMenuController::CreateButton() {

@@ -38,6 +38,8 @@ class MainMenuController : public MultiSceneController {
   void ChangeMenuState(MenuState state);
   /// The play button: the first level.
   void RollTheTapeButton();
+  /// Leaves the menu for level `levelIndex` (clamped to the shipped levels), as the play button does.
+  void PlayLevel(int levelIndex);
   /// The create button: the level editor, swapped in for the menu.
   void CreateButton();
   /// The scene of the level of the day (made by the game from today's date).

@@ -6,6 +6,7 @@
 #include "engine/Time.h"
 #include "flow/BaseSceneController.h"
 #include "ui/GameCanvas.h"
+#include "ui/ReminderCard.h"
 #include "ui/UISceneManager.h"
 
 void UISceneManager::StartLevelTransition(engine::Routine routine, bool pickedLevel) {
@@ -40,6 +41,10 @@ engine::Routine UISceneManager::WhiteTransition(engine::Routine asyncOperation, 
   while (IsRoutineRunning(darken)) co_await engine::Wait::NextFrame();
 
   OnScreenDark(pickedLevel);
+  // After a win the player has stopped playing: reminders that came due show
+  // now, on the dark screen, for the level on its way.
+  bool reminder = !pickedLevel && BaseSceneController::Instance &&
+                  ReminderCard::ShowBetweenLevels(BaseSceneController::NextLevelIndex());
   co_await engine::Wait::Seconds(kPauseSeconds);
 
   // The given routine runs under the dark screen; without one, a frame passes.
@@ -54,6 +59,8 @@ engine::Routine UISceneManager::WhiteTransition(engine::Routine asyncOperation, 
   // From here the load itself holds the arrows until the new level is in.
   _levelChanging = false;
   co_await engine::Wait::Seconds(kPauseSeconds);
+  // The screen stays dark until the card goes.
+  while (reminder && ReminderCard::IsShowing()) co_await engine::Wait::NextFrame();
 
   if (canvasShown && canvas) canvas->UIEnter();
   engine::RoutineHandle brighten = StartRoutine(FadeScreen(false));

@@ -42,6 +42,8 @@ TEST(CommandLine, ReadsEveryHeadlessOption) {
   EXPECT_EQ(o.stateOut, "st.json");
   EXPECT_EQ(o.screenshot, "p.png");
   EXPECT_EQ(o.seed, 77);
+  ASSERT_TRUE(Parse({"--headless", "--data-dir", "d", "--clock", "2027-03-09T12:00:00Z"}, o, error)) << error;
+  EXPECT_EQ(o.clockMs, 1804593600000LL);
 }
 
 TEST(CommandLine, LevelNumber) {
@@ -76,6 +78,9 @@ TEST(CommandLine, RefusesBadArgumentsWithOneMessage) {
       {{"--headless", "--input", "s.json"}, "--input needs a level (--level-file F or --level N) or a whole-game run (--data-dir D)"},
       {{"--level", "1", "--state-out", "s.json"}, "--state-out needs --headless"},
       {{"--level", "1", "--frames", "5"}, "--frames needs --headless"},
+      {{"--clock", "2027-03-09T12:00:00Z"}, "--clock needs --headless"},
+      {{"--headless", "--clock", "2027-02-30"},
+       "--clock: bad value '2027-02-30', expected a UTC time such as 2027-03-08T12:00:00Z, or a date"},
   };
   for (const Case& c : cases) {
     Options o;
@@ -92,7 +97,7 @@ TEST(CommandLine, HelpListsEveryOption) {
   EXPECT_TRUE(o.help);
   std::string help = HelpText();
   for (const char* opt : {"--headless", "--level-file", "--level ", "--input", "--frames", "--dt", "--size",
-                          "--data-dir", "--state-out", "--screenshot", "--seed", "--demo", "--help"})
+                          "--data-dir", "--state-out", "--screenshot", "--seed", "--clock", "--demo", "--help"})
     EXPECT_NE(help.find(opt), std::string::npos) << opt;
 }
 

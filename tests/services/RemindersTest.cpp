@@ -124,6 +124,39 @@ TEST(Reminders, SchedulingOnAnUnknownChannelIsRefused) {
   EXPECT_EQ(scheduler.Pending().size(), 1u);
 }
 
+// What --clock reads: the times Iso writes (without milliseconds), or a date's midnight.
+TEST(Reminders, ClockTimesAreReadAsIsoWritesThem) {
+  const struct {
+    const char* text;
+    long long ms;  // -1: refused
+  } cases[] = {
+      {"2027-03-01T12:00:00Z", kMarch1Noon},
+      {"2027-03-01T12:00Z", kMarch1Noon},
+      {"2027-03-01", kMarch1Noon - 12 * 3600000LL},
+      {"1970-01-01T00:00:00Z", 0},
+      {"9999-12-31T23:59:59Z", ServiceClock::kLatestMs - 999},
+      {"2028-02-29", 1835395200000LL},
+      {"2027-02-29", -1},
+      {"2027-13-01", -1},
+      {"2027-03-01T24:00:00Z", -1},
+      {"2027-03-01T12:00:00", -1},
+      {"2027-03-01 12:00:00Z", -1},
+      {"2027-3-1", -1},
+      {"0000-01-01", -1},
+      {"", -1},
+      {"tomorrow", -1},
+  };
+  for (const auto& c : cases) {
+    long long ms = -1;
+    bool ok = ServiceClock::ParseIso(c.text, ms);
+    EXPECT_EQ(ok, c.ms >= 0) << c.text;
+    if (c.ms >= 0) EXPECT_EQ(ms, c.ms) << c.text;
+  }
+  long long back = 0;
+  ASSERT_TRUE(ServiceClock::ParseIso(ServiceClock::Iso(kMarch1Noon + 86399000, false), back));
+  EXPECT_EQ(back, kMarch1Noon + 86399000);
+}
+
 TEST(Reminders, StoredFireTimesOutOfRangeAreDroppedAndNeverFormatted) {
   const struct {
     const char* what;
