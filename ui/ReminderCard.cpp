@@ -13,6 +13,7 @@
 #include "engine/ui/Widgets.h"
 #include "flow/BaseSceneController.h"
 #include "flow/GamePrefs.h"
+#include "flow/Settings.h"
 #include "hints/HintButton.h"
 #include "hints/HintManager.h"
 #include "hints/LevelHintLoader.h"
@@ -187,11 +188,17 @@ bool ReminderCard::MenuAtRest() {
 void ReminderCard::OnUpdate() {
   GiveHintWhenInPlay();
   if (_betweenLevels) return;  // the level change holds the dark screen until the card goes
+  MainMenuController* menu = MainMenuController::Instance.get();
+  bool menuGone = !menu || menu->Leaving();
+  if (_seenOnMenu && !_up && menuGone) {
+    // Shown on this menu, then left by the level panel: seen, not brought back after the next win.
+    _due.clear();
+    _seenOnMenu = false;
+  }
   bool rest = MenuAtRest();
   if (_up) {
     // Never over anything else: the level panel, a level on its way, a menu gone.
     if (!rest) {
-      bool menuGone = !MainMenuController::Instance || MainMenuController::Instance->Leaving();
       if (menuGone) Close();  // seen, and left behind with the menu
       else {
         // The level panel slid in: the card waits for the main panel again.
@@ -221,6 +228,7 @@ bool ReminderCard::ShowBetweenLevels(int level) {
 void ReminderCard::Present(bool betweenLevels) {
   if (!_card || _due.empty()) return;
   _betweenLevels = betweenLevels;
+  _seenOnMenu = !betweenLevels;
   _pick = PickNewest(_due);
   const Notification& n = _due[static_cast<size_t>(_pick.newest)];
   _action = ActionFor(n.text);
@@ -265,6 +273,7 @@ void ReminderCard::Close() {
   _due.clear();
   _up = false;
   _betweenLevels = false;
+  _seenOnMenu = false;
   _menuRest = 0;
   if (_fade) StopRoutine(_fade);
   _fade = StartRoutine(FadeTo(0, kFadeOutSeconds));
@@ -303,8 +312,8 @@ engine::Routine ReminderCard::FadeTo(float target, float seconds) {
     t += engine::Time::DeltaTime();
     float k = EaseOut(std::min(1.0f, t / seconds));
     r->alpha = from + (target - from) * k;
-    // Coming in it rises a little into place.
-    r->offset = {0, target > from ? 24 * (1 - k) : 0};
+    // Coming in it rises a little into place; with reduced motion it only fades.
+    r->offset = {0, target > from && !Settings::ReducedMotion() ? 24 * (1 - k) : 0};
     if (onMenu) FadeMenuTitleBoard(r->alpha);
     co_await engine::Wait::NextFrame();
   }
@@ -332,12 +341,13 @@ void ReminderCard::Build() {
   shadow->GetComponent<engine::RectTransform>()->Stretch(0, -10, 0, 10);
   b.Image(shadow, {0, 0, 0, 0.35f}, Rounded(0.09f));
   SceneObject* edgeObject = b.Fill("ReminderCard", card);
-  auto* edge = b.Image(edgeObject, kSlate, Rounded(0.09f), true);
+  b.Image(edgeObject, kSlate, Rounded(0.09f), true);
   SceneObject* face = b.Fill("ReminderFace", card);
   face->GetComponent<engine::RectTransform>()->Stretch(3, 3, 3, 3);
-  b.Image(face, kCard, Rounded(0.09f));
+  auto* faceLook = b.Image(face, kCard, Rounded(0.09f));
   auto* tap = edgeObject->AddComponent<engine::UIButton>();
-  tap->targetGraphic = edge;
+  // The press darkens the face the player sees.
+  tap->targetGraphic = faceLook;
   tap->pressedTint = {0.85f, 0.85f, 0.85f, 1};
   engine::Ref<ReminderCard> self(this);
   tap->onClick.Add([self] {

@@ -110,6 +110,8 @@ class ReminderCard : public engine::Component {
   int _level = 1;
   bool _up = false;
   bool _betweenLevels = false;
+  /// Presented on the menu now showing: leaving that menu by any way counts as seen.
+  bool _seenOnMenu = false;
   /// Seconds the menu has been at rest while reminders wait.
   float _menuRest = 0;
   /// The level whose first hint line the last tap promised; 0 for none.

@@ -255,6 +255,30 @@ TEST(ReminderCard, BetweenLevelsTheDarkScreenWaitsForTheCard) {
   EXPECT_FALSE(ReminderCard::IsShowing());
 }
 
+// Seen on the menu, then left through the level panel: it does not come back
+// after the next win; and while the level panel is in, it steps aside.
+TEST(ReminderCard, SeenOnTheMenuItDoesNotComeBackBetweenLevels) {
+  ClockReset reset;
+  std::string dir = AwayFor("reminder_seen", 8, 2);
+  GameSessionOptions o = Options(dir, HintedLevels(4));
+  o.startScene = GameSceneNames::kMainMenu;
+  GameSession s(o);
+  ASSERT_TRUE(s.RunUntil([] { return ReminderCard::IsShowing(); }, 240));
+  s.RunSeconds(0.5f);
+  Press(s, "LevelMenu");
+  s.RunSeconds(0.5f);
+  EXPECT_FALSE(ReminderCard::IsShowing()) << "not over the level panel";
+  EXPECT_FALSE(Listed(s, "ReminderCard"));
+  Press(s, "Level3");
+  ASSERT_TRUE(ReachLevel(s, 3));
+  EXPECT_FALSE(ReminderCard::HasWaiting());
+  ASSERT_TRUE(WinWithKey(s));
+  s.RunSeconds(1.5f);
+  TapBoard(s);
+  ASSERT_TRUE(ReachLevel(s, 4));
+  EXPECT_FALSE(ReminderCard::IsShowing());
+}
+
 // A game that finds its save held by another copy plays on that progress in
 // memory, and says once on screen (and in the log) that it will not save.
 TEST(NoticeCard, ARunThatCannotSaveSaysSoOnceOnScreen) {
