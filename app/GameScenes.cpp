@@ -96,16 +96,7 @@ void BuildBaseScene(Engine& e, Scene& scene, const std::vector<LevelHint>& level
   music->volume = BaseSceneController::kMusicVolume;
 
   // The shared background rides with the camera, a little larger than the 16:9 view.
-  SceneObject* bg = Child(e, scene, camObj, "BgGradient");
-  bg->SetLocalPosition({0, 0, 20});
-  auto* bgSprite = bg->AddComponent<engine::SpriteRenderer>();
-  engine::ShapeDesc gradient;
-  gradient.kind = engine::ShapeKind::VerticalGradient;
-  gradient.from = {0.16f, 0.18f, 0.30f, 1};
-  gradient.to = {0.06f, 0.07f, 0.11f, 1};
-  bgSprite->sprite = engine::Sprite::Shape(gradient, {2 * kAuthoredHalfHeight * 9.0f / 16.0f, 2 * kAuthoredHalfHeight});
-  bgSprite->sortingLayer = "Background";
-  bg->AddComponent<BackgroundScaler>();
+  SceneObject* bg = AddBackgroundGradient(e, scene, camObj);
 
   SceneObject* dim = Child(e, scene, camObj, "TransparentSpriteForBlur");
   dim->AddComponent<engine::FullScreenImage>()->tint = {0, 0, 0, 0};

@@ -5,6 +5,9 @@
 #include "engine/ui/WidgetQuery.h"
 #include "engine/ui/Widgets.h"
 #include "engine/ShortestDecimal.h"
+#include "flow/BaseSceneController.h"
+#include "hints/HintManager.h"
+#include "hints/LevelHintLoader.h"
 #include "ui/ReminderCard.h"
 #include "ui/UISceneManager.h"
 
@@ -22,7 +25,7 @@ engine::SceneObject* LevelButtonLabel(const engine::WidgetInfo& w) {
 
 }  // namespace
 
-void AddInterfaceState(const engine::Engine& engine, nlohmann::ordered_json& doc) {
+nlohmann::ordered_json InterfaceWidgetsJson(const engine::Engine& engine) {
   using Json = nlohmann::ordered_json;
   Json widgets = Json::array();
   for (const engine::WidgetInfo& w : engine::ActiveWidgets(engine)) {
@@ -52,7 +55,25 @@ void AddInterfaceState(const engine::Engine& engine, nlohmann::ordered_json& doc
     }
     widgets.push_back(std::move(item));
   }
-  doc["ui"] = std::move(widgets);
+  return widgets;
+}
+
+nlohmann::ordered_json HintsStateJson() {
+  int shown = 0, total = 0;
+  if (LevelHintLoader* loader = LevelHintLoader::Instance.get()) {
+    shown = loader->ShownHintCount();
+    total = loader->HintLineCount();
+  }
+  return nlohmann::ordered_json{{"shown", shown},
+          {"total", total},
+          {"usedThisLevel", HintManager::HintsUsedThisLevel},
+          {"timeUntilFirstHint", ShortestDecimal(HintManager::TimeUntilFirstHint)},
+          {"tutorialActive", static_cast<bool>(BaseSceneController::IsHintTutorialActive)}};
+}
+
+void AddInterfaceState(const engine::Engine& engine, nlohmann::ordered_json& doc) {
+  using Json = nlohmann::ordered_json;
+  doc["ui"] = InterfaceWidgetsJson(engine);
   UISceneManager* ui = UISceneManager::Instance.get();
   Json panels = Json::array();
   if (ui) {

@@ -2,10 +2,15 @@
 
 #include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <memory>
+
+#include <nlohmann/json.hpp>
 
 #include "app/AppLoop.h"
 #include "app/DailyLevel.h"
 #include "app/InputScript.h"
+#include "app/InterfaceState.h"
 #include "app/SessionInput.h"
 #include "app/LevelSession.h"
 #include "app/StateFile.h"
@@ -31,17 +36,52 @@ namespace {
 // and plays the last one again; a level file plays itself again.
 void MoveOnAfterWins(const Options& o, LevelSessionOptions& so) {
   if (o.level <= 0) return;
-  so.nextLevel = [number = o.level](const LevelData& won) mutable {
+  auto number = std::make_shared<int>(o.level);
+  so.nextLevel = [number](const LevelData& won) {
     LevelData next;
     std::string error;
-    if (number >= ShippedLevelCount()) return won;
-    if (!LoadLevelFile(LevelFilePath(number + 1), next, error)) {
+    if (*number >= ShippedLevelCount()) return won;
+    if (!LoadLevelFile(LevelFilePath(*number + 1), next, error)) {
       engine::Log::Error(error);
       return won;
     }
-    ++number;
+    ++*number;
     return next;
   };
+  // As the game's top bar says it.
+  so.caption = [number](const LevelData&) {
+    return LevelCaption{"LEVEL", std::to_string(*number) + " / " + std::to_string(ShippedLevelCount())};
+  };
+}
+
+// The game's look over the level; the top bar names it as the game would.
+void DressAsTheGame(const Options& o, LevelSessionOptions& so) {
+  so.gameLook = true;
+  long days = 0;
+  if (!o.daily.empty() && ParseDailyDate(o.daily, days)) {
+    std::string date = DailyDateText(days);
+    so.caption = [date](const LevelData&) { return LevelCaption{"LEVEL OF THE DAY", date}; };
+  }
+  MoveOnAfterWins(o, so);
+}
+
+// The board's state, then what the interface over it shows.
+std::string LevelStateJson(LevelSession& session) {
+  using Json = nlohmann::ordered_json;
+  Json doc = Json::parse(BoardStateToJson(session.State()));
+  doc["ui"] = InterfaceWidgetsJson(session.Engine());
+  doc["hints"] = HintsStateJson();
+  return doc.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+}
+
+bool WriteLevelState(const std::string& path, LevelSession& session, std::string& error) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (out) out << LevelStateJson(session);
+  if (!out) {
+    error = path + ": the state file cannot be written";
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -97,17 +137,17 @@ int RunLevelHeadless(const Options& o, const std::string& levelPath) {
   so.width = o.width;
   so.height = o.height;
   so.frameTime = o.dt;
-  MoveOnAfterWins(o, so);
+  DressAsTheGame(o, so);
   so.seed = RunSeed(o);
   LevelSession session(level, so);
 
   long long frames = o.frames >= 0 ? o.frames : script.FramesNeeded() + kExtraFrames;
   if (std::string why = SnapshotsRefused(o, script, frames); !why.empty()) return Fail(why);
   auto snapshot = [&](const std::string& name, std::string& err) {
-    return WriteStateFile(SnapshotPath(o.stateOut, name), session.State(), err);
+    return WriteLevelState(SnapshotPath(o.stateOut, name), session, err);
   };
   if (!PlayScript(session, script, frames, snapshot, error)) return Fail(error);
-  if (!o.stateOut.empty() && !WriteStateFile(o.stateOut, session.State(), error)) return Fail(error);
+  if (!o.stateOut.empty() && !WriteLevelState(o.stateOut, session, error)) return Fail(error);
   if (!o.screenshot.empty() && !session.Screenshot(o.screenshot))
     return Fail(o.screenshot + ": the screenshot cannot be written");
   return 0;
@@ -123,7 +163,7 @@ int RunLevelWindow(const Options& o, const std::string& levelPath) {
   so.seed = RunSeed(o);
   so.width = o.width;
   so.height = o.height;
-  MoveOnAfterWins(o, so);
+  DressAsTheGame(o, so);
   LevelSession session(level, so);
   if (!session.Engine().Renderer() || session.Engine().Renderer()->IsHeadless()) return NoWindow();
   // Tick() polls the window, so the mouse drives the rope as in the game.

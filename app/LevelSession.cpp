@@ -10,13 +10,20 @@
 #include "engine/AudioSource.h"
 #include "engine/Camera.h"
 #include "engine/RenderBackend.h"
+#include "engine/ui/EventSystem.h"
+#include "flow/BackgroundScaler.h"
+#include "hints/HintManager.h"
+#include "flow/MultiSceneController.h"
+#include "ui/InterfaceStyle.h"
+#include "ui/LevelByItselfInterface.h"
+#include "ui/RopeLengthMeterLayout.h"
+#include "ui/WinPrompt.h"
 #include "flow/BaseSceneController.h"
 #include "flow/BoardTemplates.h"
 #include "flow/GamePrefs.h"
 #include "flow/LevelBuilder.h"
 #include "flow/MainCamera.h"
 #include "flow/WinSequence.h"
-#include "flow/BaseSceneController.h"
 #include "flow/PrefabManager.h"
 #include "app/GameHooks.h"
 #include "app/Paths.h"
@@ -48,13 +55,16 @@ LevelSession::LevelSession(const LevelData& level, LevelSessionOptions options)
   engine_ = std::make_unique<engine::Engine>(options_.Config());
   engine::Engine& e = *engine_;
   PrefabManager::SpriteFolder = AssetsDir() + "/sprites";
+  if (options_.gameLook) InterfaceStyle::SetAssetsDir(AssetsDir());
   InstallGameHooks();
   RegisterBoardTemplates(e);
 
   // The support scene stands in for scene 0: main camera, asset registry, input.
   std::string levelName = level_.name.empty() ? "Level" : level_.name;
   std::vector<LevelHint> hints{{levelName, level_.hints}};
-  e.Scenes().AddNamed("Support", [hints](engine::Engine& en, engine::Scene& scene) {
+  bool look = options_.gameLook;
+  engine::Ref<LevelByItselfInterface>* built = &interface_;
+  e.Scenes().AddNamed("Support", [hints, look, built](engine::Engine& en, engine::Scene& scene) {
     engine::SceneObject* cam = en.CreateObject("Main Camera", &scene);
     cam->SetPosition({0, 0, -10});
     cam->AddComponent<engine::Camera>();
@@ -65,6 +75,13 @@ LevelSession::LevelSession(const LevelData& level, LevelSessionOptions options)
     en.CreateObject("SceneTransitionManager", &scene)->AddComponent<WinSequence>();
     // The level switches off every camera but its own, so the music has its own object here.
     AddGameSounds(en, &scene, AssetsDir() + "/sounds", nullptr);
+    if (!look) return;
+    // The interface of the game, as far as a level by itself has one.
+    engine::EnableEventSystem(en);
+    en.CreateObject("HintManager", &scene)->AddComponent<HintManager>();
+    *built = LevelByItselfInterface::Build(en, scene);
+    BuildRopeLengthMeter(en, scene);
+    WinPrompt::Build(en, scene, InterfaceStyle::kInterfaceOrder + 2);
   });
   LevelData copy = level_;
   e.Scenes().Add(levelName, [copy](engine::Engine& en, engine::Scene& scene) { BuildLevelScene(en, scene, copy); });
@@ -72,11 +89,13 @@ LevelSession::LevelSession(const LevelData& level, LevelSessionOptions options)
   e.LoadSceneNow("Support", engine::LoadSceneMode::Single);
   ShowLevelCamera();
   levelScene_ = e.LoadSceneNow(e.Scenes().NumberOf(levelName), engine::LoadSceneMode::Additive);
+  DressLevel(levelScene_);
 
   BaseSceneController::LevelFinishedAlone() = [this] { MoveOn(); };
   loadedId_ = e.SceneLoaded.Add([this](engine::Scene* scene, engine::LoadSceneMode) {
     if (!movingOn_ || !scene || scene->Name() != pendingScene_) return;
     levelScene_ = scene;
+    DressLevel(scene);
     movingOn_ = false;
     BaseSceneController::IsGameWin = false;
     BaseSceneController::LevelLoading = false;
@@ -99,6 +118,25 @@ void LevelSession::ShowLevelCamera() {
   }
 }
 
+void LevelSession::DressLevel(engine::Scene* level) {
+  if (!options_.gameLook || !level) return;
+  engine::Engine& e = *engine_;
+  for (engine::SceneObject* o : level->RootObjects()) {
+    auto* controller = o->GetComponent<MultiSceneController>();
+    engine::Camera* cam = controller ? controller->SceneCamera : nullptr;
+    if (!cam) continue;
+    // As the game's main camera: the glow as stored (on unless the frame rate was too low), the gradient behind.
+    cam->bloom = GamePrefs::GetInt(Prefs::ShouldSleek) == 1;
+    engine::Engine::BuildScope scope(e);
+    AddBackgroundGradient(e, *level, cam->Owner());
+    break;
+  }
+  if (interface_) {
+    LevelCaption words = options_.caption ? options_.caption(level_) : LevelCaption{"", level_.name};
+    interface_->SetLevelText(words.caption, words.text);
+  }
+}
+
 void LevelSession::MoveOn() {
   if (movingOn_) return;
   movingOn_ = true;
@@ -108,6 +146,8 @@ void LevelSession::MoveOn() {
   // Each level played gets a scene of its own, known by name only, so the
   // scene list's numbers (which a level started by itself follows) stay as they were.
   pendingScene_ = (level_.name.empty() ? std::string("Level") : level_.name) + " #" + std::to_string(levelsStarted_);
+  // Its hint lines are known by its scene's name.
+  PrefabManager::AddLevelHint({pendingScene_, level_.hints});
   LevelData copy = level_;
   e.Scenes().AddNamed(pendingScene_, [copy](engine::Engine& en, engine::Scene& scene) { BuildLevelScene(en, scene, copy); });
   if (levelScene_) e.UnloadSceneAsync(levelScene_);

@@ -19,6 +19,7 @@
 #include "engine/Math.h"
 #include "levels/LevelData.h"
 
+class LevelByItselfInterface;
 class Pointer;
 namespace Geometry {
 class Circle;
@@ -41,10 +42,26 @@ struct SessionEngineOptions {
   engine::EngineConfig Config() const;
 };
 
+/// The top bar's words for a level played with the game's look.
+struct LevelCaption {
+  /// The small words ("LEVEL"); empty shows none.
+  std::string caption;
+  /// The big words under them ("14 / 60").
+  std::string text;
+};
+
 struct LevelSessionOptions : SessionEngineOptions {
   /// The level a tap after a win moves on to, given the one won; unset plays
   /// the same level again.
   std::function<LevelData(const LevelData& won)> nextLevel;
+  /// The game's look, as a player sees a level: the background gradient, the
+  /// glow (unless the stored frame-rate decision switched it off), the top bar
+  /// with the level's caption, the rope-length meter, Restart and Hint, and
+  /// "Tap to continue" after a win. Off, the board is bare (tests, tools).
+  bool gameLook = false;
+  /// With the game's look: the top bar's words for each level played; unset
+  /// shows the level's title alone.
+  std::function<LevelCaption(const LevelData&)> caption;
 };
 
 /// One circle as the state reports it.
@@ -149,6 +166,9 @@ class LevelSession {
   /// The tap after a win: the next level's scene replaces the won one.
   void MoveOn();
   void ShowLevelCamera();
+  /// With the game's look: the level scene's camera gets the background and
+  /// the glow, the top bar the level's words.
+  void DressLevel(engine::Scene* level);
   int levelsStarted_ = 1;
   bool movingOn_ = false;
   std::string pendingScene_;
@@ -157,4 +177,5 @@ class LevelSession {
   LevelSessionOptions options_;
   std::unique_ptr<engine::Engine> engine_;
   engine::Scene* levelScene_ = nullptr;
+  engine::Ref<LevelByItselfInterface> interface_;
 };

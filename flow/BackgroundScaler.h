@@ -10,8 +10,18 @@
 #include "engine/Object.h"
 
 class CameraScaler;
+namespace engine {
+class Engine;
+class Scene;
+class SceneObject;
+}  // namespace engine
 
-/// On the background sprite.
+/// The game's background: a navy gradient, lighter at the top, riding with
+/// `camera` (its child, behind the board) and fitted by a BackgroundScaler.
+engine::SceneObject* AddBackgroundGradient(engine::Engine& e, engine::Scene& scene, engine::SceneObject* camera);
+
+/// On the background sprite; follows the camera it rides with (its parent's),
+/// else the main camera.
 class BackgroundScaler : public engine::Component {
  public:
   static constexpr float kMargin = 1.25f;

@@ -32,6 +32,10 @@ engine::Template PrefabManager::GetRopeCutParticle() { return _instance ? _insta
 engine::Template PrefabManager::GetIndicatorPrefab() { return _instance ? _instance->Indicator : engine::Template{}; }
 engine::Template PrefabManager::GetRopePrefab() { return _instance ? _instance->RopePrefab : engine::Template{}; }
 
+void PrefabManager::AddLevelHint(const LevelHint& hint) {
+  if (_instance) _instance->_levelhints[hint.name] = hint;
+}
+
 const LevelHint* PrefabManager::GetLevelHint(const std::string& sceneName) {
   if (!_instance) return nullptr;
   auto it = _instance->_levelhints.find(sceneName);

@@ -37,6 +37,8 @@ class PrefabManager : public engine::Component {
   static engine::Template GetRopePrefab();
   /// The hint asset registered under that scene name, or null.
   static const LevelHint* GetLevelHint(const std::string& sceneName);
+  /// Registers the hint asset of a level scene added after start (it replaces one of the same name).
+  static void AddLevelHint(const LevelHint& hint);
 
   /// Builds the hint table; the first registry becomes the one the accessors read.
   void OnCreate() override;

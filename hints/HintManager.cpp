@@ -1,8 +1,24 @@
 #include "hints/HintManager.h"
 
+#include "board/Pointer.h"
+#include "engine/Scene.h"
+#include "engine/SceneObject.h"
 #include "flow/BaseSceneController.h"
+#include "flow/MultiSceneController.h"
 #include "hints/HintHooks.h"
 #include "hints/LevelHintLoader.h"
+
+namespace {
+// Without the level controller: the controller of the level scene the board is in.
+MultiSceneController* LevelPlayedByItself() {
+  Pointer* p = Pointer::Instance.get();
+  engine::Scene* scene = p ? p->GetScene() : nullptr;
+  if (!scene) return nullptr;
+  for (engine::SceneObject* o : scene->RootObjects())
+    if (auto* c = o->GetComponent<MultiSceneController>(); c && !c->IsNotLevel) return c;
+  return nullptr;
+}
+}  // namespace
 
 void HintManager::OnCreate() {
   Instance = this;
@@ -37,7 +53,7 @@ void HintManager::GiveHint() {
   ++HintsUsedThisLevel;
   if (Instance) {
     if (!AnyHintUsed) {
-      MultiSceneController* level = B::Instance ? B::Instance->CurrentMultiSceneController() : nullptr;
+      MultiSceneController* level = B::Instance ? B::Instance->CurrentMultiSceneController() : LevelPlayedByItself();
       TimeUntilFirstHint = level ? level->TimeSpentInLevel : 0;
       AnyHintUsed = true;
     }

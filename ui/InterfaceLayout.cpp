@@ -30,6 +30,51 @@ SceneObject* RoundButton(WidgetBuilder& b, const std::string& visualName, const 
 
 }  // namespace
 
+namespace InterfaceParts {
+
+TopBar BuildTopBar(WidgetBuilder& b, SceneObject* root) {
+  TopBar t;
+  SceneObject* top = b.Node("TopBar", root, {0.5f, 1}, {0.5f, 1}, {0, 0}, {0, kBarHeight});
+  auto* topRect = top->GetComponent<engine::RectTransform>();
+  topRect->anchorMin = {0, 1};
+  topRect->anchorMax = {1, 1};
+  b.Image(top, {1, 1, 1, 1}, TopShade());
+  t.caption = b.Node("Caption", top, {0.5f, 1}, {0.5f, 0.5f}, {0, -62}, {400, 44});
+  b.Text(t.caption, "LEVEL", kSmallText, kCream.WithAlpha(0.6f));
+  t.selector = b.Node("Selector", top, {0.5f, 1}, {0.5f, 0.5f}, {0, -140}, {620, kTouch});
+  t.levelText = b.Box("LevelText", t.selector, {0, 0}, {340, 100});
+  b.Text(t.levelText, "1 / 1", kLevelText, kCream);
+  t.bar = top;
+  return t;
+}
+
+HintAndRestart BuildHintAndRestart(WidgetBuilder& b, SceneObject* root) {
+  HintAndRestart h;
+  h.hint = RoundButton(b, "HintButton", "Hint", root, {1, 0}, {-kEdge - kBigButton / 2, kBarHeight / 2 + 10},
+                       kBigButton, kCream, "hint", kNavy, &h.hintArea);
+  SceneObject* count = b.Node("Count", h.hint, {1, 1}, {0.5f, 0.5f}, {-18, -18}, {70, 70});
+  b.Image(count, kCoral, Disc());
+  h.hintCount = b.Box("HintCount", count, {0, 2}, {70, 70});
+  b.Text(h.hintCount, UISceneManager::HintCountText(0), 44, kNavy);  // navy reads on coral; white does not
+  b.Animate(h.hint, "hint_button");
+  h.restart = RoundButton(b, "RestartButton", "Restart", root, {1, 0},
+                          {-kEdge - kBigButton - kGap - kButton / 2, kBarHeight / 2 + 10}, kButton, kPanelSolid,
+                          "restart", kCream, &h.restartArea);
+  b.Animate(h.restart, "restart_button");
+  return h;
+}
+
+SceneObject* BuildBottomShade(WidgetBuilder& b, SceneObject* root) {
+  SceneObject* bottom = b.Node("BottomBar", root, {0.5f, 0}, {0.5f, 0}, {0, 0}, {0, kBarHeight + 20});
+  auto* bottomRect = bottom->GetComponent<engine::RectTransform>();
+  bottomRect->anchorMin = {0, 0};
+  bottomRect->anchorMax = {1, 0};
+  b.Image(bottom, {1, 1, 1, 1}, BottomShade());
+  return bottom;
+}
+
+}  // namespace InterfaceParts
+
 void BuildInterface(engine::Engine& e, engine::Scene& scene, UISceneManager& ui) {
   WidgetBuilder b(e, scene);
   SceneObject* root = e.CreateObject("Canvas", &scene);
@@ -46,16 +91,10 @@ void BuildInterface(engine::Engine& e, engine::Scene& scene, UISceneManager& ui)
   ui.EmptyPanel = empty;
 
   // ---- top bar: the level selector
-  SceneObject* top = b.Node("TopBar", root, {0.5f, 1}, {0.5f, 1}, {0, 0}, {0, kBarHeight});
-  auto* topRect = top->GetComponent<engine::RectTransform>();
-  topRect->anchorMin = {0, 1};
-  topRect->anchorMax = {1, 1};
-  b.Image(top, {1, 1, 1, 1}, TopShade());
-  SceneObject* caption = b.Node("Caption", top, {0.5f, 1}, {0.5f, 0.5f}, {0, -62}, {400, 44});
-  b.Text(caption, "LEVEL", kSmallText, kCream.WithAlpha(0.6f));
-  SceneObject* selector = b.Node("Selector", top, {0.5f, 1}, {0.5f, 0.5f}, {0, -140}, {620, kTouch});
-  SceneObject* levelText = b.Box("LevelText", selector, {0, 0}, {340, 100});
-  b.Text(levelText, "1 / 1", kLevelText, kCream);
+  InterfaceParts::TopBar bar = InterfaceParts::BuildTopBar(b, root);
+  SceneObject* top = bar.bar;
+  SceneObject* selector = bar.selector;
+  SceneObject* levelText = bar.levelText;
   SceneObject* arrows[2];
   for (int i = 0; i < 2; ++i) {
     bool left = i == 0;
@@ -73,11 +112,7 @@ void BuildInterface(engine::Engine& e, engine::Scene& scene, UISceneManager& ui)
   ui.RightArrowGameObject = arrows[1];
 
   // ---- bottom bar: home, and the menu that opens above it
-  SceneObject* bottom = b.Node("BottomBar", root, {0.5f, 0}, {0.5f, 0}, {0, 0}, {0, kBarHeight + 20});
-  auto* bottomRect = bottom->GetComponent<engine::RectTransform>();
-  bottomRect->anchorMin = {0, 0};
-  bottomRect->anchorMax = {1, 0};
-  b.Image(bottom, {1, 1, 1, 1}, BottomShade());
+  SceneObject* bottom = InterfaceParts::BuildBottomShade(b, root);
 
   // Five items: leaderboard, sound, no-ads, settings and the way to the main menu.
   const float slot = kMenuWidth / 5;
@@ -158,26 +193,13 @@ void BuildInterface(engine::Engine& e, engine::Scene& scene, UISceneManager& ui)
   ui.LogicalHomeButtonForCloseGameObject = closeArea;
 
   // ---- hint and restart, bottom right, each with its own animator
-  SceneObject* hintArea = nullptr;
-  SceneObject* hint = RoundButton(b, "HintButton", "Hint", root, {1, 0}, {-kEdge - kBigButton / 2, kBarHeight / 2 + 10},
-                                  kBigButton, kCream, "hint", kNavy, &hintArea);
-  hintArea->AddComponent<HintButton>();
-  SceneObject* count = b.Node("Count", hint, {1, 1}, {0.5f, 0.5f}, {-18, -18}, {70, 70});
-  b.Image(count, kCoral, Disc());
-  SceneObject* countText = b.Box("HintCount", count, {0, 2}, {70, 70});
-  b.Text(countText, UISceneManager::HintCountText(0), 44, kNavy);  // navy reads on coral; white does not
-  b.Animate(hint, "hint_button");
-  ui.HintButtonGameObject = hint;
-  ui.LogicalHintButtonGameObject = hintArea;
-  ui.HintCountTextGameObject = countText;
-
-  SceneObject* restartArea = nullptr;
-  SceneObject* restart =
-      RoundButton(b, "RestartButton", "Restart", root, {1, 0}, {-kEdge - kBigButton - kGap - kButton / 2, kBarHeight / 2 + 10},
-                  kButton, kPanelSolid, "restart", kCream, &restartArea);
-  b.Animate(restart, "restart_button");
-  ui.RestartButtonGameObject = restart;
-  ui.LogicalRestartButtonGameObject = restartArea;
+  InterfaceParts::HintAndRestart buttons = InterfaceParts::BuildHintAndRestart(b, root);
+  buttons.hintArea->AddComponent<HintButton>();
+  ui.HintButtonGameObject = buttons.hint;
+  ui.LogicalHintButtonGameObject = buttons.hintArea;
+  ui.HintCountTextGameObject = buttons.hintCount;
+  ui.RestartButtonGameObject = buttons.restart;
+  ui.LogicalRestartButtonGameObject = buttons.restartArea;
 
   // ---- the hand that points at the hint button during the hint tutorial
   SceneObject* hand = b.Node("HintTutorialHand", root, {1, 0}, {0.5f, 0.5f}, {-kEdge - kBigButton - 60, kBarHeight + 150},
