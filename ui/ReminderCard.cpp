@@ -46,7 +46,7 @@ constexpr float kButtonHeight = 132;
 constexpr float kButtonWidth = 560;
 constexpr float kTextToButton = 36;
 /// From the top of the screen on the menu: over the title's little board, which steps aside.
-constexpr float kMenuTop = 72;
+constexpr float kMenuTop = kEdge;
 constexpr int kMaxLines = 4;
 
 /// Seconds a promised hint waits for its level to be in play.

@@ -10,7 +10,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/WidgetQuery.h"
 #include "engine/ui/Widgets.h"
+#include "services/ServiceClock.h"
 #include "ui/LeaderboardScreen.h"
+#include "ui/ReminderCard.h"
 #include "ui/SettingsPanel.h"
 #include "ui/UISceneManager.h"
 
@@ -137,6 +139,31 @@ TEST_P(LayoutFit, TheMainMenuFits) {
     GameSession s(Drawn("fit_menu", z, true));
     s.RunSeconds(1.5f);
     EXPECT_EQ(Overflowing(s), std::vector<std::string>{}) << "main menu at " << At(z);
+  }
+}
+
+// The reminder card on the menu, with the longest reminder alone and with the
+// newest of three: its lines fit, and it stays clear of the title and the buttons.
+TEST_P(LayoutFit, TheReminderCardFitsOnTheMenu) {
+  const long long start = 1803902400000LL, day = 24LL * 3600 * 1000;
+  Size z = GetParam();
+  for (int days : {1, 8}) {
+    SCOPED_TRACE(std::to_string(days) + " days away at " + At(z));
+    GameSessionOptions o = Drawn("fit_reminder", z, true);
+    ServiceClock::SetForTest(start);
+    {
+      GameSession first(o);
+      first.RunFrames(5);
+    }
+    ServiceClock::SetForTest(start + days * day + 60000);
+    GameSession s(o);
+    ASSERT_TRUE(s.RunUntil([] { return ReminderCard::IsShowing(); }, 240));
+    s.RunSeconds(0.5f);
+    EXPECT_EQ(Overflowing(s), std::vector<std::string>{});
+    engine::Rect card = ScreenRectOf(s, "ReminderCard");
+    for (const char* item : {"Underline", "Tagline", "Play"})
+      EXPECT_FALSE(Overlap(card, ScreenRectOf(s, item))) << "the card covers " << item;
+    ServiceClock::SetForTest(-1);
   }
 }
 
