@@ -29,7 +29,7 @@ EffectsState ReadEffectsState(engine::Engine* e) {
     s.bloom = cam->bloom;
     s.vignetteAlpha = cam->vignetteColor.a;
   }
-  s.dimAlpha = BaseSceneController::DimAlpha();
+  s.dimAlpha = ScreenEffects::DimAlpha();
   s.shouldSleek = GamePrefs::GetInt(Prefs::ShouldSleek);
   if (auto* meter = e->FindObjectOfType<RopeLengthCalculator>()) s.ropeLengthText = meter->Text();
   for (auto* t : e->FindObjectsOfType<TutorialHand>()) s.tutorials.push_back({"TutorialHand", t->Alpha()});

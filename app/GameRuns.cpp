@@ -57,7 +57,7 @@ int RunGameWindow(const Options& o) {
 
 // Seconds of a first opening's frame-rate measurement, in frames, and a few to spare.
 long long FramesToDecideBloom(float dt) {
-  float seconds = BaseSceneController::kFrameRateWait + BaseSceneController::kFrameRateSample;
+  float seconds = FrameRateProbe::kFrameRateWait + FrameRateProbe::kFrameRateSample;
   return dt > 0 ? static_cast<long long>(std::ceil(seconds / dt)) + 3 : 0;
 }
 

@@ -104,8 +104,8 @@ void BuildBaseScene(Engine& e, Scene& scene, const std::vector<LevelHint>& level
 
   auto* controller = e.CreateObject("LevelController", &scene)->AddComponent<BaseSceneController>();
   controller->BgGradient = bg;
-  controller->TransparentSpriteForBlur = dim;
-  controller->SparklesPrefab = {"Sparkles"};
+  controller->Effects().TransparentSpriteForBlur = dim;
+  controller->Effects().SparklesPrefab = {"Sparkles"};
 
   // The win's vignette pulse, under the dimming and the level-change fade.
   SceneObject* vignette = Child(e, scene, camObj, "Vignette");

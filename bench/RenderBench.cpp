@@ -66,9 +66,9 @@ void WholeFrame(benchmark::State& state, bool dimmed) {
   engine::Camera* cam = MainCamera::Instance();
   if (cam) cam->bloom = true;
   if (dimmed) {
-    BaseSceneController::ActivateBlur();
+    ScreenEffects::ActivateBlur();
     s.RunSeconds(1);
-    if (BaseSceneController::DimAlpha() <= 0) {
+    if (ScreenEffects::DimAlpha() <= 0) {
       state.SkipWithError("the screen did not dim");
       return;
     }

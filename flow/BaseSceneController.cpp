@@ -17,7 +17,9 @@
 #include "flow/GamePrefs.h"
 #include "flow/IntroCamera.h"
 #include "flow/MainCamera.h"
+#include "flow/ModalPanels.h"
 #include "flow/PrefabManager.h"
+#include "flow/Settings.h"
 #include "flow/UltimateSceneManager.h"
 
 // ---------------------------------------------------------------- numbering
@@ -98,7 +100,7 @@ void BaseSceneController::OnStart() {
   if (lastPlayed < 1) {
     IsFirstOpening = true;
     UltimateSceneManager::LoadLevel(1 + LEVEL_INDEX_OFFSET);
-    if (didNotLogIn != 1) StartFrameRateMeasurement();
+    if (didNotLogIn != 1) _frameRate.Start();
     UltimateSceneManager::LoadUIScene();
   } else {
     IsFirstOpening = false;
@@ -169,7 +171,7 @@ engine::Routine BaseSceneController::LevelSwap(engine::Ref<MultiSceneController>
   // The hint tutorial belongs to its level: leaving it by any way (an arrow, the
   // back button, the menu) ends it, so the dimming and the hand do not follow and
   // the touch areas come back. Its key stays as stored: it does not show again.
-  if (IsHintTutorialActive) DisableHintTutorial();
+  if (IsHintTutorialActive) ModalPanels::DisableHintTutorial();
   if (SceneCamera) CopyCamera(*m, *SceneCamera);
   if (m->SceneCamera) m->SceneCamera->Owner()->SetActive(false);
   // Unload the outgoing scene itself: a level loaded again over itself shares its number.
@@ -187,7 +189,7 @@ engine::Routine BaseSceneController::LevelSwap(engine::Ref<MultiSceneController>
   BringInThePointer();
   IsGameWin = false;
   LevelLoading = false;
-  if (IsAsyncOpen) CloseAsync();
+  if (IsAsyncOpen) ModalPanels::CloseAsync();
 
   if (CurrentLevelIndex() == kHintTutorialLevel && GamePrefs::GetInt(Prefs::HintTutorialPlayed) == 0) {
     // Written before it shows, so quitting during the tutorial does not bring it back.
@@ -196,7 +198,7 @@ engine::Routine BaseSceneController::LevelSwap(engine::Ref<MultiSceneController>
     IsHintTutorialActive = true;
     co_await engine::Wait::Seconds(kHintTutorialDelay);
     // A hint pressed in the meantime has already ended it; showing it now would hold the rope for good.
-    if (IsHintTutorialActive && CurrentLevelIndex() == kHintTutorialLevel) ActivateHintTutorial();
+    if (IsHintTutorialActive && CurrentLevelIndex() == kHintTutorialLevel) ModalPanels::ActivateHintTutorial();
   }
 }
 
@@ -266,4 +268,64 @@ void BaseSceneController::ProgressStep() {
     if (auto* e = engine::Engine::Current()) e->Destroy(CurrentSparkles.get());
     CurrentSparkles = nullptr;
   }
+}
+
+void BaseSceneController::AddSparkles() {
+  BaseSceneController* b = Instance.get();
+  if (!b) return;
+  engine::Vec3 at{0, 0, 0};
+  MultiSceneController* level = b->CurrentMultiSceneController();
+  if (level && level->SceneCamera) at = level->SceneCamera->Owner()->Position();
+  else if (engine::Camera* cam = MainCamera::Instance()) at = cam->Owner()->Position();
+  if (engine::SceneObject* sparkles = b->_effects.AddSparkles(at)) CurrentSparkles = sparkles;
+}
+
+// ---------------------------------------------------------------- mute and the menu zoom
+
+void BaseSceneController::MuteUnmuteSound() {
+  BaseSceneController* self = Instance.get();
+  if (!self) return;
+  if (self->_muteRoutine) self->StopRoutine(self->_muteRoutine);
+  int level = CurrentLevelIndex();
+  const FlowHooks& hooks = FlowHooks::Get();
+  std::string clip = hooks.musicClipName ? hooks.musicClipName() : std::string();
+  FlowHooks::Call(hooks.reportEvent, "UI_Interaction_Mute", std::vector<std::pair<std::string, long long>>{{"Level", level}});
+  FlowHooks::Call(hooks.reportTextEvent, "UI_Interaction_Mute", "Clip", clip);
+  long long value = SoundMute ? 1 : -1;
+  FlowHooks::Call(hooks.reportHit, "UI_Interarction", "Sound_Mute", "Level_" + std::to_string(level), value);
+  FlowHooks::Call(hooks.reportHit, "UI_Interarction", "Sound_Mute", "Clip_" + clip, value);
+  self->_muteRoutine = self->StartRoutine(self->MuteFade());
+}
+
+engine::Routine BaseSceneController::MuteFade() {
+  const float base = kMuteFadeSeconds;
+  float timer = base;
+  SoundMute = !SoundMute;
+  float from = kMusicVolume, to = 0;
+  if (!SoundMute) {
+    if (_bgMusicSource) _bgMusicSource->mute = false;
+    from = 0;
+    to = kMusicVolume;
+  }
+  while (timer > 0) {
+    if (_bgMusicSource) _bgMusicSource->volume = engine::Lerp(from, to, (base - timer) / base);
+    timer -= engine::Time::DeltaTime();
+    co_await engine::Wait::NextFrame();
+  }
+  // The volume keeps its last step; only the mute switch is settled.
+  if (_bgMusicSource) _bgMusicSource->mute = SoundMute;
+}
+
+void BaseSceneController::AdjustCamera(bool uiOpen) {
+  BaseSceneController* self = Instance.get();
+  if (!self) return;
+  engine::Camera* cam = MainCamera::Instance();
+  CameraScaler* scaler = cam ? cam->GetComponent<CameraScaler>() : nullptr;
+  if (!scaler) return;
+  // Zooms are not stopped by later ones: the one that ends last leaves its size.
+  if (uiOpen)
+    scaler->StartRoutine(scaler->SmoothScaler(0.2f, scaler->OriginalScale, scaler->CameraReturnScaleCruve));
+  else
+    scaler->StartRoutine(scaler->SmoothScaler(Settings::ZoomSeconds(self->ZoomOutTime),
+                                              scaler->OriginalScale * Settings::ZoomFactor(self->ZoomOutAmount)));
 }

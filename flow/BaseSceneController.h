@@ -1,8 +1,10 @@
 // The level controller, in scene 0 for the whole run: numbers the levels, loads
 // the level to resume and the interface at start-up, swaps each newly loaded
 // level in for the previous one, finishes won levels and records progress,
-// keeps the process-wide flags, opens and closes the modal panels, runs the
-// one-time hint tutorial of level 10 and fades the music for mute.
+// keeps the running game's flags, starts the one-time hint tutorial of level
+// 10, fades the music for mute and zooms for the in-game menu. Its parts: the
+// screen effects (ScreenEffects), the frame-rate probe (FrameRateProbe) and
+// the statistics step of a win (WinRecord); the modal panels are ModalPanels.
 //
 // Scene list: 0 this controller and the main camera, 1 the interface, 2 a scene
 // that is not a level, 3.. the levels in play order (level n is scene n + 2).
@@ -16,8 +18,10 @@
 #include "engine/Object.h"
 #include "engine/Routine.h"
 #include "engine/Template.h"
+#include "flow/FrameRateProbe.h"
 #include "flow/GameRun.h"
 #include "flow/MultiSceneController.h"
+#include "flow/ScreenEffects.h"
 
 namespace engine {
 class AudioSource;
@@ -80,11 +84,10 @@ class BaseSceneController : public MultiSceneController {
   // Scene data.
   float ZoomOutTime = 0.2f;
   float ZoomOutAmount = 2.5f;
-  engine::Color GameWinVignetteColor{1, 0.66f, 0.42f, 0.55f};
-  float GameWinVignetteAnimationDuration = 1.5f;
-  engine::Ref<engine::SceneObject> TransparentSpriteForBlur;
   engine::Ref<engine::SceneObject> BgGradient;
-  engine::Template SparklesPrefab;
+
+  /// The dimming, the win's sparkles and vignette (with their scene data).
+  ScreenEffects& Effects() { return _effects; }
 
   /// The current level's scene; null until the first level is swapped in.
   engine::Scene* CurrentLevel() const { return _currentLevel.get(); }
@@ -102,50 +105,12 @@ class BaseSceneController : public MultiSceneController {
   /// The player tapped after a win: start the level change and record progress.
   static void LevelFinished();
 
-  // Modal panels.
-  static void OpenNoAds();
-  static void CloseNoAds();
-  static void OpenNoHints();
-  static void CloseNoHints();
-  static void OpenAsync();
-  static void CloseAsync();
-
-  static void ActivateHintTutorial();
-  static void DisableHintTutorial();
   /// Toggles mute with a short fade of the main camera's music.
   static void MuteUnmuteSound();
 
-  // Screen effects (dimming, sparkles, win pulse).
-  static void ActivateBlur(int alpha);
-  static void ActivateBlur() { ActivateBlur(140); }
-  static void DeActivateBlur();
+  /// The win's sparkles over the level's camera (CurrentSparkles).
   static void AddSparkles();
-  static void PlayGameWinVignetteAnimation();
-  /// Seconds of every dimming fade.
-  static constexpr float kDimSeconds = 0.3f;
-  /// Seconds the sparkles of a win live.
-  static constexpr float kSparklesSeconds = 7;
-  /// The frame-rate measurement: wait, then sample, and the average that keeps bloom.
-  static constexpr float kFrameRateWait = 1;
-  static constexpr float kFrameRateSample = 2;
-  static constexpr int kBloomMinFps = 30;
-  /// Frames per second of one frame time: its whole part, read with a hair of
-  /// tolerance so 1/30 s in floats counts as 30; 0 for a frame time that is not positive.
-  static int FramesPerSecond(float frameTime);
-  /// The average of the samples, as a float; 0 with no samples.
-  static float AverageFps(const std::vector<int>& samples);
-  /// Opacity of the dimming sprite now (0 when it is off or missing).
-  static float DimAlpha();
 
-  /// The statistics step of a win: scores[0] circles, scores[1] rope length;
-  /// RecordWin, then StoreWin to the next level.
-  static void HandleAchievementLeaderboard(int level, const std::vector<int>& scores);
-  /// The statistics step without its flush: achievements, totals, leaderboards.
-  static void RecordWin(int level, const std::vector<int>& scores);
-  /// Stores a win: LastPlayedLevel raised to next with the totals already set,
-  /// all in one flush, then the backup refreshed from that flush. Leaving
-  /// before the tap loses nothing, and no file or backup holds half a win.
-  static void StoreWin(int next);
   /// Zooms the main camera out when the in-game menu opens, back when it closes.
   static void AdjustCamera(bool uiOpen);
 
@@ -171,15 +136,6 @@ class BaseSceneController : public MultiSceneController {
   engine::Routine ProgressAfter(float seconds);
   static void ProgressStep();
   engine::Routine MuteFade();
-  void StartFrameRateMeasurement();
-  engine::Routine DimFade(engine::Color target, bool switchOff);
-  engine::Routine VignettePulse();
-  engine::Routine FrameRateMeasurement();
-  engine::RoutineHandle _dimRoutine;
-  engine::RoutineHandle _vignetteRoutine;
-  engine::RoutineHandle _frameRateRoutine;
-  bool _vignetteRunning = false;
-  engine::Color _vignetteBefore{0, 0, 0, 0};
   bool AlreadyAnnounced(MultiSceneController* m);
 
   engine::Ref<engine::AudioSource> _bgMusicSource;
@@ -189,4 +145,6 @@ class BaseSceneController : public MultiSceneController {
   engine::RoutineHandle _levelSwapRoutine;
   engine::RoutineHandle _muteRoutine;
   std::vector<engine::Ref<MultiSceneController>> _announced;
+  ScreenEffects _effects{*this};
+  FrameRateProbe _frameRate{*this};
 };

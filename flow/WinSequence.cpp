@@ -15,6 +15,7 @@
 #include "flow/GamePrefs.h"
 #include "flow/IntroTitle.h"
 #include "flow/MainCamera.h"
+#include "flow/WinRecord.h"
 
 void WinSequence::OnCreate() {
   Instance = this;
@@ -27,7 +28,7 @@ void WinSequence::GameWin() {
   FlowHooks::Call(hooks.winSound);
   B::AddSparkles();
   if (!B::IsFirstOpening) FlowHooks::Call(hooks.showHintRestartButton);
-  if (B::CurrentLevelIndex() == 1) B::PlayGameWinVignetteAnimation();
+  if (B::CurrentLevelIndex() == 1) ScreenEffects::PlayGameWinVignetteAnimation();
 
   int circles = 0, rope = 0;
   if (Pointer* p = Pointer::Instance.get()) {
@@ -40,7 +41,7 @@ void WinSequence::GameWin() {
   // A play-test of the editor's board wins nothing: no statistics, no reports.
   // Else the statistics step, its report, then the whole win in one flush: the
   // report reads the keys as the step left them, before the progress to the next level.
-  if (!playTest) B::RecordWin(B::CurrentLevelIndex(), {circles, rope});
+  if (!playTest) WinRecord::RecordWin(B::CurrentLevelIndex(), {circles, rope});
   B::IsGameWin = true;
   if (B::AnalyticsReady && !playTest) {
     // Sent here, before the hint statistics are cleared below.
@@ -48,7 +49,7 @@ void WinSequence::GameWin() {
     FlowHooks::Call(hooks.reportLevelComplete, B::CurrentLevelIndex(), m ? m->TimeSpentInLevel : 0.0f,
                     BoardRun::Current().attachCount, BoardRun::Current().detachCount);
   }
-  if (!playTest) B::StoreWin(B::NextLevelIndex());
+  if (!playTest) WinRecord::StoreWin(B::NextLevelIndex());
   FlowHooks::Call(hooks.hintsLevelFinished);
   if (!B::IsFirstOpening) FlowHooks::Call(hooks.showGameFinished);
   if (Instance) Instance->_zoomOutOperation = Instance->StartRoutine(

@@ -2,6 +2,7 @@
 
 #include "engine/ui/Widgets.h"
 #include "flow/BaseSceneController.h"
+#include "flow/ModalPanels.h"
 #include "hints/HintManager.h"
 
 void HintButton::OnStart() {
@@ -16,7 +17,7 @@ void HintButton::OnStart() {
 void HintButton::Click() {
   using B = BaseSceneController;
   if (B::LevelLoading) return;
-  if (B::IsHintTutorialActive) B::DisableHintTutorial();
+  if (B::IsHintTutorialActive) ModalPanels::DisableHintTutorial();
   HintManager::GiveHint();
   CheckHint();
 }

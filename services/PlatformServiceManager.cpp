@@ -10,6 +10,7 @@
 #include "engine/Time.h"
 #include "flow/BaseSceneController.h"
 #include "flow/GamePrefs.h"
+#include "flow/ModalPanels.h"
 #include "flow/MultiSceneController.h"
 #include "engine/ShortestDecimal.h"
 #include "services/GameServicesClient.h"
@@ -158,7 +159,7 @@ void PlatformServiceManager::Login(std::function<void()> successCallback, std::f
           GamePrefs::SetInt(Prefs::PlayerDidNotLogIn, 1);
           GamePrefs::Flush();
           if (failCallback) failCallback();
-          if (B::IsAsyncOpen) B::CloseAsync();
+          if (B::IsAsyncOpen) ModalPanels::CloseAsync();
           return;
         }
         // Presses that waited on the same sign-in share its one login report.
@@ -173,7 +174,7 @@ void PlatformServiceManager::Login(std::function<void()> successCallback, std::f
           SignedIn();
         }
         if (successCallback) successCallback();
-        if (B::IsAsyncOpen) B::CloseAsync();
+        if (B::IsAsyncOpen) ModalPanels::CloseAsync();
       });
 }
 

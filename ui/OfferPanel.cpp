@@ -4,6 +4,7 @@
 #include "engine/SceneObject.h"
 #include "engine/ui/Widgets.h"
 #include "flow/BaseSceneController.h"
+#include "flow/ModalPanels.h"
 #include "services/AdManager.h"
 
 void OfferPanel::OnCreate() {
@@ -40,7 +41,7 @@ void NoAdsCanvasController::CloseNoAds() {
   if (_instance) _instance->FadeOut();
 }
 
-void NoAdsCanvasController::CloseThroughLevelController() { BaseSceneController::CloseNoAds(); }
+void NoAdsCanvasController::CloseThroughLevelController() { ModalPanels::CloseNoAds(); }
 
 void NoHintsCanvasController::OnCreate() {
   _instance = this;
@@ -56,4 +57,4 @@ void NoHintsCanvasController::PurchaseOption(int option) {
   if (option == 0) AdManager::ShowRewarded();
 }
 
-void NoHintsCanvasController::CloseThroughLevelController() { BaseSceneController::CloseNoHints(); }
+void NoHintsCanvasController::CloseThroughLevelController() { ModalPanels::CloseNoHints(); }

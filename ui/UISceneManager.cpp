@@ -13,6 +13,7 @@
 #include "engine/ui/Widgets.h"
 #include "flow/BaseSceneController.h"
 #include "flow/GamePrefs.h"
+#include "flow/ModalPanels.h"
 #include "hints/HintButton.h"
 #include "hints/HintManager.h"
 #include "services/PlatformServiceManager.h"
@@ -62,7 +63,7 @@ void UISceneManager::OnCreate() {
   OnClick(SoundButtonGameObject, [this] { MuteButton(); });
   OnClick(RightArrowGameObject, [this] { RightArrow(); });
   OnClick(LeftArrowGameObject, [this] { LeftArrow(); });
-  OnClick(NoAdsGameObject, [] { B::OpenNoAds(); });
+  OnClick(NoAdsGameObject, [] { ModalPanels::OpenNoAds(); });
   OnClick(LeaderboardGameObject, [this] { LeaderboardButton(); });
   OnClick(EmptyPanel, [this] { EmptyPanelClick(); });
   OnClick(MainMenuGameObject, [this] { MainMenuItem(); });
@@ -109,14 +110,14 @@ void UISceneManager::OnUpdate() {
     if (_noAdsOpen) {
       if (engine::Input::GetKeyDown("Escape")) {
         NoAdsCanvasController::CloseNoAds();
-        B::CloseNoAds();
+        ModalPanels::CloseNoAds();
       }
       SetTouchAreasTakeTouches(false);
     }
     if (_noHintsOpen) {
       if (engine::Input::GetKeyDown("Escape")) {
         NoHintsCanvasController::CloseNoHints();
-        B::CloseNoHints();
+        ModalPanels::CloseNoHints();
       }
       SetTouchAreasTakeTouches(false);
     }
@@ -197,7 +198,7 @@ void UISceneManager::EmptyPanelClick() {
   if (_uiOpen) UIButtonClicked(false);
 }
 
-void UISceneManager::NoAdButton() { B::OpenNoAds(); }
+void UISceneManager::NoAdButton() { ModalPanels::OpenNoAds(); }
 
 void UISceneManager::DropArrowChoice() {
   if (_levelLoadCooldownCoroutine) StopRoutine(_levelLoadCooldownCoroutine);

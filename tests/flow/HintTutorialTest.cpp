@@ -4,6 +4,7 @@
 #include "FlowFixture.h"
 #include "engine/KeyValueStore.h"
 #include "flow/GamePrefs.h"
+#include "flow/ModalPanels.h"
 
 using namespace flowtest;
 
@@ -32,7 +33,7 @@ TEST(HintTutorial, FirstVisitOfLevelTenWritesTheKeyBeforeShowingIt) {
   s.RunSeconds(0.25f);
   EXPECT_TRUE(BaseSceneController::IsHintTutorialActive);
   EXPECT_FALSE(s.GetPointer()->IsGameReady);
-  BaseSceneController::DisableHintTutorial();
+  ModalPanels::DisableHintTutorial();
   EXPECT_FALSE(BaseSceneController::IsHintTutorialActive);
   EXPECT_TRUE(s.GetPointer()->IsGameReady);
 }

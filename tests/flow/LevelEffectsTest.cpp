@@ -18,9 +18,9 @@ TEST(FrameRate, FramesPerSecondAndTheAverage) {
     float dt;
     int fps;
   } cases[] = {{1.0f / 60, 60}, {1.0f / 30, 30}, {1.0f / 20, 20}, {0.034f, 29}, {0, 0}, {-0.1f, 0}};
-  for (const Case& c : cases) EXPECT_EQ(B::FramesPerSecond(c.dt), c.fps) << c.dt;
-  EXPECT_FLOAT_EQ(B::AverageFps({}), 0) << "no samples, no division by zero";
-  EXPECT_FLOAT_EQ(B::AverageFps({30, 30, 29}), 89.0f / 3);
+  for (const Case& c : cases) EXPECT_EQ(FrameRateProbe::FramesPerSecond(c.dt), c.fps) << c.dt;
+  EXPECT_FLOAT_EQ(FrameRateProbe::AverageFps({}), 0) << "no samples, no division by zero";
+  EXPECT_FLOAT_EQ(FrameRateProbe::AverageFps({30, 30, 29}), 89.0f / 3);
 }
 
 TEST(FrameRate, AFirstOpeningDecidesBloomOnceFromItsFrameRate) {
@@ -54,31 +54,31 @@ TEST(FrameRate, AFirstOpeningDecidesBloomOnceFromItsFrameRate) {
 TEST(Dimming, FadesStartFromWhatIsOnScreenAndANewOneReplacesTheRunningOne) {
   GameSession s(Options(FreshDataDir("dim"), Levels(2)));
   ASSERT_TRUE(ReachPlay(s));
-  EXPECT_FLOAT_EQ(B::DimAlpha(), 0);
-  B::ActivateBlur(130);
+  EXPECT_FLOAT_EQ(ScreenEffects::DimAlpha(), 0);
+  ScreenEffects::ActivateBlur(130);
   s.RunSeconds(0.5f);
-  EXPECT_NEAR(B::DimAlpha(), 130 / 255.0f, 1e-4f);
+  EXPECT_NEAR(ScreenEffects::DimAlpha(), 130 / 255.0f, 1e-4f);
 
   // Undimming starts from 130/255, not from 140/255.
-  B::DeActivateBlur();
+  ScreenEffects::DeActivateBlur();
   s.RunFrames(1);
-  EXPECT_LT(B::DimAlpha(), 130 / 255.0f);
-  EXPECT_GT(B::DimAlpha(), 110 / 255.0f);
+  EXPECT_LT(ScreenEffects::DimAlpha(), 130 / 255.0f);
+  EXPECT_GT(ScreenEffects::DimAlpha(), 110 / 255.0f);
   s.RunSeconds(0.5f);
-  EXPECT_FLOAT_EQ(B::DimAlpha(), 0);
-  EXPECT_FALSE(B::Instance->TransparentSpriteForBlur->ActiveSelf());
+  EXPECT_FLOAT_EQ(ScreenEffects::DimAlpha(), 0);
+  EXPECT_FALSE(B::Instance->Effects().TransparentSpriteForBlur->ActiveSelf());
 
   // A panel closed within 0.3 s: the undimming takes over from where the dimming got to and ends off.
-  B::ActivateBlur(140);
+  ScreenEffects::ActivateBlur(140);
   s.RunFrames(6);
-  float partway = B::DimAlpha();
+  float partway = ScreenEffects::DimAlpha();
   EXPECT_GT(partway, 0.05f);
   EXPECT_LT(partway, 0.4f);
-  B::DeActivateBlur();
+  ScreenEffects::DeActivateBlur();
   s.RunFrames(1);
-  EXPECT_LE(B::DimAlpha(), partway);
+  EXPECT_LE(ScreenEffects::DimAlpha(), partway);
   s.RunSeconds(0.5f);
-  EXPECT_FALSE(B::Instance->TransparentSpriteForBlur->ActiveSelf()) << "the dimming fade no longer ends on top";
+  EXPECT_FALSE(B::Instance->Effects().TransparentSpriteForBlur->ActiveSelf()) << "the dimming fade no longer ends on top";
 }
 
 TEST(WinEffects, LevelOneGetsSparklesAndTheVignettePulseOtherLevelsSparklesOnly) {
@@ -95,7 +95,7 @@ TEST(WinEffects, LevelOneGetsSparklesAndTheVignettePulseOtherLevelsSparklesOnly)
   for (auto& e : doc["effects"]["particles"])
     if (e["emitter"] == "Sparkles(Clone)" && e["count"].get<int>() > 10) sparkling = true;
   EXPECT_TRUE(sparkling);
-  s.RunSeconds(B::Instance->GameWinVignetteAnimationDuration);
+  s.RunSeconds(B::Instance->Effects().GameWinVignetteAnimationDuration);
   EXPECT_FLOAT_EQ(cam->vignetteColor.a, 0) << "back to the colour from before";
 
   TapBoard(s);

@@ -10,6 +10,7 @@
 #include "flow/MainCamera.h"
 #include "flow/WinSequence.h"
 #include "engine/Camera.h"
+#include "flow/ModalPanels.h"
 
 using namespace flowtest;
 
@@ -140,7 +141,7 @@ TEST(WinFlow, TheShippedLevelsPlayThroughToTheLastAndItRepeats) {
     ASSERT_EQ(s.State().level, level);
     if (BaseSceneController::IsHintTutorialActive) {
       s.RunSeconds(0.3f);
-      BaseSceneController::DisableHintTutorial();
+      ModalPanels::DisableHintTutorial();
     }
     ASSERT_TRUE(WinWithKey(s)) << "level " << level;
     TapBoard(s);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ServicesFixture.h"
+#include "flow/ModalPanels.h"
 
 using namespace servicestest;
 using P = PlatformServiceManager;
@@ -89,10 +90,10 @@ TEST(Reports, ModalPanelsReportTheLevelWithTheirLabelsValuesAndMirrors) {
   GameSession s(Options(FreshDataDir("panels"), Levels(2)));
   ASSERT_TRUE(ReachPlay(s));
   size_t before = AnalyticsJournal::Current().Records().size();
-  BaseSceneController::OpenNoAds();
-  BaseSceneController::CloseNoAds();
-  BaseSceneController::OpenNoHints();
-  BaseSceneController::CloseNoHints();
+  ModalPanels::OpenNoAds();
+  ModalPanels::CloseNoAds();
+  ModalPanels::OpenNoHints();
+  ModalPanels::CloseNoHints();
   std::vector<std::string> got;
   const auto& all = AnalyticsJournal::Current().Records();
   for (size_t i = before; i < all.size(); ++i) got.push_back(Brief(all[i]));

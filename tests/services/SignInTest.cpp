@@ -5,6 +5,7 @@
 #include "ServicesFixture.h"
 #include "engine/KeyValueStore.h"
 #include "flow/GamePrefs.h"
+#include "flow/ModalPanels.h"
 
 using namespace servicestest;
 
@@ -20,7 +21,7 @@ TEST(SignIn, FailureOrCancelStoresTheFlagClosesTheWaitAndOpensNothing) {
       o.signIn = mode;
       GameSession s(o);
       ASSERT_TRUE(ReachPlay(s));
-      BaseSceneController::OpenAsync();
+      ModalPanels::OpenAsync();
       PlatformServiceManager::ShowLeaderBoard();
       EXPECT_TRUE(Local().SigningIn());
       s.RunFrames(5);

@@ -12,6 +12,7 @@
 #include "engine/ui/WidgetQuery.h"
 #include "engine/ui/Widgets.h"
 #include "flow/GamePrefs.h"
+#include "flow/ModalPanels.h"
 #include "hints/HintManager.h"
 #include "ui/UISceneManager.h"
 
@@ -123,7 +124,7 @@ TEST(HeldInterface, RestartHoldsTheButtonsForTwoSecondsThenGivesThemBack) {
 TEST(HeldInterface, APanelHoldsTheButtonsAndEscapeClosesItAndRestoresThem) {
   Game g("panel", 3, 3, 2);
   GameSession& s = *g.s;
-  B::OpenNoAds();
+  ModalPanels::OpenNoAds();
   s.RunFrames(2);
   EXPECT_TRUE(UISceneManager::Instance->IsNoAdsShown());
   for (const char* n : {"Home", "Restart", "Hint"}) EXPECT_FALSE(Touchable(s, n)) << n;
@@ -283,7 +284,7 @@ TEST(HeldInterface, TheHintTutorialKeepsTheHintButtonBrightAboveTheDimming) {
   s.RunSeconds(0.6f);
   ASSERT_TRUE(B::IsHintTutorialActive);
   auto* ui = UISceneManager::Instance.get();
-  const int dimOrder = B::Instance->TransparentSpriteForBlur->GetComponent<engine::FullScreenImage>()->order;
+  const int dimOrder = B::Instance->Effects().TransparentSpriteForBlur->GetComponent<engine::FullScreenImage>()->order;
   EXPECT_GT(CanvasOrderOf(ui->HintButtonGameObject.get()), dimOrder) << "the hint button is drawn over the dimming";
   EXPECT_GT(CanvasOrderOf(ui->HintTutorialHand.get()), dimOrder) << "and so is the hand that points at it";
   EXPECT_LT(CanvasOrderOf(ui->RestartButtonGameObject.get()), dimOrder) << "the rest stays under it";

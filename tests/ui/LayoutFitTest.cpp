@@ -10,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/WidgetQuery.h"
 #include "engine/ui/Widgets.h"
+#include "flow/ModalPanels.h"
 #include "services/ServiceClock.h"
 #include "ui/LeaderboardScreen.h"
 #include "ui/ReminderCard.h"
@@ -122,12 +123,12 @@ TEST_P(LayoutFit, EveryTextFitsItsBoxOnEveryScreen) {
     EXPECT_EQ(Overflowing(s), std::vector<std::string>{}) << "failed sign-in at " << At(z);
     LeaderboardScreen::HideSignInFailed();
 
-    B::OpenNoAds();
+    ModalPanels::OpenNoAds();
     s.RunSeconds(0.6f);
     EXPECT_EQ(Overflowing(s), std::vector<std::string>{}) << "no-ads panel at " << At(z);
-    B::CloseNoAds();
+    ModalPanels::CloseNoAds();
     s.RunSeconds(0.6f);
-    B::OpenNoHints();
+    ModalPanels::OpenNoHints();
     s.RunSeconds(0.6f);
     EXPECT_EQ(Overflowing(s), std::vector<std::string>{}) << "no-hints panel at " << At(z);
   }

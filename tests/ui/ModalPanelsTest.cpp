@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/WidgetQuery.h"
 #include "engine/ui/Widgets.h"
+#include "flow/ModalPanels.h"
 #include "services/AdManager.h"
 #include "ui/AsyncWaitCanvasController.h"
 #include "ui/OfferPanel.h"
@@ -154,7 +155,7 @@ TEST(ModalPanels, TheNoAdsPanelSaysThisEditionShowsNoAdvertsAndItsOneButtonClose
   ASSERT_FALSE(AdManager::HasStore()) << "no build of ours sells anything";
   GameSession s(Options(FreshDataDir("panel_no_ads"), Levels(3)));
   ASSERT_TRUE(ReachPlay(s));
-  B::OpenNoAds();
+  ModalPanels::OpenNoAds();
   s.RunSeconds(0.6f);
   UISceneManager* ui = UISceneManager::Instance.get();
   ASSERT_TRUE(ui->NoAdsController);
@@ -195,7 +196,7 @@ TEST(ModalPanels, OfferOptionsOnlyLog) {
   // What a store's options would do, here on the no-hints panel's second one.
   GameSession s(Options(FreshDataDir("panel_option_log"), Levels(3)));
   ASSERT_TRUE(ReachPlay(s));
-  B::OpenNoHints();
+  ModalPanels::OpenNoHints();
   s.RunSeconds(0.6f);
   SceneObject* panel = UISceneManager::Instance->NoHintsController->Owner();
   GameState before = s.State();
@@ -208,7 +209,7 @@ TEST(ModalPanels, OfferOptionsOnlyLog) {
 TEST(ModalPanels, NoHintsFirstOptionLeavesThePanelOpen) {
   GameSession s(Options(FreshDataDir("panel_no_hints"), Levels(3)));
   ASSERT_TRUE(ReachPlay(s));
-  B::OpenNoHints();
+  ModalPanels::OpenNoHints();
   s.RunSeconds(0.6f);
   SceneObject* panel = UISceneManager::Instance->NoHintsController->Owner();
   s.TapScreen(CentreOf(s, "NoHintsOption0"));
@@ -218,7 +219,7 @@ TEST(ModalPanels, NoHintsFirstOptionLeavesThePanelOpen) {
   EXPECT_TRUE(B::IsNoHintsOpen);
   // Escape's path: the panel fades itself out, the level controller closes it.
   NoHintsCanvasController::CloseNoHints();
-  B::CloseNoHints();
+  ModalPanels::CloseNoHints();
   s.RunSeconds(0.6f);
   EXPECT_FALSE(panel->ActiveSelf());
   EXPECT_FALSE(B::IsNoHintsOpen);
@@ -227,12 +228,12 @@ TEST(ModalPanels, NoHintsFirstOptionLeavesThePanelOpen) {
 TEST(ModalPanels, TheWaitingPanelOpensAndClosesThroughTheLevelController) {
   GameSession s(Options(FreshDataDir("panel_wait"), Levels(3)));
   ASSERT_TRUE(ReachPlay(s));
-  B::OpenAsync();
+  ModalPanels::OpenAsync();
   s.RunSeconds(0.6f);
   AsyncWaitCanvasController* wait = UISceneManager::Instance->AsyncWaitController.get();
   ASSERT_NE(wait, nullptr);
   EXPECT_TRUE(wait->IsLoading());
-  B::CloseAsync();
+  ModalPanels::CloseAsync();
   s.RunSeconds(0.6f);
   EXPECT_FALSE(wait->Owner()->ActiveSelf());
   EXPECT_FALSE(B::IsAsyncOpen);

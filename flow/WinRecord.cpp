@@ -1,18 +1,19 @@
-// The statistics step of a win: the level's achievements, the running totals
-// in the store and the four leaderboards, then one flush that also holds the
-// progress to the next level, and a fresh backup.
+#include "flow/WinRecord.h"
+
 #include "engine/Log.h"
 #include "flow/BaseSceneController.h"
 #include "flow/FlowHooks.h"
 #include "flow/GamePrefs.h"
 
-void BaseSceneController::HandleAchievementLeaderboard(int level, const std::vector<int>& scores) {
+using B = BaseSceneController;
+
+void WinRecord::HandleAchievementLeaderboard(int level, const std::vector<int>& scores) {
   RecordWin(level, scores);
-  StoreWin(NextLevelIndex());
+  StoreWin(B::NextLevelIndex());
 }
 
-void BaseSceneController::RecordWin(int level, const std::vector<int>& scores) {
-  MultiSceneController* m = Instance ? Instance->CurrentMultiSceneController() : nullptr;
+void WinRecord::RecordWin(int level, const std::vector<int>& scores) {
+  MultiSceneController* m = B::Instance ? B::Instance->CurrentMultiSceneController() : nullptr;
   if (m)
     for (const auto& name : m->LevelAchievements) {
       const auto& report = FlowHooks::Get().reportAchievement;
@@ -24,8 +25,8 @@ void BaseSceneController::RecordWin(int level, const std::vector<int>& scores) {
   int circles = GamePrefs::GetInt(Prefs::CirclesConnected);
   int meters = GamePrefs::GetInt(Prefs::MetersOfRope);
   int reached = GamePrefs::GetInt(Prefs::LastPlayedLevel);
-  if (reached < CurrentLevelIndex()) {
-    reached = CurrentLevelIndex();
+  if (reached < B::CurrentLevelIndex()) {
+    reached = B::CurrentLevelIndex();
     GamePrefs::SetInt(Prefs::LastPlayedLevel, reached);
   }
   // Whole seconds only: 59.9 s counts as 59.
@@ -47,7 +48,7 @@ void BaseSceneController::RecordWin(int level, const std::vector<int>& scores) {
                   static_cast<long long>(meters), static_cast<double>(totalTime));
 }
 
-void BaseSceneController::StoreWin(int next) {
+void WinRecord::StoreWin(int next) {
   // The progress step after the tap would raise it too; stored here, the win is whole at once.
   if (GamePrefs::GetInt(Prefs::LastPlayedLevel) < next) GamePrefs::SetInt(Prefs::LastPlayedLevel, next);
   if (GamePrefs::Flush()) GamePrefs::BackUp();
