@@ -39,6 +39,9 @@ engine::SpriteRenderer* HandPicture(engine::Engine& e, engine::Scene& scene, eng
   s->color = kHandTint;
   s->sortingLayer = "UI";
   s->sortingOrder = 10;
+  auto* size = o->AddComponent<TutorialHandSize>();
+  size->Tip = tip;
+  size->FingertipFromCentre = kFingertipFromCentre;
   return s;
 }
 

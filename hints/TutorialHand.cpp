@@ -5,6 +5,7 @@
 #include "board/Circle.h"
 #include "board/Pointer.h"
 #include "board/Rope.h"
+#include "engine/Engine.h"
 #include "engine/Renderers.h"
 #include "engine/SceneObject.h"
 #include "engine/Time.h"
@@ -163,4 +164,26 @@ void MovingTutorialHand::OnUpdate() {
       if (HandSprite->color.a > 0.99f) _handState = HandState::Moving;
       break;
   }
+}
+
+// ---------------------------------------------------------------- TutorialHandSize
+
+float TutorialHandSize::ScaleFor(engine::Vec2 px) {
+  if (!(px.x > 0) || !(px.y > 0)) return 1;
+  // In units of the authored 9:16 view's width: the board fits that width on a
+  // screen of 16:9 or taller and the authored height on a wider one.
+  constexpr float kAspect = 16.0f / 9.0f;
+  float tallness = std::fmax((px.y / px.x) / kAspect, 1.0f);
+  float shortSide = std::fmin(px.x, px.y) / px.y;  // of the screen's height
+  return std::fmax(1.0f, shortSide * tallness * kAspect);
+}
+
+void TutorialHandSize::Fit() {
+  float scale = ScaleFor(GetEngine().ScreenSize());
+  if (scale == _scale) return;
+  _scale = scale;
+  engine::SceneObject* o = Owner();
+  engine::Vec3 at = o->LocalPosition();
+  o->SetLocalScale({scale, scale, 1});
+  o->SetLocalPosition({Tip.x, Tip.y - FingertipFromCentre * scale, at.z});
 }

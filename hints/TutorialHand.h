@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "engine/Component.h"
+#include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
 
@@ -96,4 +97,29 @@ class NextMovingTutorialHand : public MovingTutorialHand {
 
  protected:
   void SetActive() override;
+};
+
+/// On each tutorial hand's picture: keeps the hand a finger's size on any
+/// screen. The board fits a portrait 16:9 view; on a wider screen (landscape)
+/// it fits the height and comes out small against the screen, so the hand
+/// grows to keep the share of the screen's short side it has in portrait. It
+/// grows about its fingertip, which stays where it points.
+class TutorialHandSize : public engine::Component {
+ public:
+  /// How much larger than authored the hand is drawn on a screen of this size
+  /// in pixels: 1 on a portrait screen of 16:9 or taller, 16:9 on a landscape one.
+  static float ScaleFor(engine::Vec2 screenPx);
+
+  /// Where the fingertip is in the picture's parent; set when built.
+  engine::Vec2 Tip;
+  /// Centre to fingertip of the picture at its authored size; set when built.
+  float FingertipFromCentre = 0;
+
+  float Scale() const { return _scale; }
+  void OnCreate() override { Fit(); }
+  void OnUpdate() override { Fit(); }
+
+ private:
+  void Fit();
+  float _scale = 0;
 };

@@ -13,6 +13,7 @@
 #include "engine/Renderers.h"
 #include "levels/LevelFile.h"
 #include "hints/TutorialArrow.h"
+#include "hints/TutorialBuilder.h"
 #include "hints/TutorialHand.h"
 #include "rope_view/Hand.h"
 
@@ -154,6 +155,46 @@ TEST(Tutorials, ASweepingHandStaysUprightAndOnTheScreenBesideAPegNearTheEdge) {
     }
     EXPECT_GT(leftmost, 0) << "the hand swung off the left edge (mirrored " << mirrored << ")";
     EXPECT_LT(rightmost, 540);
+  }
+}
+
+// A hand is a finger's size on any screen: in landscape the board fits the
+// height and comes out small, so the hand grows to keep the share of the
+// screen's short side it has in portrait, its fingertip where it pointed.
+TEST(Tutorials, AHandKeepsItsShareOfTheShortSideOnEveryScreenAndPointsWhereItDid) {
+  struct Size {
+    int w, h;
+    float scale;  // how much larger than authored
+  };
+  const Size sizes[] = {{540, 960, 1}, {1080, 1920, 1}, {1440, 3200, 1}, {1280, 720, 16.0f / 9}, {768, 1024, 4.0f / 3}};
+  float portraitShare = 0;
+  for (const Size& z : sizes) {
+    SCOPED_TRACE(std::to_string(z.w) + "x" + std::to_string(z.h));
+    EXPECT_NEAR(TutorialHandSize::ScaleFor({float(z.w), float(z.h)}), z.scale, 1e-4f);
+    LevelSessionOptions o;
+    o.width = z.w;
+    o.height = z.h;
+    LevelSession s(Shipped(1), o);
+    s.RunFrames(kSettle);
+    auto* grab = FindTutorial<TutorialHand>(s);
+    ASSERT_NE(grab, nullptr);
+    engine::SceneObject* picture = grab->Owner()->FindChild("HandSprite");
+    ASSERT_NE(picture, nullptr);
+    auto* size = picture->GetComponent<TutorialHandSize>();
+    ASSERT_NE(size, nullptr);
+    EXPECT_NEAR(size->Scale(), z.scale, 1e-4f);
+    // Drawn height against the short side, as in a 540 x 960 portrait.
+    float half = kTutorialHandSize * size->Scale() / 2;
+    engine::Vec3 c = picture->Position();
+    float px = s.WorldToScreen({c.x, c.y + half}).y - s.WorldToScreen({c.x, c.y - half}).y;
+    float share = px / float(std::min(z.w, z.h));
+    if (portraitShare == 0) portraitShare = share;
+    EXPECT_NEAR(share, portraitShare, 0.02f * portraitShare);
+    // The fingertip (4 % in from the top of the picture) is still just below and right of the rope end.
+    engine::Vec3 root = grab->Owner()->Position();
+    float tipY = c.y + half - 0.04f * kTutorialHandSize * size->Scale();
+    EXPECT_NEAR(c.x - root.x, 0.08f, 1e-3f);
+    EXPECT_NEAR(tipY - root.y, -0.28f, 1e-3f);
   }
 }
 
