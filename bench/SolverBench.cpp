@@ -157,7 +157,7 @@ BENCHMARK(BM_LiveBoardLevel)->Arg(12)->Arg(24)->Arg(32)->Arg(48)->Arg(60)->Unit(
 void BM_SolverWalledGrid(benchmark::State& state) { TimeVerdict(state, Grid(2, static_cast<int>(state.range(0)) / 2, true)); }
 BENCHMARK(BM_SolverWalledGrid)->DenseRange(4, 24, 2)->Unit(benchmark::kMicrosecond);
 void BM_SolverGrid(benchmark::State& state) { TimeVerdict(state, Grid(2, static_cast<int>(state.range(0)) / 2, false)); }
-BENCHMARK(BM_SolverGrid)->DenseRange(4, 20, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SolverGrid)->DenseRange(4, 24, 2)->Unit(benchmark::kMicrosecond);
 void BM_SolverGridFull(benchmark::State& state) { TimeFull(state, Grid(2, static_cast<int>(state.range(0)) / 2, false)); }
 BENCHMARK(BM_SolverGridFull)->DenseRange(4, 20, 4)->Unit(benchmark::kMicrosecond);
 void BM_SolverSquareGrid(benchmark::State& state) {

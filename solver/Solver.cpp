@@ -4,7 +4,12 @@
 // it, the first piece (it fixes the rope's arc on the first peg), which of the
 // lines still to come the rope laid so far blocks, and which laid pieces cross
 // pegs still to wrap. Two orders that reach the same state have the same
-// futures, so a state's answer is worked out once.
+// futures, so a state's answer is worked out once. Before a state is
+// expanded, conditions every winning rest of the rope must meet prune it: each
+// peg still to wrap keeps a way in and out past the pieces already laid over
+// its rim, some winding of it lies on a way from the current peg to the first,
+// the pegs can still be given successors of their own, and no one peg cuts the
+// rest apart.
 //
 // The rules are the game's: a line the rope would take is blocked by a wall,
 // by a solid peg, by a laid rope piece, by the arc of rope wrapped on a peg
@@ -179,6 +184,7 @@ class Search {
     }
     _edges.resize(static_cast<size_t>(_n) * _n * 4);
     _blocked.assign(_edges.size(), 0);
+    _dead.assign(_edges.size(), 0);
     _crossing.assign(static_cast<size_t>(_n), {});
     _used.assign(static_cast<size_t>(_n), 0);
   }
@@ -198,6 +204,14 @@ class Search {
     for (int i = 0; i < _n; ++i)
       if (i != _first) ++_free;
     _path.push_back({_first, firstClockwise, -1});
+    if (_lineOpen.empty()) {
+      WorkAllEdges();
+      _lineOpen.assign(_edges.size(), 0);
+      for (int id : _open) {
+        int ab = id >> 2, a = ab / _n, b = ab % _n;
+        _lineOpen[static_cast<size_t>(id)] = !_lists[static_cast<size_t>(b) * _n + a];
+      }
+    }
   }
 
   // ------------------------------------------------------------ edges
@@ -207,6 +221,7 @@ class Search {
     V k1, k2;           // the line tested: tangent point on a to tangent point on b
     V p1;               // the laid piece leaves from here (p1 -> k2)
     float length = 0;
+    float angle1 = 0, angle2 = 0;  // directions of k1 from a's centre and of k2 from b's, degrees
     Box box{};
     std::vector<int> blocks;      // open edges this piece blocks (worked out on first lay)
     std::vector<int> crosses;     // pegs whose rim this piece crosses
@@ -254,6 +269,8 @@ class Search {
       e.p1 = {A.center.x + (-r * co * dx - r * si * dy) / l, A.center.y + (r * si * dx - r * co * dy) / l};
     if (std::isnan(e.p1.x) || std::isnan(e.p1.y)) return;
     e.length = Dist(e.p1, e.k2);
+    e.angle1 = Degrees(A.center, e.k1);
+    e.angle2 = Degrees(B.center, e.k2);
     e.box = Box::Of(e.k1, e.k2);
     e.state = StaticallyBlocked(a, b, wa != wb, e) ? 2 : 3;
   }
@@ -427,7 +444,7 @@ class Search {
     for (int x : e.crosses) _crossing[static_cast<size_t>(x)].push_back(id);
     // The arc on the peg being left is now fixed.
     const Wrapped& cur = Current();
-    if (cur.in >= 0) ArcMarks(cur, e, +1);
+    if (cur.in >= 0) ArcMarks(cur, id, +1);
     _path.push_back({to, wb, id});
     _used[static_cast<size_t>(to)] = 1;
     --_free;
@@ -444,34 +461,45 @@ class Search {
     for (int f : e.blocks) --_blocked[static_cast<size_t>(f)];
     for (int x : e.crosses) _crossing[static_cast<size_t>(x)].pop_back();
     const Wrapped& cur = Current();
-    if (cur.in >= 0) ArcMarks(cur, e, -1);
+    if (cur.in >= 0) ArcMarks(cur, id, -1);
   }
 
-  /// Marks (or unmarks) the open lines that the arc on a peg being left blocks.
-  void ArcMarks(const Wrapped& w, const Edge& out, int delta) {
-    const Peg& p = _board.pegs[w.peg];
-    Arc arc = ArcOf(w.peg, _edges[static_cast<size_t>(w.in)].k2, out.p1, w.clockwise);
-    _work += static_cast<long long>(_nearPeg[static_cast<size_t>(w.peg)].size());
-    for (int f : _nearPeg[static_cast<size_t>(w.peg)]) {
-      const Edge& o = _edges[static_cast<size_t>(f)];
-      if (ArcBlocks(arc, p.radius, o.k1, o.k2)) _blocked[static_cast<size_t>(f)] += static_cast<uint16_t>(delta);
+  /// Marks (or unmarks) the open lines that the arc on a peg being left blocks;
+  /// the arc depends only on the lines in and out, so each pair is weighed once.
+  void ArcMarks(const Wrapped& w, int out, int delta) {
+    uint64_t pair = static_cast<uint64_t>(w.in) * _edges.size() + static_cast<uint64_t>(out);
+    auto it = _arcBlocks.find(pair);
+    if (it == _arcBlocks.end()) {
+      const Peg& p = _board.pegs[w.peg];
+      Arc arc = ArcOf(w.peg, _edges[static_cast<size_t>(w.in)].k2, _edges[static_cast<size_t>(out)].p1, w.clockwise);
+      std::vector<int> lines;
+      _work += static_cast<long long>(_nearPeg[static_cast<size_t>(w.peg)].size());
+      for (int f : _nearPeg[static_cast<size_t>(w.peg)]) {
+        const Edge& o = _edges[static_cast<size_t>(f)];
+        if (ArcBlocks(arc, p.radius, o.k1, o.k2)) lines.push_back(f);
+      }
+      it = _arcBlocks.emplace(pair, std::move(lines)).first;
     }
+    for (int f : it->second) _blocked[static_cast<size_t>(f)] += static_cast<uint16_t>(delta);
   }
 
   // ------------------------------------------------------------ state keys and pruning
 
   /// Open for good so far: not blocked by walls, solid pegs or the rope laid.
-  bool StillOpen(int a, bool wa, int b, bool wb) {
-    if (_lists[static_cast<size_t>(b) * _n + a]) return false;
-    int id = Id(a, wa, b, wb);
-    return At(id).state == 3 && !_blocked[static_cast<size_t>(id)];
-  }
+  bool StillOpen(int a, bool wa, int b, bool wb) const { return StillOpen(Id(a, wa, b, wb)); }
+  bool StillOpen(int id) const { return _lineOpen[static_cast<size_t>(id)] && !_blocked[static_cast<size_t>(id)]; }
 
   /// False when some peg still to wrap (or the close) can no longer be reached
   /// or left whatever comes next, or when the pegs still to wrap can no longer
   /// be chained from the current peg to the first; builds the state's key on
   /// the way. Only lines blocked for good count, so this never cuts a win.
   bool Viable(Key& key) {
+    bool viable = Weigh(key);
+    UnmarkDead();
+    return viable;
+  }
+
+  bool Weigh(Key& key) {
     const Wrapped& cur = Current();
     key.Add(static_cast<uint64_t>(cur.peg) * 2 + (cur.clockwise ? 1 : 0));
     key.Add(static_cast<uint64_t>(cur.in + 1));
@@ -481,31 +509,43 @@ class Search {
     for (int u = 0; u < _n; ++u)
       if (u != _first && !_used[static_cast<size_t>(u)] && u != cur.peg) freePegs[m++] = u;
     _work += 4ll * m * (m + 1);
+    // Lines no way through a free peg can use (pieces laid over its rim).
+    for (int i = 0; i < m; ++i)
+      if (!_crossing[static_cast<size_t>(freePegs[i])].empty() && !MarkDead(freePegs[i], freePegs, m)) return false;
     // Free peg i reaches free peg j (some windings), is reached from the current
-    // peg, reaches the first peg.
+    // peg, reaches the first peg. The key takes the open lines; the checks
+    // leave out the dead ones too.
     uint64_t reaches[64] = {};
     uint64_t fromCurrent = 0, toFirst = 0;
-    int onlyLast = 0, onlyNext = 0;  // free pegs that can only be the last, only the next
+    // The same per winding, up to 32 free pegs: node 2 i + w is free peg i wound w.
+    const bool windings = m <= 32;
+    uint64_t next[64] = {};
+    uint64_t nodesFromCurrent = 0, nodesToFirst = 0;
     for (int i = 0; i < m; ++i) {
       int u = freePegs[i];
       key.Add(1000003ull + static_cast<uint64_t>(u));
       bool ok = false;
-      for (int wu = 0; wu < 2; ++wu) {
-        bool in = StillOpen(cur.peg, cur.clockwise, u, wu);
-        bool out = StillOpen(u, wu, _first, _firstClockwise);
+      for (bool wu : {false, true}) {
+        int idIn = Id(cur.peg, cur.clockwise, u, wu), idOut = Id(u, wu, _first, _firstClockwise);
+        bool openIn = StillOpen(idIn), openOut = StillOpen(idOut);
+        bool in = openIn && Usable(idIn), out = openOut && Usable(idOut);
         if (in) fromCurrent |= 1ull << i;
         if (out) toFirst |= 1ull << i;
-        uint64_t bits = (in ? 1 : 0) | (out ? 2 : 0);
+        const int node = 2 * i + (wu ? 1 : 0);
+        if (windings) nodesFromCurrent |= static_cast<uint64_t>(in) << node, nodesToFirst |= static_cast<uint64_t>(out) << node;
+        uint64_t bits = (openIn ? 1 : 0) | (openOut ? 2 : 0);
         for (int j = 0; j < m; ++j) {
           if (j == i) continue;
           int v = freePegs[j];
-          for (int wv = 0; wv < 2; ++wv) {
-            bool vin = StillOpen(v, wv, u, wu);
-            bool vout = StillOpen(u, wu, v, wv);
+          for (bool wv : {false, true}) {
+            int idVin = Id(v, wv, u, wu), idVout = Id(u, wu, v, wv);
+            bool openVin = StillOpen(idVin), openVout = StillOpen(idVout);
+            bool vin = openVin && Usable(idVin), vout = openVout && Usable(idVout);
             in |= vin;
             out |= vout;
             if (vout) reaches[i] |= 1ull << j;
-            bits = bits * 4 + (vin ? 1 : 0) + (vout ? 2 : 0);
+            if (vout && windings) next[node] |= 1ull << (2 * j + (wv ? 1 : 0));
+            bits = bits * 4 + (openVin ? 1 : 0) + (openVout ? 2 : 0);
             if ((bits >> 58) != 0) key.Add(bits), bits = 1;
           }
         }
@@ -513,14 +553,15 @@ class Search {
         ok |= in && out;
       }
       if (!ok) return false;
-
       for (int l : _crossing[static_cast<size_t>(u)]) key.Add(7000001ull + static_cast<uint64_t>(l));
     }
+    if (windings && m > 0 && !OnSomeWayHome(m, next, nodesFromCurrent, nodesToFirst, reaches, fromCurrent, toFirst)) return false;
     if (m > 1) {
       // Only one free peg can come straight after the current one without a
       // free peg before it, and only one can close without a free peg after it.
       uint64_t reachedByFree = 0;
       for (int i = 0; i < m; ++i) reachedByFree |= reaches[i];
+      int onlyLast = 0, onlyNext = 0;
       for (int i = 0; i < m; ++i) {
         if (!reaches[i] && ++onlyLast > 1) return false;
         if (!(reachedByFree >> i & 1) && ++onlyNext > 1) return false;
@@ -546,10 +587,245 @@ class Search {
           if (!(back >> i & 1) && (reaches[i] & back)) back |= 1ull << i, grew = true;
       }
       if (back != all) return false;
+      if (!EachHasASuccessor(m, reaches, fromCurrent, toFirst) || !NoPegCutsTheRest(m, reaches, fromCurrent, toFirst))
+        return false;
     }
     for (int l : _crossing[static_cast<size_t>(cur.peg)])
       if (l != cur.in) key.Add(9000011ull + static_cast<uint64_t>(l));
     return true;
+  }
+
+  /// Keeps only the pegs' windings that lie on some way from the current peg to
+  /// the first (reached from the current one and reaching the first, along
+  /// usable lines) and rebuilds the pegs' relations from them; false when some
+  /// free peg has no such winding left.
+  static bool OnSomeWayHome(int m, const uint64_t* next, uint64_t fromCurrent, uint64_t toFirst, uint64_t* reaches,
+                            uint64_t& pegsFromCurrent, uint64_t& pegsToFirst) {
+    uint64_t ahead = fromCurrent, frontier = fromCurrent;
+    while (frontier) {
+      int k = __builtin_ctzll(frontier);
+      frontier &= frontier - 1;
+      uint64_t more = next[k] & ~ahead;
+      ahead |= more;
+      frontier |= more;
+    }
+    uint64_t home = toFirst & ahead;
+    for (bool grew = true; grew;) {
+      grew = false;
+      for (uint64_t rest = ahead & ~home; rest; rest &= rest - 1) {
+        int k = __builtin_ctzll(rest);
+        if (next[k] & home) home |= 1ull << k, grew = true;
+      }
+    }
+    pegsFromCurrent = pegsToFirst = 0;
+    for (int i = 0; i < m; ++i) {
+      uint64_t mine = (home >> (2 * i)) & 3;
+      if (!mine) return false;
+      reaches[i] = 0;
+      for (int w = 0; w < 2; ++w) {
+        if (!(mine >> w & 1)) continue;
+        int k = 2 * i + w;
+        uint64_t to = next[k] & home;
+        for (; to; to &= to - 1) reaches[i] |= 1ull << (__builtin_ctzll(to) / 2);
+        pegsFromCurrent |= (fromCurrent >> k & 1) << i;
+        pegsToFirst |= (toFirst >> k & 1) << i;
+      }
+    }
+    return true;
+  }
+
+  /// A winning order gives the current peg and every free peg a successor of
+  /// its own (a free peg or, last, the first): without such an assignment (a
+  /// perfect matching over the usable lines) no order wins. Nodes 0..m-1 are
+  /// the free pegs; m is the current peg on the left, the first on the right.
+  static bool EachHasASuccessor(int m, const uint64_t* reaches, uint64_t fromCurrent, uint64_t toFirst) {
+    uint64_t succ[65];
+    for (int i = 0; i < m; ++i) succ[i] = reaches[i] | ((toFirst >> i & 1) << m);
+    succ[m] = fromCurrent;
+    int owner[65];
+    for (int r = 0; r <= m; ++r) owner[r] = -1;
+    for (int u = 0; u <= m; ++u) {
+      uint64_t seen = 0;
+      if (!Augment(u, succ, owner, seen)) return false;
+    }
+    return true;
+  }
+
+  static bool Augment(int u, const uint64_t* succ, int* owner, uint64_t& seen) {
+    uint64_t avail = succ[u] & ~seen;
+    while (avail) {
+      int r = __builtin_ctzll(avail);
+      avail &= avail - 1;
+      seen |= 1ull << r;
+      if (owner[r] < 0 || Augment(owner[r], succ, owner, seen)) {
+        owner[r] = u;
+        return true;
+      }
+    }
+    return false;
+  }
+
+  /// The rest of the rope runs from the current peg through every free peg to
+  /// the first, so without any one free peg every other peg still joins the
+  /// current or the first (lines taken either way). Nodes: free pegs 0..m-1,
+  /// the current peg m, the first m + 1.
+  static bool NoPegCutsTheRest(int m, const uint64_t* reaches, uint64_t fromCurrent, uint64_t toFirst) {
+    uint64_t adj[66] = {};
+    for (int i = 0; i < m; ++i) {
+      adj[i] |= reaches[i];
+      for (uint64_t r = reaches[i]; r; r &= r - 1) adj[__builtin_ctzll(r)] |= 1ull << i;
+      if (fromCurrent >> i & 1) adj[i] |= 1ull << m, adj[m] |= 1ull << i;
+      if (toFirst >> i & 1) adj[i] |= 1ull << (m + 1), adj[m + 1] |= 1ull << i;
+    }
+    const uint64_t all = m + 2 == 64 ? ~0ull : (1ull << (m + 2)) - 1;
+    for (int v = 0; v < m; ++v) {
+      const uint64_t gone = 1ull << v;
+      auto part = [&](int start) {
+        uint64_t seen = 1ull << start, frontier = seen;
+        while (frontier) {
+          int i = __builtin_ctzll(frontier);
+          frontier &= frontier - 1;
+          uint64_t next = adj[i] & ~seen & ~gone;
+          seen |= next;
+          frontier |= next;
+        }
+        return seen;
+      };
+      uint64_t joined = part(m);
+      if (!(joined >> (m + 1) & 1)) joined |= part(m + 1);
+      if ((joined | gone) != all) return false;
+    }
+    return true;
+  }
+
+  // ------------------------------------------------------------ ways through a free peg
+
+  struct Rim {
+    V at;       // where a laid piece crosses a free peg's rim
+    float angle;
+  };
+  struct In {
+    int id, from;
+    float limit = kNoLength;  // sweep to the nearest laid piece, well within kCloseCall of the game's measure
+    float exactLimit = -1;    // the same by the game's measure, once asked
+    bool passes = false;
+  };
+  struct Out {
+    int id, to;
+    bool passes = false;
+  };
+
+  /// Pieces already laid over a free peg's rim stop the rope there for good:
+  /// once the peg is wrapped, the rope may not leave it past one of them
+  /// (RopeAllows). A way in is dead when no way out passes with it, a way out
+  /// when no way in does; dead lines are marked for this state's checks only
+  /// (UnmarkDead). False when no way through is left at all.
+  bool MarkDead(int u, const int* freePegs, int m) {
+    const Wrapped& cur = Current();
+    const Peg& p = _board.pegs[u];
+    _rims.clear();
+    for (int l : _crossing[static_cast<size_t>(u)]) {
+      const Edge& q = _edges[static_cast<size_t>(l)];
+      V r0, r1;
+      if (CrossingsOnSegment(p.center, p.radius, q.p1, q.k2, r0, r1)) {
+        _rims.push_back({r0, Degrees(p.center, r0)});
+        _rims.push_back({r1, Degrees(p.center, r1)});
+      }
+    }
+    if (_rims.empty()) return true;
+    bool any = false;
+    for (bool wu : {false, true}) {
+      _ins.clear();
+      _outs.clear();
+      auto addIn = [&](int a, bool wa) {
+        if (StillOpen(a, wa, u, wu)) _ins.push_back({Id(a, wa, u, wu), a});
+      };
+      auto addOut = [&](int b, bool wb) {
+        if (StillOpen(u, wu, b, wb)) _outs.push_back({Id(u, wu, b, wb), b});
+      };
+      addIn(cur.peg, cur.clockwise);
+      addOut(_first, _firstClockwise);
+      for (int j = 0; j < m; ++j) {
+        int v = freePegs[j];
+        if (v == u) continue;
+        for (bool wv : {false, true}) addIn(v, wv), addOut(v, wv);
+      }
+      for (In& in : _ins) {
+        // The sweep in the winding from where the rope arrives to the nearest
+        // laid piece: from plain directions, within a small error of the
+        // game's measure, which is taken where a piece lies so near the
+        // arrival that the two could disagree about a full turn.
+        const Edge& e = _edges[static_cast<size_t>(in.id)];
+        for (const Rim& r : _rims) {
+          float sweep = Sweep(e.angle2, r.angle, wu);
+          if (NearWrap(sweep)) sweep = SignedArcAngle(p.center, wu, r.at, e.k2);
+          in.limit = std::fmin(in.limit, sweep);
+        }
+      }
+      _work += static_cast<long long>(_ins.size()) * static_cast<long long>(_rims.size());
+      // Each way in looks for a way out that passes with it, then each way out
+      // not yet passed looks for a way in.
+      for (In& in : _ins) {
+        for (Out& o : _outs)
+          if (Passes(u, wu, in, o)) {
+            in.passes = o.passes = true;
+            break;
+          }
+        if (in.passes) any = true;
+        else MarkDeadLine(in.id);
+      }
+      for (Out& o : _outs) {
+        for (In& in : _ins)
+          if (in.passes && Passes(u, wu, in, o)) {
+            o.passes = true;
+            break;
+          }
+        if (!o.passes) MarkDeadLine(o.id);
+      }
+    }
+    return any;
+  }
+
+  /// The rope arriving along `in` may leave peg u along `out` past no laid piece.
+  bool Passes(int u, bool wu, In& in, const Out& out) {
+    if (out.to == in.from) return false;  // in and out through the same peg
+    ++_work;
+    const Edge& ei = _edges[static_cast<size_t>(in.id)];
+    const Edge& eo = _edges[static_cast<size_t>(out.id)];
+    float sweep = Sweep(ei.angle2, eo.angle1, wu);
+    if (!NearWrap(sweep) && std::fabs(sweep - in.limit) > kCloseCall) return sweep < in.limit;
+    const Peg& p = _board.pegs[u];
+    float exact = SignedArcAngle(p.center, wu, eo.k1, ei.k2);
+    if (std::fabs(exact - in.limit) > kCloseCall) return exact < in.limit;
+    if (in.exactLimit < 0) {
+      in.exactLimit = kNoLength;
+      for (const Rim& r : _rims) in.exactLimit = std::fmin(in.exactLimit, SignedArcAngle(p.center, wu, r.at, ei.k2));
+    }
+    return !(exact > in.exactLimit);
+  }
+
+  /// Plain directions agree with the game's measure of a sweep (an arc
+  /// cosine, off by up to about 0.05 degrees near a half or a full turn) to
+  /// well within this, in degrees; closer comparisons, and sweeps this near a
+  /// full turn, are settled by the game's measure.
+  static constexpr float kCloseCall = 0.5f;
+  static bool NearWrap(float sweep) { return sweep < kCloseCall || sweep > 360.f - kCloseCall; }
+  /// Direction of p from o, degrees.
+  static float Degrees(V o, V p) { return std::atan2(p.y - o.y, p.x - o.x) * kRad2Deg; }
+  /// SignedArcAngle(o, clockwise, to, from) from the two directions: the sweep in
+  /// the winding from `from` to `to`, degrees in [0, 360).
+  static float Sweep(float from, float to, bool clockwise) {
+    float d = clockwise ? from - to : to - from;  // in (-360, 360)
+    return d < 0 ? d + 360.f : d;
+  }
+
+  bool Usable(int id) const { return !_dead[static_cast<size_t>(id)]; }
+  void MarkDeadLine(int id) {
+    if (!_dead[static_cast<size_t>(id)]) _dead[static_cast<size_t>(id)] = 1, _deadList.push_back(id);
+  }
+  void UnmarkDead() {
+    for (int id : _deadList) _dead[static_cast<size_t>(id)] = 0;
+    _deadList.clear();
   }
 
   // ------------------------------------------------------------ the searches
@@ -763,8 +1039,15 @@ class Search {
   std::vector<uint16_t> _blocked;  // laid pieces and fixed arcs blocking each line
   std::vector<std::vector<int>> _crossing;  // laid pieces crossing each peg's rim
   std::vector<std::vector<int>> _nearPeg;   // open lines passing over each peg's rim
+  std::unordered_map<uint64_t, std::vector<int>> _arcBlocks;  // (line in, line out) -> lines the arc blocks
   std::vector<int> _open;
+  std::vector<uint8_t> _lineOpen;  // [line]: open for good unless the rope blocks it (walls, solid pegs, siblings)
   bool _allWorked = false;
+  std::vector<Rim> _rims;
+  std::vector<In> _ins;
+  std::vector<Out> _outs;
+  std::vector<uint8_t> _dead;  // lines this state's checks found unusable
+  std::vector<int> _deadList;
   std::vector<Wrapped> _path;
   std::vector<int> _laid;
   std::vector<uint8_t> _used;
