@@ -132,7 +132,8 @@ void LevelSession::DressLevel(engine::Scene* level) {
     break;
   }
   if (interface_) {
-    LevelCaption words = options_.caption ? options_.caption(level_) : LevelCaption{"", level_.name};
+    LevelCaption words =
+        options_.caption ? options_.caption(level_) : LevelCaption{"", level_.name.empty() ? "Level" : level_.name};
     interface_->SetLevelText(words.caption, words.text);
   }
 }

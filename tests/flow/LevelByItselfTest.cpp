@@ -5,7 +5,12 @@
 
 #include "FlowFixture.h"
 #include "app/LevelSession.h"
+#include "app/EffectsState.h"
 #include "engine/Camera.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/WidgetQuery.h"
+#include "engine/ui/Widgets.h"
+#include "ui/InterfaceStyle.h"
 #include "flow/MainCamera.h"
 
 using namespace flowtest;
@@ -72,4 +77,50 @@ TEST(LevelByItself, WithNoNextLevelATapPlaysItAgainAndOnlyOnce) {
   TapAway(s);
   s.RunFrames(30);
   EXPECT_EQ(s.LevelsStarted(), 3);
+}
+
+// Tests and tools drive the bare board: nothing over it takes a touch and
+// nothing glows. The game's look is asked for, as the command line does.
+TEST(LevelByItself, TheBoardIsBareUnlessTheGamesLookIsAskedFor) {
+  for (bool look : {false, true}) {
+    SCOPED_TRACE(look ? "the game's look" : "bare");
+    LevelSessionOptions o;
+    o.gameLook = look;
+    LevelSession s(Level(1, 2), o);
+    s.RunFrames(5);
+    engine::WidgetInfo w;
+    EXPECT_EQ(engine::FindWidget(s.Engine(), "Restart", w), look);
+    EXPECT_EQ(engine::FindWidget(s.Engine(), "Hint", w), look);
+    EXPECT_EQ(ReadEffectsState(&s.Engine()).bloom, look);
+    EXPECT_EQ(s.Engine().Find("BgGradient") != nullptr, look);
+  }
+}
+
+// Without a caption the top bar shows the level's title alone, and a long one
+// gets smaller print that still fits the bar.
+TEST(LevelByItself, TheTopBarNamesALevelByItsTitleAndALongTitleStillFits) {
+  struct Case {
+    const char* title;
+    bool smaller;
+  };
+  for (Case c : {Case{"Level 3", false}, Case{"Around the two wells and back up the hill", true}}) {
+    SCOPED_TRACE(c.title);
+    LevelData level = Level(1, 2);
+    level.name = c.title;
+    LevelSessionOptions o;
+    o.gameLook = true;
+    o.backend = engine::EngineConfig::Backend::Offscreen;
+    LevelSession s(level, o);
+    s.RunFrames(3);
+    s.Engine().Draw();
+    engine::WidgetInfo caption, text;
+    EXPECT_FALSE(engine::FindWidget(s.Engine(), "Caption", caption)) << "no caption over a title";
+    ASSERT_TRUE(engine::FindWidget(s.Engine(), "LevelText", text));
+    EXPECT_EQ(text.text, c.title);
+    auto* t = text.object->GetComponent<engine::UIText>();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->fontSize < InterfaceStyle::kLevelText, c.smaller);
+    EXPECT_LE(t->InkSize().x, t->GetRectTransform()->LayoutRect().w + 1);
+    EXPECT_GT(t->InkSize().x, 0);
+  }
 }
