@@ -34,14 +34,6 @@ void OnClick(const engine::Ref<engine::SceneObject>& o, std::function<void()> f)
   if (auto* b = Get<engine::UIButton>(o)) b->onClick.Add(std::move(f));
 }
 
-// The first child's first child, or null.
-engine::SceneObject* Grandchild(engine::SceneObject* o) {
-  if (!o || o->ChildCount() == 0) return nullptr;
-  engine::SceneObject* c = o->Children().front();
-  return c->ChildCount() ? c->Children().front() : nullptr;
-}
-
-void MenuSound() { SoundFxController::MenuExitSfx(); }
 void RestartSound() { SoundFxController::ResetSfx(); }
 
 }  // namespace
@@ -51,31 +43,25 @@ void RestartSound() { SoundFxController::ResetSfx(); }
 void UISceneManager::OnCreate() {
   MultiSceneController::OnCreate();
   Instance = this;
-  _arrowClicks = 0;
 
-  _topUIPanelAnimator = Get<engine::Animator>(TopUIPanelGameObject);
   _bottomUIPanelAnimator = Get<engine::Animator>(BottomUIPanelGameObject);
-  _uiSceneIndexText = Get<engine::UIText>(UISceneIndexGameObject);
+  _menu.BindBars(Get<engine::Animator>(TopUIPanelGameObject), _bottomUIPanelAnimator);
+  _arrows.BindText(Get<engine::UIText>(UISceneIndexGameObject));
 
   OnClick(LogicalHomeButtonGameObject, [this] { UIButtonClicked(false); });
   OnClick(LogicalHomeButtonForCloseGameObject, [this] { UIButtonClicked(false); });
   OnClick(LogicalRestartButtonGameObject, [this] { RestartButton(); });
-  OnClick(SoundButtonGameObject, [this] { MuteButton(); });
   OnClick(RightArrowGameObject, [this] { RightArrow(); });
   OnClick(LeftArrowGameObject, [this] { LeftArrow(); });
-  OnClick(NoAdsGameObject, [] { ModalPanels::OpenNoAds(); });
-  OnClick(LeaderboardGameObject, [this] { LeaderboardButton(); });
-  OnClick(EmptyPanel, [this] { EmptyPanelClick(); });
   OnClick(MainMenuGameObject, [this] { MainMenuItem(); });
-  SetMenuRowTouchable(false);
+  _menu.WireButtons();
 
   if (!B::Instance) {
     // The interface scene runs by itself: its own camera would draw over nothing.
     if (SceneCamera) SceneCamera->Owner()->SetActive(false);
     return;
   }
-  _selectedLevel = GamePrefs::GetInt(Prefs::LastPlayedLevel);
-  RefreshLevelText();
+  _arrows.Choose(GamePrefs::GetInt(Prefs::LastPlayedLevel));
   if (B::IsFirstOpening) {
     if (_bottomUIPanelAnimator) _bottomUIPanelAnimator->SetTrigger("InstantFinish");
     GoHintRestartButton();
@@ -88,7 +74,7 @@ void UISceneManager::OnStart() {
   // still spends a hint.
   if (auto* b = Get<engine::UIButton>(LogicalHintButtonGameObject); b && !Get<HintButton>(LogicalHintButtonGameObject))
     b->onClick.Add([] { HintManager::GiveHint(); });
-  if (engine::SceneObject* mark = Grandchild(SoundButtonGameObject.get())) mark->SetActive(B::SoundMute);
+  _menu.ShowMuteMark(B::SoundMute);
   SetLevelText(B::CurrentLevelIndex());
 }
 
@@ -122,7 +108,7 @@ void UISceneManager::OnUpdate() {
       SetTouchAreasTakeTouches(false);
     }
     if (B::IsHintTutorialActive) SetHomeRestartTouchAreas(false);
-    ForgetTransparency();
+    _transparency.Forget();
     return;
   }
   if (_heldLastFrame) {
@@ -131,8 +117,8 @@ void UISceneManager::OnUpdate() {
     _heldLastFrame = false;
     SetTouchAreasTakeTouches(true);
   }
-  if (_isChangingTransparency) return;
-  if (_uiOpen) {
+  if (_transparency.IsChanging()) return;
+  if (_menu.IsOpen()) {
     // Escape closes the topmost screen first: the leaderboard or the settings over the menu.
     if (engine::Input::GetKeyDown("Escape")) {
       if (LeaderboardScreen::IsOpen()) LeaderboardScreen::Close();
@@ -141,7 +127,7 @@ void UISceneManager::OnUpdate() {
     }
     return;
   }
-  FollowTouchWithTransparency();
+  _transparency.FollowTouch();
 }
 
 // ---------------------------------------------------------------- touch areas
@@ -157,141 +143,29 @@ void UISceneManager::SetTouchAreasTakeTouches(bool on) {
   if (auto* img = Get<engine::UIImage>(LogicalHintButtonGameObject)) img->raycastTarget = on;
 }
 
-void UISceneManager::SetMenuRowTouchable(bool on) {
-  if (!MenuRowGameObject) return;
-  for (auto* g : MenuRowGameObject->GetComponentsInChildren<engine::UIImage>(true))
-    if (g->GetComponent<engine::UIButton>()) g->raycastTarget = on;
-}
-
 // ---------------------------------------------------------------- the menu
-
-void UISceneManager::UIButtonClicked(bool pickedLevel) {
-  if (_uiTransitioning || B::LevelLoading) return;
-  _uiTransitioning = true;
-  StartRoutine(UITransitioningDelay());
-  ReportPress("UI_Interaction_Home", "Home_Button", -1);
-  bool opening = !_uiOpen;
-  if (_topUIPanelAnimator) _topUIPanelAnimator->SetBool("EnterBool", opening);
-  if (_bottomUIPanelAnimator) _bottomUIPanelAnimator->SetTrigger(opening ? "Enter" : "Exit");
-  if (EmptyPanel) EmptyPanel->SetActive(opening);
-  SetMenuRowTouchable(opening);
-  if (!pickedLevel) MenuSound();
-  if (LogicalHomeButtonForCloseGameObject) LogicalHomeButtonForCloseGameObject->SetActive(opening);
-  if (LogicalHomeButtonGameObject) LogicalHomeButtonGameObject->SetActive(!opening);
-  B::AdjustCamera(_uiOpen);
-  _uiOpen = !_uiOpen;
-}
-
-engine::Routine UISceneManager::UITransitioningDelay() {
-  co_await engine::Wait::Seconds(kMenuChangeSeconds);
-  _uiTransitioning = false;
-}
-
-void UISceneManager::CloseMenuForPanel() {
-  if (!_uiOpen) return;
-  // Even just opened: a panel never shows over an open menu.
-  _uiTransitioning = false;
-  UIButtonClicked(false);
-}
-
-void UISceneManager::EmptyPanelClick() {
-  if (_uiOpen) UIButtonClicked(false);
-}
-
-void UISceneManager::NoAdButton() { ModalPanels::OpenNoAds(); }
-
-void UISceneManager::DropArrowChoice() {
-  if (_levelLoadCooldownCoroutine) StopRoutine(_levelLoadCooldownCoroutine);
-  _levelLoadCooldownCoroutine = {};
-  _arrowClicks = 0;
-}
 
 void UISceneManager::OnScreenDark(bool pickedLevel) {
   // A choice still pending would load a level of its own after this change.
-  DropArrowChoice();
-  if (_uiOpen) {
-    // The fade closes the menu even if it was just opened.
-    _uiTransitioning = false;
-    UIButtonClicked(pickedLevel);
-  }
+  _arrows.DropChoice();
+  // The fade closes the menu even if it was just opened.
+  _menu.CloseNow(pickedLevel);
 }
 
 // ---------------------------------------------------------------- level arrows
 
-int UISceneManager::ArrowStep(int arrowClicksBefore) {
-  if (arrowClicksBefore >= 8) return 4;
-  if (arrowClicksBefore >= 6) return 3;
-  if (arrowClicksBefore >= 4) return 2;
-  return 1;
-}
-
 void UISceneManager::RightArrow() {
   if (_levelLoading || _levelChanging) return;
-  _selectedLevel += ArrowStep(_arrowClicks);
-  ArrowClick();
+  _arrows.Press(+1);
 }
 
 void UISceneManager::LeftArrow() {
   if (_levelLoading || _levelChanging) return;
-  _selectedLevel -= ArrowStep(_arrowClicks);
-  ArrowClick();
+  _arrows.Press(-1);
 }
 
-void UISceneManager::ArrowClick() {
-  _levelLoadCooldown = LevelLoadCooldown;
-  ++_arrowClicks;
-  if (!_levelLoadCooldownCoroutine || !IsRoutineRunning(_levelLoadCooldownCoroutine))
-    _levelLoadCooldownCoroutine = StartRoutine(CooldownOperation());
-  SetArrowStates();
-  RefreshLevelText();
-}
-
-void UISceneManager::ResetLevelLoadCooldown() { _levelLoadCooldown = LevelLoadCooldown; }
-
-void UISceneManager::SetArrowStates() {
-  auto* left = Get<engine::UIButton>(LeftArrowGameObject);
-  auto* right = Get<engine::UIButton>(RightArrowGameObject);
-  bool leftOn = true, rightOn = true;
-  if (_selectedLevel < 2) {
-    _selectedLevel = 1;
-    leftOn = false;
-  }
-  // Never past the last shipped level, whatever the store says.
-  int last = std::max(1, B::LastLevelIndex());
-  if (_selectedLevel >= last) {
-    _selectedLevel = last;
-    rightOn = false;
-  }
-  // The level being played counts as reached, so the text never reads 0
-  // while the first level is on the board.
-  int reached = std::max(GamePrefs::GetInt(Prefs::LastPlayedLevel), B::CurrentLevelIndex());
-  if (_selectedLevel >= reached) {
-    _selectedLevel = reached;
-    rightOn = false;
-  }
-  if (_selectedLevel < 1) leftOn = false;
-  auto apply = [](engine::UIButton* b, bool on) {
-    if (!b) return;
-    b->interactable = on;
-    engine::SceneObject* o = b->Owner();
-    if (o->ChildCount() == 0) return;
-    if (auto* img = o->Children().front()->GetComponent<engine::UIImage>()) img->color.a = on ? 1.0f : 0.3f;
-  };
-  apply(left, leftOn);
-  apply(right, rightOn);
-}
-
-void UISceneManager::RefreshLevelText() {
-  if (auto* t = _uiSceneIndexText.get()) t->text = std::to_string(_selectedLevel) + " / " + std::to_string(B::LastLevelIndex());
-}
-
-engine::Routine UISceneManager::CooldownOperation() {
-  while (_levelLoadCooldown > 0) {
-    _levelLoadCooldown -= engine::Time::DeltaTime();
-    co_await engine::Wait::NextFrame();
-  }
+void UISceneManager::ArrowChoiceMade() {
   ReportPress("UI_Interaction_ArrowClick", "Arrow_Click", -1);
-  _arrowClicks = 0;
   StartRoutine(WhiteTransition(engine::Routine(), true));
 }
 
@@ -299,9 +173,7 @@ void UISceneManager::SetLevelText(int levelIndex) {
   UISceneManager* ui = Instance.get();
   if (!ui) return;
   ui->_levelLoading = false;
-  ui->_selectedLevel = levelIndex;
-  ui->RefreshLevelText();
-  ui->SetArrowStates();
+  ui->_arrows.ShowLevel(levelIndex);
 }
 
 // ---------------------------------------------------------------- other buttons
@@ -329,7 +201,7 @@ void UISceneManager::SetInterfaceShown(bool shown) {
 
 bool UISceneManager::MainMenuButton() {
   if (B::LevelLoading || !B::Instance) return false;
-  if (_uiOpen) UIButtonClicked(true);
+  if (_menu.IsOpen()) _menu.Toggle(true);
   // Swapped in like a level: the level it replaces is unloaded.
   GetEngine().LoadScene(kMainMenuSceneName, engine::LoadSceneMode::Additive);
   return true;
@@ -339,19 +211,8 @@ void UISceneManager::MainMenuItem() {
   if (B::LevelLoading || !B::Instance || _toMainMenu) return;
   _toMainMenu = true;
   // The main menu wins over an arrow choice still waiting to load.
-  DropArrowChoice();
+  _arrows.DropChoice();
   StartRoutine(MainMenuTransition());
-}
-
-void UISceneManager::LeaderboardButton() {
-  ReportPress("UI_Interaction_Leaderboard", "Leaderboard_Button", -1);
-  // Signs in first when needed; the local services then open the game's own screen.
-  PlatformServiceManager::ShowLeaderBoard();
-}
-
-void UISceneManager::MuteButton() {
-  if (engine::SceneObject* mark = Grandchild(SoundButtonGameObject.get())) mark->SetActive(!mark->ActiveSelf());
-  B::MuteUnmuteSound();
 }
 
 // ---------------------------------------------------------------- hint count
@@ -433,4 +294,8 @@ void UISceneManager::ReportPress(const std::string& event, const std::string& ac
   int n = B::CurrentLevelIndex();
   PlatformServiceManager::ReportEvent(event, {{"Level", n}});
   PlatformServiceManager::ReportAnalyticsEvent("UI_Interarction", action, "Level_" + std::to_string(n), value);
+}
+
+void UISceneManager::UIButtonsChangeTransparency() {
+  if (Instance) Instance->_transparency.Change();
 }

@@ -1,9 +1,11 @@
-// The in-game interface's controller: the top bar (level text and arrows), the
-// bottom bar (home and the in-game menu of leaderboard, mute and no-ads), the
-// hint and restart buttons, the hint tutorial hand, and the level-change fade
-// (UISceneManager_Fade.cpp). The widgets are built by BuildInterface
-// (InterfaceLayout.h); this class only holds them by reference, as authored
-// scene content would be held.
+// The in-game interface's controller: the top and bottom bars, the hint and
+// restart buttons, the hint tutorial hand, what the interface hides around the
+// modal panels (UISceneManager_Panels.cpp) and the level-change fade
+// (UISceneManager_Fade.cpp). Its parts, each its own class: the level arrows
+// and text (LevelArrows), the in-game menu (InGameMenu) and the buttons'
+// transparency under a held finger (ButtonTransparency). The widgets are built
+// by BuildInterface (InterfaceLayout.h); this class only holds them by
+// reference, as authored scene content would be held, and its parts read them here.
 #pragma once
 #include <string>
 
@@ -11,6 +13,9 @@
 #include "engine/Object.h"
 #include "engine/Routine.h"
 #include "flow/MultiSceneController.h"
+#include "ui/ButtonTransparency.h"
+#include "ui/InGameMenu.h"
+#include "ui/LevelArrows.h"
 
 namespace engine {
 class Animator;
@@ -30,8 +35,6 @@ class UISceneManager : public MultiSceneController {
   /// The level-change fade: to black, a pause, then back.
   static constexpr float kFadeSeconds = 0.3f;
   static constexpr float kPauseSeconds = 0.2f;
-  /// Home presses within this time of the last menu change are ignored.
-  static constexpr float kMenuChangeSeconds = 0.3f;
 
   static inline engine::Ref<UISceneManager> Instance;
   /// The scene the menu's main-menu button loads.
@@ -73,39 +76,35 @@ class UISceneManager : public MultiSceneController {
   static void CloseNoHints();
   static void BringAsyncWait();
   static void CloseAsync();
-  /// Starts the change of the buttons to transparent or back (UISceneManager_Transparency.cpp).
+  /// Starts the change of the buttons to transparent or back.
   static void UIButtonsChangeTransparency();
   /// The text the hint count shows for a count.
   static std::string HintCountText(int count);
-  /// The step of an arrow press after this many presses since the last arrow-made load.
-  static int ArrowStep(int arrowClicksBefore);
+  /// A press's two analytics records, with the level number.
+  static void ReportPress(const std::string& event, const std::string& action, long long value);
 
   // ---- the controls' handlers
   /// Opens or closes the in-game menu; pickedLevel closes it silently.
-  void UIButtonClicked(bool pickedLevel);
+  void UIButtonClicked(bool pickedLevel) { _menu.Toggle(pickedLevel); }
   void RightArrow();
   void LeftArrow();
   void RestartButton();
-  void LeaderboardButton();
-  void MuteButton();
-  /// The full-screen catcher behind the open menu: closes it.
-  void EmptyPanelClick();
-  void NoAdButton();
-  void ResetLevelLoadCooldown();
   engine::Routine DisplayHintCountAfterDelay();
+  /// The home, restart and hint touch areas take touches (or stop).
+  void SetTouchAreasTakeTouches(bool take);
 
   // ---- state for readers (the headless state file, tests)
   /// The level number the level text shows.
-  int SelectedLevel() const { return _selectedLevel; }
+  int SelectedLevel() const { return _arrows.Selected(); }
   /// A load asked for by the level-change fade is under way.
   bool IsLevelLoading() const { return _levelLoading; }
-  bool IsMenuOpen() const { return _uiOpen; }
+  bool IsMenuOpen() const { return _menu.IsOpen(); }
   bool IsNoAdsShown() const { return _noAdsOpen; }
   bool IsNoHintsShown() const { return _noHintsOpen; }
   bool IsAsyncShown() const { return _asyncOpen; }
   /// The buttons are in their transparent state.
-  bool IsUiTransparent() const { return _isUiTransparent; }
-  int ArrowClicks() const { return _arrowClicks; }
+  bool IsUiTransparent() const { return _transparency.IsTransparent(); }
+  int ArrowClicks() const { return _arrows.Clicks(); }
   /// The interface is held (a win, a panel, the tutorial, a pending hint dance).
   bool IsHeld() const;
 
@@ -161,57 +160,33 @@ class UISceneManager : public MultiSceneController {
   engine::Routine FadeScreen(bool toDark);
   /// Lifts the hint button and the tutorial hand above the dimming, or puts them back.
   void SetHintSpotlight(bool on);
-  /// The home, restart and hint touch areas take touches (or stop).
-  void SetTouchAreasTakeTouches(bool take);
-  /// The same for the home and restart areas only (the hint tutorial keeps the hint one).
+  /// The home and restart touch areas only (the hint tutorial keeps the hint one).
   void SetHomeRestartTouchAreas(bool on);
-  /// Before a panel shows: an open menu closes (with its sound).
-  void CloseMenuForPanel();
   /// Shows a panel (activated, fading in) and marks it open.
   static void BringPanel(ModalPanel* panel, bool UISceneManager::*open, bool hintRestartGo);
   /// What the interface restores once a panel has closed.
   static void PanelClosed(bool UISceneManager::*open, bool hintRestartGo);
-  /// Asks for a transparency change when the touch state and the buttons disagree.
-  void FollowTouchWithTransparency();
-  /// While the interface is held the buttons rest opaque: the flag and the animators both.
-  void ForgetTransparency();
-  engine::RoutineHandle _transparencyRoutine;
-  bool _isChangingTransparency = false;
-  bool _isUiTransparent = false;
-  bool _uiTransparentOneTime = false;
 
   /// The fade's dark moment: the arrow choice counts as finished and an open
   /// menu closes (silently with pickedLevel).
   void OnScreenDark(bool pickedLevel);
-  /// Forgets an arrow choice that has not loaded yet.
-  void DropArrowChoice();
-  void ArrowClick();
-  void SetArrowStates();
-  void RefreshLevelText();
-  void SetMenuRowTouchable(bool on);
-  engine::Routine CooldownOperation();
-  engine::Routine UITransitioningDelay();
   engine::Routine DelayedAction(float duration, std::function<void()> callback);
-  engine::Routine TransparencyTimer();
   void Trigger(const engine::Ref<engine::SceneObject>& o, const std::string& trigger) const;
-  static void ReportPress(const std::string& event, const std::string& action, long long value);
 
-  engine::Animator* _topUIPanelAnimator = nullptr;
   engine::Animator* _bottomUIPanelAnimator = nullptr;
-  engine::Ref<engine::UIText> _uiSceneIndexText;
 
-  int _selectedLevel = 0;
-  int _arrowClicks = 0;
-  float _levelLoadCooldown = 0;
-  engine::RoutineHandle _levelLoadCooldownCoroutine;
   bool _levelLoading = false;
   /// A level change is darkening the screen, before its load takes over.
   bool _levelChanging = false;
   bool _toMainMenu = false;
-  bool _uiOpen = false;
-  bool _uiTransitioning = false;
   bool _noAdsOpen = false, _noHintsOpen = false, _asyncOpen = false;
   bool _waitingForHintDance = false;
   /// The frame update held the interface last frame (its switches are undone on release).
   bool _heldLastFrame = false;
+
+  LevelArrows _arrows{*this, [this] { ArrowChoiceMade(); }};
+  InGameMenu _menu{*this};
+  ButtonTransparency _transparency{*this};
+  /// The arrows' choice stands: reported, and loaded under the level-change fade.
+  void ArrowChoiceMade();
 };

@@ -99,6 +99,6 @@ engine::Routine UISceneManager::ColorTransition(engine::Color startColor, engine
 void UISceneManager::LoadLevel(bool pickedLevel) {
   if (!BaseSceneController::Instance) return;
   _levelLoading = true;
-  int level = pickedLevel && _selectedLevel > 0 ? _selectedLevel : BaseSceneController::NextLevelIndex();
+  int level = pickedLevel && _arrows.Selected() > 0 ? _arrows.Selected() : BaseSceneController::NextLevelIndex();
   BaseSceneController::LoadLevel(level);
 }

@@ -8,7 +8,8 @@
 void UISceneManager::BringPanel(ModalPanel* panel, bool UISceneManager::*open, bool hintRestartGo) {
   UISceneManager* ui = Instance.get();
   if (!ui) return;
-  ui->CloseMenuForPanel();
+  // Even just opened: a panel never shows over an open menu.
+  ui->_menu.CloseNow(false);
   if (hintRestartGo) GoHintRestartButton();
   GameFinished();
   if (panel) {
