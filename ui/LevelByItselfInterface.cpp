@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "audio/SoundFxController.h"
+#include "board/InputHandler.h"
 #include "board/Pointer.h"
 #include "engine/Engine.h"
+#include "engine/Time.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -95,9 +97,30 @@ engine::Routine LevelByItselfInterface::NudgeHintButton() {
   Trigger(HintButton, "ClickMe");
 }
 
+void LevelByItselfInterface::SetTouchAreas(bool on) {
+  _rested = !on;
+  for (auto* area : {HintArea.get(), RestartArea.get()})
+    if (auto* look = area ? area->GetComponent<engine::UIImage>() : nullptr) look->raycastTarget = on;
+}
+
+void LevelByItselfInterface::SetFaded(bool faded) {
+  if (faded == _faded) return;
+  _faded = faded;
+  // The animators' transparency layers toggle on the one trigger.
+  Trigger(HintButton, "Transparent");
+  Trigger(RestartButton, "Transparent");
+  Trigger(BottomShade, "Transparent");
+}
+
 void LevelByItselfInterface::OnUpdate() {
-  // Out at the win, back in with the next level (as the game's bars do).
   bool out = LevelWon();
+  // A finger on the board (not on a button): the buttons step back while it is held.
+  bool held = !out && InputHandler::IsTouching();
+  _heldSeconds = held ? _heldSeconds + engine::Time::DeltaTime() : 0;
+  if (held != _rested) SetTouchAreas(!held);
+  SetFaded(held && _heldSeconds >= kFadeAfterSeconds);
+
+  // Out at the win, back in with the next level (as the game's bars do).
   if (out == _buttonsOut) return;
   _buttonsOut = out;
   Trigger(HintButton, "Go");

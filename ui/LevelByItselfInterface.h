@@ -3,7 +3,10 @@
 // caption and its Restart and Hint buttons, working as in the game. There is
 // no game around it, so no menu, no home button and no level arrows. At a win
 // the buttons pop out (their touch areas off) and the bottom shade slides
-// down, as in the game; they come back with the next level.
+// down, as in the game; they come back with the next level. A finger held on
+// the board rests the buttons' touch areas at once (a drag that passes over
+// them keeps the rope) and, as in the game, fades them back after 0.4 s until
+// it lifts.
 #pragma once
 #include <string>
 
@@ -33,7 +36,15 @@ class LevelByItselfInterface : public engine::Component {
   void OnStart() override;
   void OnUpdate() override;
 
+  /// Seconds a finger is held on the board before the buttons fade back (the game's wait).
+  static constexpr float kFadeAfterSeconds = 0.4f;
+
  private:
   engine::Routine NudgeHintButton();
+  /// Rests or wakes the touch areas, and fades the buttons back or brings them up.
+  void SetTouchAreas(bool on);
+  void SetFaded(bool faded);
   bool _buttonsOut = false;
+  bool _rested = false, _faded = false;
+  float _heldSeconds = 0;
 };
