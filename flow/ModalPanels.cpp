@@ -1,5 +1,6 @@
 #include "flow/ModalPanels.h"
 
+#include <functional>
 #include <string>
 
 #include "board/Pointer.h"
@@ -9,42 +10,44 @@
 
 using B = BaseSceneController;
 
-void ModalPanels::OpenNoAds() {
+namespace {
+
+// The two offer panels open and close alike: over the dimming, with their
+// flag and their reports.
+void OpenOffer(const std::function<void()>& show, bool GameRun::*open, const char* event, const char* hit, bool flag) {
   ScreenEffects::ActivateBlur(140);
   const FlowHooks& hooks = FlowHooks::Get();
-  FlowHooks::Call(hooks.openNoAds);
-  B::IsNoAdsOpen = true;
+  FlowHooks::Call(show);
+  GameRun::Current().*open = true;
   long long level = B::CurrentLevelIndex();
-  FlowHooks::Call(hooks.reportParameterEvent, "UI_Interaction_NoAds_Open", "Level", level, false);
-  FlowHooks::Call(hooks.reportHit, "UI_Interaction", "No_Ads", "Level_" + std::to_string(level), -1);
+  FlowHooks::Call(hooks.reportParameterEvent, event, "Level", level, flag);
+  FlowHooks::Call(hooks.reportHit, "UI_Interaction", hit, "Level_" + std::to_string(level), -1);
+}
+
+void CloseOffer(const std::function<void()>& hide, bool GameRun::*open, const char* event) {
+  ScreenEffects::DeActivateBlur();
+  FlowHooks::Call(hide);
+  GameRun::Current().*open = false;
+  FlowHooks::Call(FlowHooks::Get().reportParameterEvent, event, "Level", static_cast<long long>(B::CurrentLevelIndex()),
+                  true);
+}
+
+}  // namespace
+
+void ModalPanels::OpenNoAds() {
+  OpenOffer(FlowHooks::Get().openNoAds, &GameRun::isNoAdsOpen, "UI_Interaction_NoAds_Open", "No_Ads", false);
 }
 
 void ModalPanels::CloseNoAds() {
-  ScreenEffects::DeActivateBlur();
-  const FlowHooks& hooks = FlowHooks::Get();
-  FlowHooks::Call(hooks.closeNoAds);
-  B::IsNoAdsOpen = false;
-  FlowHooks::Call(hooks.reportParameterEvent, "UI_Interaction_NoAds_Close", "Level",
-                  static_cast<long long>(B::CurrentLevelIndex()), true);
+  CloseOffer(FlowHooks::Get().closeNoAds, &GameRun::isNoAdsOpen, "UI_Interaction_NoAds_Close");
 }
 
 void ModalPanels::OpenNoHints() {
-  ScreenEffects::ActivateBlur(140);
-  const FlowHooks& hooks = FlowHooks::Get();
-  FlowHooks::Call(hooks.openNoHints);
-  B::IsNoHintsOpen = true;
-  long long level = B::CurrentLevelIndex();
-  FlowHooks::Call(hooks.reportParameterEvent, "UI_Interaction_NoHints_Open", "Level", level, true);
-  FlowHooks::Call(hooks.reportHit, "UI_Interaction", "No_Hints", "Level_" + std::to_string(level), -1);
+  OpenOffer(FlowHooks::Get().openNoHints, &GameRun::isNoHintsOpen, "UI_Interaction_NoHints_Open", "No_Hints", true);
 }
 
 void ModalPanels::CloseNoHints() {
-  ScreenEffects::DeActivateBlur();
-  const FlowHooks& hooks = FlowHooks::Get();
-  FlowHooks::Call(hooks.closeNoHints);
-  B::IsNoHintsOpen = false;
-  FlowHooks::Call(hooks.reportParameterEvent, "UI_Interaction_NoHints_Close", "Level",
-                  static_cast<long long>(B::CurrentLevelIndex()), true);
+  CloseOffer(FlowHooks::Get().closeNoHints, &GameRun::isNoHintsOpen, "UI_Interaction_NoHints_Close");
 }
 
 void ModalPanels::OpenAsync() {
