@@ -103,13 +103,20 @@ TEST(LevelByItself, TheTopBarNamesALevelByItsTitleAndALongTitleStillFits) {
     const char* title;
     bool smaller;
   };
-  for (Case c : {Case{"Level 3", false}, Case{"Around the two wells and back up the hill", true}}) {
-    SCOPED_TRACE(c.title);
+  struct Size {
+    int w, h;
+  };
+  const Case cases[] = {{"Level 3", false}, {"Around the two wells and back up the hill", true}};
+  const Size sizes[] = {{540, 960}, {1280, 720}, {1440, 3200}};
+  for (const Case& c : cases) for (const Size& z : sizes) {
+    SCOPED_TRACE(std::string(c.title) + " at " + std::to_string(z.w) + "x" + std::to_string(z.h));
     LevelData level = Level(1, 2);
     level.name = c.title;
     LevelSessionOptions o;
     o.gameLook = true;
     o.backend = engine::EngineConfig::Backend::Offscreen;
+    o.width = z.w;
+    o.height = z.h;
     LevelSession s(level, o);
     s.RunFrames(3);
     s.Engine().Draw();
