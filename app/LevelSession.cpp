@@ -215,6 +215,7 @@ BoardState ReadBoardState(long long frame, const std::vector<std::pair<std::stri
   s.detachCount = BoardRun::Current().detachCount;
   if (Pointer* p = Pointer::Instance.get()) {
     s.won = p->GameWon;
+    if (const WinStars* w = WinSequence::LastWin()) s.win = WinState{w->stars, w->best, w->ropeLength, w->par};
     s.first = NameOf(p->FirstCircle());
     s.current = NameOf(p->CurrentCircle);
     s.ropeEndX = p->RopePoint().X;

@@ -8,6 +8,7 @@
 #include "app/SessionInput.h"
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -90,9 +91,20 @@ struct AudioState {
 AudioState ReadAudioState();
 
 /// The board after the last frame.
+/// What the win of the level being played earned (WinSequence::LastWin).
+struct WinState {
+  int stars = 0;
+  int best = 0;
+  float ropeLength = 0;
+  /// Not above 0 when the level has none.
+  float par = -1;
+};
+
 struct BoardState {
   long long frame = 0;
   bool won = false;
+  /// Set once the level is won.
+  std::optional<WinState> win;
   int attachCount = 0;
   int detachCount = 0;
   /// Names; empty when there is no pointer.

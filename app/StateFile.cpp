@@ -16,6 +16,13 @@ std::string BoardStateToJson(const BoardState& s) {
   Json doc;
   doc["frame"] = s.frame;
   doc["won"] = s.won;
+  if (s.win)
+    doc["win"] = {{"stars", s.win->stars},
+                  {"best", s.win->best},
+                  {"ropeLength", ShortestDecimal(s.win->ropeLength)},
+                  {"par", s.win->par > 0 ? Json(ShortestDecimal(s.win->par)) : Json(nullptr)}};
+  else
+    doc["win"] = nullptr;
   doc["attachCount"] = s.attachCount;
   doc["detachCount"] = s.detachCount;
   doc["first"] = NameOrNull(s.first);

@@ -66,6 +66,11 @@ void RopeLengthCalculator::Follow(Pointer* pointer) {
   });
 }
 
+float RopeLengthCalculator::WonLength(const Pointer& pointer) {
+  Rope* rope = pointer.CurrentRope();
+  return ChainTotal(pointer, true) + (rope ? rope->Length() : 0);
+}
+
 void RopeLengthCalculator::OnWin() {
   // The last piece is taut on the first circle now. A win that set the rope
   // without attaching piece by piece (the solution key) is counted from the rope itself.

@@ -37,6 +37,9 @@ class RopeLengthCalculator : public engine::Component {
   static std::string FormatMeters(float value);
   /// "Rope Length : <b>" + FormatMeters(value) + "m</b> ".
   static std::string MeterText(float value);
+  /// What the meter freezes at when the rope closes: every straight piece of
+  /// the loop, the closing one included (the measure stars are given for).
+  static float WonLength(const Pointer& pointer);
 
   void OnCreate() override;
   void OnUpdate() override;

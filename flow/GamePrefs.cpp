@@ -2,6 +2,7 @@
 
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
+#include "levels/Stars.h"
 
 namespace {
 int g_flushes = 0;
@@ -82,6 +83,19 @@ std::string GamePrefs::LevelWonKey(int level) { return "Level_Won_" + std::to_st
 bool GamePrefs::LevelWon(int level) { return level >= 1 && Store().GetInt(LevelWonKey(level), 0) == 1; }
 void GamePrefs::SetLevelWon(int level) {
   if (level >= 1) Store().SetInt(LevelWonKey(level), 1);
+}
+std::string GamePrefs::LevelStarsKey(int level) { return "Level_Stars_" + std::to_string(level); }
+int GamePrefs::LevelStars(int level) {
+  if (level < 1) return 0;
+  int stored = Store().GetInt(LevelStarsKey(level), 0);
+  return stored >= 0 && stored <= Stars::kMax ? stored : 0;
+}
+int GamePrefs::RaiseLevelStars(int level, int stars) {
+  int best = LevelStars(level);
+  if (level < 1 || stars <= best || stars > Stars::kMax) return best;
+  // A damaged value reads as 0, so a real rating takes its place.
+  Store().SetInt(LevelStarsKey(level), stars);
+  return stars;
 }
 float GamePrefs::GetFloat(const FloatPref& k) { return Store().GetFloat(k.key, k.def); }
 void GamePrefs::SetFloat(const FloatPref& k, float value) { Store().SetFloat(k.key, value); }

@@ -14,6 +14,10 @@
 //   Total_Ads_Shown      int   0  interstitial adverts shown
 //   Level_Won_<n>        int   0  1 once level n has been won (n = 1, 2, ...);
 //                                 the level select marks won levels from it
+//   Level_Stars_<n>      int   0  the most stars a win of level n earned (0-3,
+//                                 Stars::ForRope); only ever raised, flushed
+//                                 with the win; a stored value outside 0-3
+//                                 reads as 0
 //
 // The counters only grow and saturate at INT_MAX (AddToCounter).
 //
@@ -112,6 +116,13 @@ class GamePrefs {
   /// Marks level n won; flushed with the statistics step of the win.
   static void SetLevelWon(int level);
   static std::string LevelWonKey(int level);
+  /// The best stars of level n (the key Level_Stars_<n>), 0 to 3; 0 for a
+  /// level never rated and for a stored value that is no star count.
+  static int LevelStars(int level);
+  /// Keeps `stars` as level n's best when it beats the stored best (never
+  /// lowers it); flushed with the statistics step of the win. Returns the best now.
+  static int RaiseLevelStars(int level, int stars);
+  static std::string LevelStarsKey(int level);
   static float GetFloat(const FloatPref& k);
   static void SetFloat(const FloatPref& k, float value);
   /// Writes the changes since the last flush in one transaction.

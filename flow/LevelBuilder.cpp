@@ -133,6 +133,7 @@ void BuildLevelScene(engine::Engine& e, engine::Scene& scene, const LevelData& l
   controller->IsNotLevel = false;
   controller->SceneCamera = cam;
   controller->LevelAchievements = level.achievements;
+  controller->Par = level.par;
 
   engine::SceneObject* circlesObj = e.CreateObject("Circles", &scene);
   circlesObj->AddComponent<CirclesParent>();

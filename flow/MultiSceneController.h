@@ -16,6 +16,9 @@ class MultiSceneController : public engine::Component {
  public:
   /// Achievements awarded when this level is won; may be empty.
   std::vector<std::string> LevelAchievements;
+  /// A level's par (the least rope that wins), which its stars are measured
+  /// against; not above 0 for a scene without one.
+  float Par = -1;
   /// The scene's own camera; copied onto the main camera when the scene is swapped in.
   engine::Camera* SceneCamera = nullptr;
   /// Interface, menus and transition scenes.

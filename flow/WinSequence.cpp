@@ -7,8 +7,10 @@
 #include "board/InputHandler.h"
 #include "board/Pointer.h"
 #include "board/Rope.h"
+#include "board/RopeLengthCalculator.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
+#include "engine/Scene.h"
 #include "engine/Time.h"
 #include "flow/BaseSceneController.h"
 #include "flow/FlowHooks.h"
@@ -16,6 +18,34 @@
 #include "flow/IntroTitle.h"
 #include "flow/MainCamera.h"
 #include "flow/WinRecord.h"
+#include "levels/Stars.h"
+
+namespace {
+// The last win's stars and the pointer (board) they belong to.
+WinStars g_lastWin;
+engine::Ref<Pointer> g_lastWinPointer;
+}  // namespace
+
+const WinStars* WinSequence::LastWin() {
+  Pointer* p = Pointer::Instance.get();
+  if (!p || !p->GameWon || p != g_lastWinPointer.get()) return nullptr;
+  return &g_lastWin;
+}
+
+WinStars WinSequence::Rate(const Pointer& pointer) {
+  WinStars w;
+  w.ropeLength = RopeLengthCalculator::WonLength(pointer);
+  // The par is the level scene's, where the pointer was moved in.
+  if (engine::Scene* scene = pointer.GetScene())
+    for (engine::SceneObject* o : scene->RootObjects())
+      if (auto* c = o ? o->GetComponent<MultiSceneController>() : nullptr) {
+        w.par = c->Par;
+        break;
+      }
+  w.stars = Stars::ForRope(w.ropeLength, w.par);
+  w.best = w.stars;
+  return w;
+}
 
 void WinSequence::OnCreate() {
   Instance = this;
@@ -41,6 +71,13 @@ void WinSequence::GameWin() {
   // A play-test of the editor's board wins nothing: no statistics, no reports.
   // Else the statistics step, its report, then the whole win in one flush: the
   // report reads the keys as the step left them, before the progress to the next level.
+  if (Pointer* p = Pointer::Instance.get()) {
+    g_lastWin = Rate(*p);
+    g_lastWinPointer = p;
+    // Kept per level, never lowered; flushed with the rest of the win below.
+    if (!playTest && B::CurrentLevelIndex() >= 1)
+      g_lastWin.best = GamePrefs::RaiseLevelStars(B::CurrentLevelIndex(), g_lastWin.stars);
+  }
   if (!playTest) WinRecord::RecordWin(B::CurrentLevelIndex(), {circles, rope});
   B::IsGameWin = true;
   if (B::AnalyticsReady && !playTest) {

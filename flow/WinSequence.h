@@ -10,6 +10,20 @@
 namespace engine {
 class SceneObject;
 }
+class Pointer;
+
+/// What a win earned: the win screen shows it, the state file reports it.
+struct WinStars {
+  /// The won rope, as the meter measures it (RopeLengthCalculator::WonLength).
+  float ropeLength = 0;
+  /// The level's par; not above 0 when it has none.
+  float par = -1;
+  /// 1 to 3 (Stars::ForRope); 0 without a rating (no par).
+  int stars = 0;
+  /// The level's stored best after this win (Level_Stars_<n>); this win's own
+  /// stars where no best is kept (a level by itself, a play-test).
+  int best = 0;
+};
 
 /// In scene 0.
 class WinSequence : public engine::Component {
@@ -24,6 +38,11 @@ class WinSequence : public engine::Component {
 
   /// Called by the pointer once the level is won and its win callbacks ran.
   static void GameWin();
+  /// The stars of the level being played, once it is won and until the next
+  /// level (or a restart) replaces its pointer; null otherwise.
+  static const WinStars* LastWin();
+  /// The stars a win of the pointer's board earns now (its scene's par).
+  static WinStars Rate(const Pointer& pointer);
   /// Leaves the game canvas and loads the next scene in single mode.
   static void NextLevel();
   // Win canvas animation events.

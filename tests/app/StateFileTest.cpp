@@ -23,7 +23,8 @@ TEST(StateFile, WritesTheDocumentedKeysInOrderWithNullsForMissingNames) {
   auto j = nlohmann::ordered_json::parse(BoardStateToJson(s));
   std::string keys;
   for (auto it = j.begin(); it != j.end(); ++it) keys += it.key() + " ";
-  EXPECT_EQ(keys, "frame won attachCount detachCount first current ropeEnd search circles log effects audio ");
+  EXPECT_EQ(keys, "frame won win attachCount detachCount first current ropeEnd search circles log effects audio ");
+  EXPECT_TRUE(j["win"].is_null()) << "no win block before the level is won";
   EXPECT_TRUE(j["effects"]["auraPulses"].is_array());
   EXPECT_EQ(j["frame"], 42);
   EXPECT_EQ(j["ropeEnd"][0].get<double>(), 0.6);  // written as 0.6, not 0.6000000238
@@ -34,6 +35,17 @@ TEST(StateFile, WritesTheDocumentedKeysInOrderWithNullsForMissingNames) {
   EXPECT_TRUE(j["circles"][1]["next"].is_null());
   EXPECT_EQ(j["log"][1]["level"], "error");
   EXPECT_EQ(j["log"][1]["text"], "Could not win");
+}
+
+TEST(StateFile, AWonLevelGivesItsStarsBestRopeAndParOrNullParWithoutOne) {
+  BoardState s;
+  s.won = true;
+  s.win = WinState{2, 3, 21.4f, 20.602f};
+  auto j = nlohmann::ordered_json::parse(BoardStateToJson(s))["win"];
+  EXPECT_EQ(j, nlohmann::ordered_json::parse(R"({"stars": 2, "best": 3, "ropeLength": 21.4, "par": 20.602})"));
+  s.win = WinState{0, 0, 30.5f, -1};
+  j = nlohmann::ordered_json::parse(BoardStateToJson(s))["win"];
+  EXPECT_EQ(j, nlohmann::ordered_json::parse(R"({"stars": 0, "best": 0, "ropeLength": 30.5, "par": null})"));
 }
 
 TEST(StateFile, AudioListsEachSoundWithALoopsEndAsNullAndMusicOrNull) {
