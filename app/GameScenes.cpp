@@ -49,6 +49,7 @@
 #include "ui/NoticeCard.h"
 #include "ui/ReminderCard.h"
 #include "ui/WinPrompt.h"
+#include "ui/WinStarsRow.h"
 #include "ui/LevelSelectController.h"
 #include "ui/MainMenuController.h"
 #include "ui/MainMenuLayout.h"
@@ -145,6 +146,7 @@ void BuildInterfaceScene(Engine& e, Scene& scene) {
   e.CreateObject("ReminderCard", &scene)->AddComponent<ReminderCard>();
   e.CreateObject("NoticeCard", &scene)->AddComponent<NoticeCard>();
   WinPrompt::Build(e, scene, InterfaceStyle::kInterfaceOrder + 2);
+  WinStarsRow::Build(e, scene, InterfaceStyle::kInterfaceOrder + 2);
   // The level-change fade, above the dimming of open panels.
   SceneObject* fade = e.CreateObject("TransitionWhite", &scene);
   auto* fadeImage = fade->AddComponent<engine::FullScreenImage>();

@@ -15,12 +15,23 @@ namespace {
 
 /// The number label of a level button of the level select, null for any other
 /// widget: a level button is "Level" and its number, with the number on its
-/// child "LevelText" and its won mark on its child "WonMark".
+/// child "LevelText", its won mark on its child "WonMark" and its best stars
+/// on "LevelStars".
 engine::SceneObject* LevelButtonLabel(const engine::WidgetInfo& w) {
   if (!w.object || w.name.size() <= 5 || w.name.compare(0, 5, "Level") != 0) return nullptr;
   for (size_t i = 5; i < w.name.size(); ++i)
     if (w.name[i] < '0' || w.name[i] > '9') return nullptr;
   return w.object->FindChild("LevelText");
+}
+
+/// The stars a level button shows: its lit stars under the number (0 while the row is hidden).
+int LevelButtonStars(const engine::SceneObject& button) {
+  engine::SceneObject* row = button.FindChild("LevelStars");
+  if (!row || !row->ActiveSelf()) return 0;
+  int lit = 0;
+  for (int k = 1; k <= 3; ++k)
+    if (engine::SceneObject* star = row->FindChild("LevelStar" + std::to_string(k)); star && star->ActiveSelf()) ++lit;
+  return lit;
 }
 
 }  // namespace
@@ -42,6 +53,7 @@ nlohmann::ordered_json InterfaceWidgetsJson(const engine::Engine& engine) {
     if (levelLabel) {
       engine::SceneObject* mark = w.object->FindChild("WonMark");
       item["won"] = mark && mark->ActiveSelf();
+      item["stars"] = LevelButtonStars(*w.object);
     }
     if (w.name == "ReminderCard" && ReminderCard::Instance) {
       // What the card stands for: the reminder as it was sent, the others that

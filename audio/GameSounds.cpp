@@ -59,6 +59,8 @@ void AddGameSounds(engine::Engine& e, engine::Scene* scene, const std::string& s
   fx->ResetClips = {clip("reset_1"), clip("reset_2")};
   fx->HintButtonClips = {clip("hint_1")};
   fx->MenuExitClips = {clip("menu_1"), clip("menu_2")};
+  // The wraps' own plucks, climbing C, E, G as the stars of a win appear.
+  fx->StarClips = {clip("attach_1"), clip("attach_2"), clip("attach_3")};
   fx->Volume = kEffectsVolume;
 
   engine::SceneObject* musicObj = e.CreateObject("Music", scene);

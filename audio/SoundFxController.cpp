@@ -12,6 +12,12 @@ void SoundFxController::ResetSfx() { PlayOneOf(&SoundFxController::ResetClips); 
 void SoundFxController::HintButtonSfx() { PlayOneOf(&SoundFxController::HintButtonClips); }
 void SoundFxController::MenuExitSfx() { PlayOneOf(&SoundFxController::MenuExitClips); }
 
+void SoundFxController::StarSfx(int star) {
+  SoundFxController* self = instance.get();
+  if (!self || star < 1 || star > static_cast<int>(self->StarClips.size())) return;
+  self->StartRoutine(self->PlaySfx(self->StarClips[static_cast<size_t>(star - 1)]));
+}
+
 void SoundFxController::PlayOneOf(std::vector<engine::ClipHandle> SoundFxController::*list) {
   SoundFxController* self = instance.get();
   if (!self) return;

@@ -15,6 +15,8 @@ class SoundFxController : public engine::Component {
   std::vector<engine::ClipHandle> ResetClips;
   std::vector<engine::ClipHandle> HintButtonClips;
   std::vector<engine::ClipHandle> MenuExitClips;
+  /// One per star of a win, rising: the first star's clip, the second's, the third's.
+  std::vector<engine::ClipHandle> StarClips;
   /// Volume of every effect, 0 to 1.
   float Volume = 1;
 
@@ -29,6 +31,8 @@ class SoundFxController : public engine::Component {
   static void HintButtonSfx();
   /// The in-game menu opened or closed.
   static void MenuExitSfx();
+  /// Star `star` (1 to 3) of a win appears.
+  static void StarSfx(int star);
 
   void OnCreate() override;
 

@@ -10,7 +10,8 @@ so the game tints them and they can be remade or changed in one place:
 home, close, restart, hint, arrow_left, arrow_right, leaderboard, speaker,
 slash (the muted mark), slash_outline (its dark edge), play, settings,
 back (an arrow with a shaft, the way to the main menu), unwrap (a rope coming
-off its peg).
+off its peg), star and star_outline (a star won and a star still to win, drawn
+larger than the rest: the win shows them big).
 """
 import math
 import os
@@ -154,6 +155,37 @@ def unwrap(x, y):
     return union(peg, wrap, rope, head)
 
 
+def polygon(px, py, pts):
+    """Signed distance to a closed polygon, negative inside (even-odd)."""
+    d = min(capsule(px, py, ax, ay, bx, by, 0.0) for (ax, ay), (bx, by) in zip(pts, pts[1:] + pts[:1]))
+    inside = False
+    for (ax, ay), (bx, by) in zip(pts, pts[1:] + pts[:1]):
+        if (ay > py) != (by > py) and px < ax + (py - ay) * (bx - ax) / (by - ay):
+            inside = not inside
+    return -d if inside else d
+
+
+def star_points(cx=0.5, cy=0.535, outer=0.40, inner=0.20):
+    pts = []
+    for k in range(10):
+        a = math.radians(-90 + 36 * k)
+        r = outer if k % 2 == 0 else inner
+        pts.append((cx + r * math.cos(a), cy + r * math.sin(a)))
+    return pts
+
+
+STAR = star_points()
+
+
+def star(x, y):
+    # Rounded points: a softer star, in keeping with the round pegs.
+    return polygon(x, y, STAR) - 0.035
+
+
+def star_outline(x, y):
+    return abs(star(x, y) + 0.035) - 0.035
+
+
 ICONS = {
     "home": home,
     "close": close,
@@ -169,7 +201,12 @@ ICONS = {
     "settings": settings,
     "back": back,
     "unwrap": unwrap,
+    "star": star,
+    "star_outline": star_outline,
 }
+
+# Drawn at sizes of their own: the win shows its stars larger than an icon.
+SIZES = {"star": 256, "star_outline": 256}
 
 
 def draw(name, sdf, size=SIZE):
@@ -187,7 +224,7 @@ def draw(name, sdf, size=SIZE):
 def main():
     os.makedirs(OUT, exist_ok=True)
     for name, sdf in ICONS.items():
-        draw(name, sdf)
+        draw(name, sdf, SIZES.get(name, SIZE))
     print("icons written to", os.path.normpath(OUT))
 
 

@@ -301,6 +301,15 @@ void LevelSelectBlueprint::RefreshWonMarks() {
     if (!b) continue;
     bool won = GamePrefs::LevelWon(_numbers[i]);
     if (SceneObject* mark = b->FindChild("WonMark")) mark->SetActive(won);
+    // The best stars under the number, which moves up to make room for them.
+    int best = GamePrefs::LevelStars(_numbers[i]);
+    if (SceneObject* row = b->FindChild("LevelStars")) {
+      row->SetActive(best > 0);
+      for (int k = 1; k <= 3; ++k)
+        if (SceneObject* star = row->FindChild("LevelStar" + std::to_string(k))) star->SetActive(k <= best);
+    }
+    if (SceneObject* label = b->FindChild("LevelText"))
+      if (auto* r = label->GetComponent<engine::RectTransform>()) r->anchoredPosition.y = best > 0 ? 12.0f : 2.0f;
     bool next = _numbers[i] == reached && !won;
     if (auto* look = b->GetComponent<engine::UIImage>()) look->color = next ? InterfaceStyle::kCoral : InterfaceStyle::kPanelSolid;
     if (SceneObject* label = b->FindChild("LevelText"))

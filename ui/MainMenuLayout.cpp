@@ -30,6 +30,8 @@ constexpr int kMenuOrder = -2;
 constexpr float kTile = 118;
 constexpr float kTileStepX = 146;
 constexpr float kTileStepY = 158;
+/// The small stars under a level button's number.
+constexpr float kLevelStar = 24, kLevelStarStep = 25;
 /// The level select's viewport: one page, scaled to the reference width.
 constexpr float kViewportWidth = LevelSelectController::kPageSpacing;
 constexpr float kViewportHeight = 680;
@@ -229,6 +231,18 @@ void BuildLevelSelectPage(engine::Engine& e, engine::Scene& scene, int page) {
     SceneObject* tick = b.Box("Tick", won, {0, 1}, {34, 30});
     b.Text(tick, "\u2713", 24, kNavy);
     won->SetActive(false);
+    // The best stars of the level, small under its number; hidden until a win earns one.
+    SceneObject* stars = b.Box("LevelStars", button, {0, -32}, {3 * kLevelStarStep, kLevelStar});
+    for (int k = 0; k < 3; ++k) {
+      Vec2 at{(static_cast<float>(k) - 1) * kLevelStarStep, 0};
+      std::string n = std::to_string(k + 1);
+      SceneObject* slot = b.Box("LevelStarSlot" + n, stars, at, {kLevelStar, kLevelStar});
+      b.Image(slot, kCream.WithAlpha(0.3f), engine::Sprite::Image(Icon("star_outline")));
+      SceneObject* star = b.Box("LevelStar" + n, stars, at, {kLevelStar, kLevelStar});
+      b.Image(star, kMustard, engine::Sprite::Image(Icon("star")));
+      star->SetActive(false);
+    }
+    stars->SetActive(false);
     b.Animate(button, "level_button");
     blueprint->LevelButtons.emplace_back(button);
   }

@@ -14,9 +14,10 @@
 #include "ui/WidgetBuilder.h"
 
 namespace {
-/// Just above the bottom bar and its buttons, on a soft navy pill of its own so
-/// that it reads where the zoomed-out board reaches under it.
-constexpr float kWordsY = 270;
+/// Low on the screen, where the bottom bar was before the win (it has gone by
+/// then), under the win's stars; on a soft navy pill of its own so that it
+/// reads where the zoomed-out board reaches under it.
+constexpr float kWordsY = 122;
 constexpr engine::Color kPill{0.05f, 0.06f, 0.11f, 0.5f};
 constexpr float kPi = 3.14159265f;
 }  // namespace
