@@ -18,6 +18,7 @@
 #include "ui/LevelByItselfInterface.h"
 #include "ui/RopeLengthMeterLayout.h"
 #include "ui/WinPrompt.h"
+#include "ui/WinStarsRow.h"
 #include "flow/BaseSceneController.h"
 #include "flow/BoardTemplates.h"
 #include "flow/GamePrefs.h"
@@ -82,6 +83,7 @@ LevelSession::LevelSession(const LevelData& level, LevelSessionOptions options)
     *built = LevelByItselfInterface::Build(en, scene);
     BuildRopeLengthMeter(en, scene);
     WinPrompt::Build(en, scene, InterfaceStyle::kInterfaceOrder + 2);
+    WinStarsRow::Build(en, scene, InterfaceStyle::kInterfaceOrder + 2);
   });
   LevelData copy = level_;
   e.Scenes().Add(levelName, [copy](engine::Engine& en, engine::Scene& scene) { BuildLevelScene(en, scene, copy); });

@@ -84,7 +84,8 @@ TEST(Runner, ScriptedWinListsTheAttachAndWinSoundsUntilTheirClipsEnd) {
     std::string error;
     ASSERT_TRUE(engine::ReadClipLength(AssetsDir() + "/sounds/" + clip, seconds, error)) << clip << ": " << error;
     if (clip.rfind("music_", 0) == 0) continue;  // still playing at the end of the run
-    attaches += clip.rfind("attach_", 0) == 0;
+    // A wrap's click plays on an attach source; the win's star plucks reuse its clips on SoundFx.
+    attaches += clip.rfind("attach_", 0) == 0 && s["source"].get<std::string>().rfind("AttachSource", 0) == 0;
     wins += clip.rfind("win_", 0) == 0;
     EXPECT_EQ(s["endFrame"].get<long long>() - s["frame"].get<long long>(),
               static_cast<long long>(std::ceil(seconds * 60 - 1e-6)))
