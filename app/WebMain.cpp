@@ -34,11 +34,18 @@ struct WebGame {
   double frameMsSum = 0;
   int frames = 0;
   bool musicAsked = false;
+  bool shown = false;
 };
 
 WebGame& Game() {
   static WebGame game;
   return game;
+}
+
+// A point of the start-up on the page's performance timeline, for
+// tools/web/first_frame.py's breakdown (it costs nothing when nobody reads it).
+void Mark(const char* name) {
+  EM_ASM({ if (self.performance && performance.mark) performance.mark(UTF8ToString($0)); }, name);
 }
 
 // True when a file of the save folder was written since the last look: the store
@@ -82,6 +89,12 @@ void Frame() {
   g.loop->Step();
   g.frameMsSum += emscripten_get_now() - start;
   ++g.frames;
+  if (!g.shown) {
+    // The cover goes once there is a drawn frame under it, not a blank canvas.
+    g.shown = true;
+    Mark("kaveli:first-frame");
+    EM_ASM({ if (Module.kaveliStarted) Module.kaveliStarted(); });
+  }
   if (!g.musicAsked) {
     g.musicAsked = true;
     FetchMusic();
@@ -113,6 +126,7 @@ int PageHeight() { return std::max(1, static_cast<int>(CanvasBox(3))); }
 }  // namespace
 
 extern "C" EMSCRIPTEN_KEEPALIVE void KaveliStart() {
+  Mark("kaveli:save-read");
   WebGame& g = Game();
   GameSessionOptions so;
   so.dataDir = kSaveDir;
@@ -132,9 +146,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE void KaveliStart() {
     EM_ASM({ if (Module.kaveliFailed) Module.kaveliFailed(); });
     return;
   }
+  Mark("kaveli:session");
   g.loop = std::make_unique<AppLoop>(g.session->Engine());
   SaveFolderChanged(g);
-  EM_ASM({ if (Module.kaveliStarted) Module.kaveliStarted(); });
   emscripten_set_main_loop(Frame, 0, 0);
 }
 
@@ -174,6 +188,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE double KaveliWorldToPageY(double x, double y) {
 }
 
 int RunWebApp() {
+  Mark("kaveli:main");
   // The saved progress comes back from IndexedDB before the game reads it.
   EM_ASM({
     FS.mkdir('/save');

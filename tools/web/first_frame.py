@@ -2,13 +2,24 @@
 """The browser build's first frame on a slow phone, measured (a benchmark, not a test):
 headless Chromium with its DevTools network emulation (default 9 Mbit/s down, 85 ms
 latency) and CPU throttling (default 4 x slower), cache off, opens the page as an
-upright phone and times it from the request to the game's first shown frame.
+upright phone and times it from the navigation to the game's first drawn frame (the
+page's `kaveli:first-frame` mark, set when the first frame has been drawn and the
+cover goes).
 
   tools/web/first_frame.py SITE_DIR [--runs N] [--mbit 9] [--latency-ms 85] [--cpu 4] [--plain]
+                           [--breakdown] [--cpu-profile OUT.cpuprofile]
 
 --plain serves the files without their compressed copies, for comparison.
+--breakdown prints, for the median run, each file's request, first byte and end and
+the start-up's marks (the page's: wasm compiled, data and code in, runtime,
+instantiated; the game's: main, save read, session built, first frame), all in ms
+from the navigation.
+--cpu-profile writes Chromium's CPU profile of the last run up to the first frame
+(open it in DevTools' Performance panel); function names need a build linked with
+--profiling-funcs (cmake -DKAVELI_WEB_PROFILING=ON).
 Prints the median of the runs and the bytes sent."""
 import argparse
+import json
 import os
 import shutil
 import statistics
@@ -46,16 +57,23 @@ def one_run(chromium, url, a):
         b.call("Emulation.setCPUThrottlingRate", {"rate": a.cpu})
         b.set_screen(browser_test.WIDTH, browser_test.HEIGHT, "portraitPrimary", 0)
         b.call("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 1})
-        t0 = time.time()
+        if a.cpu_profile:
+            b.call("Profiler.enable")
+            b.call("Profiler.setSamplingInterval", {"interval": 250})
+            b.call("Profiler.start")
         b.call("Page.navigate", {"url": url})
-        started = "!!(window.Module && Module.calledRun && (document.getElementById('cover') || {classList: " \
-                  "{contains: function () { return true; }}}).classList.contains('gone'))"
-        if not b.wait_for(started, 120):
-            raise RuntimeError("the game never started")
-        seconds = time.time() - t0
-        sent = sum(e["params"].get("encodedDataLength", 0) for e in b.events
-                   if e.get("method") == "Network.loadingFinished")
-        return seconds, sent
+        shown = "performance.getEntriesByName('kaveli:first-frame').length > 0"
+        if not b.wait_for(shown, 120):
+            raise RuntimeError("the game never drew its first frame")
+        if a.cpu_profile:
+            with open(a.cpu_profile, "w") as f:
+                json.dump(b.call("Profiler.stop")["profile"], f)
+        seconds = b.evaluate("performance.getEntriesByName('kaveli:first-frame')[0].startTime") / 1000
+        files = b.evaluate("performance.getEntriesByType('navigation').concat(performance.getEntriesByType('resource'))"
+                           ".map(function (r) { return [r.name.split('/').pop() || 'index.html', r.startTime, "
+                           "r.responseStart, r.responseEnd, r.transferSize]; })")
+        marks = b.evaluate("performance.getEntriesByType('mark').map(function (m) { return [m.name, m.startTime]; })")
+        return seconds, files, marks
     finally:
         b.close()
         shutil.rmtree(profile, ignore_errors=True)
@@ -63,35 +81,56 @@ def one_run(chromium, url, a):
 
 def main():
     ap = argparse.ArgumentParser()
-    ap.add_argument("site_dir")
+    ap.add_argument("site_dir", nargs="+", help="one site, or several to compare (their runs take turns)")
     ap.add_argument("--runs", type=int, default=3)
     ap.add_argument("--mbit", type=float, default=9)
     ap.add_argument("--latency-ms", type=float, default=85)
     ap.add_argument("--cpu", type=float, default=4)
     ap.add_argument("--plain", action="store_true")
+    ap.add_argument("--breakdown", action="store_true")
+    ap.add_argument("--cpu-profile", default="")
     a = ap.parse_args()
     chromium = browser_test.find_chromium()
     if not chromium:
         print("first_frame: no chromium on PATH")
         return 1
-    site = os.path.abspath(a.site_dir)
-    if a.plain:
-        import functools
-        httpd = serve.http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(PlainHandler, directory=site))
-    else:
-        httpd = serve.make_server(site, 0, quiet=True)
-    threading.Thread(target=httpd.serve_forever, daemon=True).start()
-    url = "http://127.0.0.1:%d/index.html" % httpd.server_address[1]
-    results = []
+    servers, urls = [], []
+    for d in a.site_dir:
+        site = os.path.abspath(d)
+        if a.plain:
+            import functools
+            httpd = serve.http.server.ThreadingHTTPServer(("127.0.0.1", 0),
+                                                          functools.partial(PlainHandler, directory=site))
+        else:
+            httpd = serve.make_server(site, 0, quiet=True)
+        threading.Thread(target=httpd.serve_forever, daemon=True).start()
+        servers.append(httpd)
+        urls.append("http://127.0.0.1:%d/index.html" % httpd.server_address[1])
+    # On a shared machine the load changes from minute to minute: sites being
+    # compared take turns, run by run, so each sees the same conditions.
+    results = [[] for _ in urls]
     try:
         for _ in range(a.runs):
-            results.append(one_run(chromium, url, a))
+            for i, url in enumerate(urls):
+                results[i].append(one_run(chromium, url, a))
     finally:
-        httpd.shutdown()
-    times = [r[0] for r in results]
-    print("first frame: median %.2f s (runs: %s), %.2f MB sent, %g Mbit/s, %g ms, CPU / %g%s" %
-          (statistics.median(times), ", ".join("%.2f" % t for t in times), results[-1][1] / 1e6, a.mbit,
-           a.latency_ms, a.cpu, ", uncompressed" if a.plain else ""))
+        for httpd in servers:
+            httpd.shutdown()
+    for d, runs in zip(a.site_dir, results):
+        times = [r[0] for r in runs]
+        median = sorted(runs, key=lambda r: r[0])[len(runs) // 2]
+        # What arrived before the first frame (the music comes after it).
+        before = sum(f[4] for f in median[1] if f[3] <= median[0] * 1000)
+        print("%sfirst frame: median %.2f s (runs: %s), %.2f MB sent before it, %g Mbit/s, %g ms, CPU / %g%s" %
+              (d + ": " if len(a.site_dir) > 1 else "", statistics.median(times), ", ".join("%.2f" % t for t in times),
+               before / 1e6, a.mbit, a.latency_ms, a.cpu, ", uncompressed" if a.plain else ""))
+        if a.breakdown:
+            print("  median run, ms from the navigation:")
+            for name, start, first_byte, end, size in median[1]:
+                print("    %-14s requested %6.0f  first byte %6.0f  done %6.0f  %8d bytes sent" %
+                      (name, start, first_byte, end, size))
+            for name, at in median[2]:
+                print("    %-26s %6.0f" % (name, at))
     return 0
 
 
