@@ -125,12 +125,18 @@ def main():
               (d + ": " if len(a.site_dir) > 1 else "", statistics.median(times), ", ".join("%.2f" % t for t in times),
                before / 1e6, a.mbit, a.latency_ms, a.cpu, ", uncompressed" if a.plain else ""))
         if a.breakdown:
-            print("  median run, ms from the navigation:")
+            print("  the median run's files, ms from the navigation:")
             for name, start, first_byte, end, size in median[1]:
                 print("    %-14s requested %6.0f  first byte %6.0f  done %6.0f  %8d bytes sent" %
                       (name, start, first_byte, end, size))
-            for name, at in median[2]:
-                print("    %-26s %6.0f" % (name, at))
+            # Each mark's median over the runs, and the median time from the mark before.
+            names = [name for name, _ in median[2]]
+            print("  marks, median over the runs (ms from the navigation, ms since the mark before):")
+            for k, name in enumerate(names):
+                at = [dict(r[2]).get(name) for r in runs]
+                steps = [dict(r[2]).get(name) - dict(r[2]).get(names[k - 1]) for r in runs if k > 0]
+                print("    %-26s %6.0f  %6s" % (name, statistics.median(t for t in at if t is not None),
+                                              "+%.0f" % statistics.median(steps) if steps else ""))
     return 0
 
 
