@@ -55,12 +55,15 @@ void KeySSearch::Start() {
   limits.analysisBudget = 0;  // key S only needs a winning order
   _last = {};
   _job = std::make_unique<SolverJob>(DescribeBoard(), limits, Pointer::SearchOnWorker);
-  // Without a worker the answer is ready now, within the frame of the key.
+  // Without a worker the first slice runs within the frame of the key (every
+  // shipped level is answered there), then one a frame.
   Poll();
 }
 
 void KeySSearch::Poll() {
-  if (!_job || !_job->Done()) return;
+  if (!_job) return;
+  _job->Slice();
+  if (!_job->Done()) return;
   const solver::Result r = _job->Answer();
   _job.reset();
   _last.running = false;

@@ -35,9 +35,11 @@ class KeySSearch {
   long long nodeBudget;
 
   /// Starts the solver on the board unless a search is running; without a
-  /// worker the answer is played within this call.
+  /// worker its first slice runs within this call (and a small board's answer
+  /// is played in it).
   void Start();
-  /// Plays the solver's answer once it is ready.
+  /// Without a worker, works the solver's next slice; plays its answer once
+  /// it is ready. Called once a frame.
   void Poll();
   Status Current() const;
 

@@ -22,7 +22,7 @@ SolverJob::SolverJob(const solver::Board& board, solver::Limits limits, bool wor
   }
 #endif
   (void)worker;
-  Run();
+  _sliced = std::make_unique<solver::Solving>(_board, _limits);
 }
 
 SolverJob::~SolverJob() {
@@ -30,6 +30,17 @@ SolverJob::~SolverJob() {
 #ifdef KAVELI_SOLVER_THREADS
   if (_worker->thread.joinable()) _worker->thread.join();
 #endif
+}
+
+void SolverJob::Slice() {
+  if (!_sliced || Done()) return;
+  ++_slices;
+  bool done = _sliced->Run(kSliceNodes, kSliceWork);
+  _progress.store(_sliced->Nodes(), std::memory_order_relaxed);
+  if (!done) return;
+  _result = _sliced->Answer();
+  _sliced.reset();
+  _done.store(true, std::memory_order_release);
 }
 
 void SolverJob::Run() {

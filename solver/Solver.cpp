@@ -204,14 +204,7 @@ class Search {
     for (int i = 0; i < _n; ++i)
       if (i != _first) ++_free;
     _path.push_back({_first, firstClockwise, -1});
-    if (_lineOpen.empty()) {
-      WorkAllEdges();
-      _lineOpen.assign(_edges.size(), 0);
-      for (int id : _open) {
-        int ab = id >> 2, a = ab / _n, b = ab % _n;
-        _lineOpen[static_cast<size_t>(id)] = !_lists[static_cast<size_t>(b) * _n + a];
-      }
-    }
+    WorkAllEdges();
   }
 
   // ------------------------------------------------------------ edges
@@ -296,12 +289,18 @@ class Search {
   }
 
   /// The open lines (every pair, both windings) and, per peg, those passing over its rim.
-  void WorkAllEdges() {
-    if (_allWorked) return;
-    _allWorked = true;
-    _work += static_cast<long long>(_edges.size()) * (_n + 1);
-    _nearPeg.assign(static_cast<size_t>(_n), {});
-    for (int id = 0; id < static_cast<int>(_edges.size()); ++id) {
+  void WorkAllEdges() { WorkEdges(std::numeric_limits<long long>::max()); }
+
+  /// Works out lines in id order until the work reaches `workEnd`; true once
+  /// every line is known (a solve in slices prepares the board over several).
+  bool WorkEdges(long long workEnd) {
+    if (_allWorked) return true;
+    if (_nearPeg.empty()) _nearPeg.assign(static_cast<size_t>(_n), {});
+    const int count = static_cast<int>(_edges.size());
+    while (_edgesWorked < count) {
+      if (_work >= workEnd) return false;
+      int id = _edgesWorked++;
+      _work += _n + 1;
       Edge& e = At(id);
       if (e.state != 3) continue;
       _open.push_back(id);
@@ -313,6 +312,13 @@ class Search {
           _nearPeg[static_cast<size_t>(x)].push_back(id);
       }
     }
+    _allWorked = true;
+    _lineOpen.assign(_edges.size(), 0);
+    for (int id : _open) {
+      int ab = id >> 2, a = ab / _n, b = ab % _n;
+      _lineOpen[static_cast<size_t>(id)] = !_lists[static_cast<size_t>(b) * _n + a];
+    }
+    return true;
   }
 
   /// What a laid piece does to the lines still open, worked out once per piece.
@@ -440,6 +446,7 @@ class Search {
     Edge& e = At(id);
     _laid.push_back(id);
     WorkLists(id, e);
+    _work += static_cast<long long>(e.blocks.size());
     for (int f : e.blocks) ++_blocked[static_cast<size_t>(f)];
     for (int x : e.crosses) _crossing[static_cast<size_t>(x)].push_back(id);
     // The arc on the peg being left is now fixed.
@@ -838,39 +845,98 @@ class Search {
     return _stopped;
   }
 
-  /// Depth first for the first winning order.
-  bool FindFirst() {
-    if (Stop(_nodes, _limits.nodeBudget)) return false;
-    if ((++_nodes & 1023) == 0 && _limits.progress) _limits.progress->store(_nodes, std::memory_order_relaxed);
-    const Wrapped cur = Current();
-    if (_free == 0) {
-      if (_lists[static_cast<size_t>(_first) * _n + cur.peg]) return false;
-      int id = Id(cur.peg, cur.clockwise, _first, _firstClockwise);
-      const Edge& e = At(id);
-      if (e.state != 3 || !RopeAllows(id, _first)) return false;
-      _closing = id;
-      return true;
+  // The search for the first winning order: depth first in board order (the
+  // outer tangent before the inner one), on an explicit stack so that a solve
+  // in slices can stop between two states and go on where it stopped.
+
+  enum class Outcome { Won, Failed, Paused, Stopped };
+
+  /// Starts the search with the first peg in winding `firstClockwise`.
+  void BeginFirst(bool firstClockwise) {
+    Reset(firstClockwise);
+    _failed.clear();
+    _frames.clear();
+    _rootEntered = false;
+  }
+
+  /// Goes on with the search until it is decided, stopped by a budget, or the
+  /// slice ends (states expanded reach `nodeEnd` or the work `workEnd`).
+  Outcome ContinueFirst(long long nodeEnd, long long workEnd) {
+    if (!_rootEntered) {
+      if (Stop(_nodes, _limits.nodeBudget)) return Outcome::Stopped;
+      _rootEntered = true;
+      Entered e = Enter();
+      if (e != Entered::Open) return e == Entered::Won ? Outcome::Won : Outcome::Failed;
     }
-    Key key;
-    if (_free <= kMemoFree) {
-      if (!Viable(key)) return false;
-      if (_failed.count(key)) return false;
-    }
-    for (int to = 0; to < _n; ++to) {
-      if (to == _first || to == cur.peg || _used[static_cast<size_t>(to)]) continue;
-      for (bool wb : {cur.clockwise, !cur.clockwise}) {
+    while (!_frames.empty()) {
+      if (_nodes >= nodeEnd || _work >= workEnd) return Outcome::Paused;
+      Frame& f = _frames.back();
+      const Wrapped cur = Current();
+      bool laid = false;
+      // The next open move: each free peg in board order, the current winding first.
+      while (!laid && f.to < _n) {
+        int to = f.to;
+        if (f.tried == 2 || to == _first || to == cur.peg || _used[static_cast<size_t>(to)]) {
+          ++f.to;
+          f.tried = 0;
+          continue;
+        }
+        bool wb = f.tried++ == 0 ? cur.clockwise : !cur.clockwise;
         int id;
         if (!Legal(to, wb, id)) continue;
         Lay(id, to, wb);
-        bool won = FindFirst();
-        if (won) return true;
-        Unlay();
-        if (_stopped) return false;
+        laid = true;
       }
+      if (!laid) {
+        // Every move from here failed: so does the state, whatever led to it.
+        if (f.memo) _failed.insert(f.key);
+        _frames.pop_back();
+        if (_frames.empty()) return Outcome::Failed;
+        Unlay();
+        continue;
+      }
+      if (Stop(_nodes, _limits.nodeBudget)) return Outcome::Stopped;
+      Entered e = Enter();
+      if (e == Entered::Won) return Outcome::Won;
+      if (e == Entered::Failed) Unlay();
     }
-    if (_free <= kMemoFree) _failed.insert(key);
-    return false;
+    return Outcome::Failed;
   }
+
+  enum class Entered { Won, Failed, Open };
+
+  /// Counts the state just reached and settles it when it can: the close once
+  /// every peg is wrapped, a dead end or a state already failed; else opens it.
+  Entered Enter() {
+    if ((++_nodes & 1023) == 0 && _limits.progress) _limits.progress->store(_nodes, std::memory_order_relaxed);
+    const Wrapped cur = Current();
+    if (_free == 0) {
+      if (_lists[static_cast<size_t>(_first) * _n + cur.peg]) return Entered::Failed;
+      int id = Id(cur.peg, cur.clockwise, _first, _firstClockwise);
+      const Edge& e = At(id);
+      if (e.state != 3 || !RopeAllows(id, _first)) return Entered::Failed;
+      _closing = id;
+      return Entered::Won;
+    }
+    Frame f;
+    f.memo = _free <= kMemoFree;
+    if (f.memo) {
+      if (!Viable(f.key)) return Entered::Failed;
+      if (_failed.count(f.key)) return Entered::Failed;
+    }
+    _frames.push_back(f);
+    return Entered::Open;
+  }
+
+  /// A state on the search's stack and how far its moves have been tried.
+  struct Frame {
+    Key key;
+    bool memo = false;  // remembered when it fails
+    int to = 0;         // the free peg being tried
+    int tried = 0;      // its windings tried so far: the current one, then the other
+  };
+  std::vector<Frame> _frames;
+  bool _rootEntered = false;
 
   /// Every completion from here: shortest rope, count, a random player's chance.
   Value Analyse() {
@@ -1043,6 +1109,7 @@ class Search {
   std::vector<int> _open;
   std::vector<uint8_t> _lineOpen;  // [line]: open for good unless the rope blocks it (walls, solid pegs, siblings)
   bool _allWorked = false;
+  int _edgesWorked = 0;
   std::vector<Rim> _rims;
   std::vector<In> _ins;
   std::vector<Out> _outs;
@@ -1088,42 +1155,10 @@ std::vector<Piece> PiecesOf(const Board& board, const std::vector<Step>& steps) 
   return out;
 }
 
-Result Solve(const Board& board, const Limits& limits) {
-  Result r;
-  Search s(board, limits);
-  if (s.First() < 0) {
-    r.verdict = Verdict::None;
-    return r;
-  }
-  // The first winning order: the first peg clockwise, then reversed.
-  bool found = false, clockwiseFound = false;
-  for (bool firstClockwise : {true, false}) {
-    s.Reset(firstClockwise);
-    s._failed.clear();
-    if (s.FindFirst()) {
-      found = true;
-      clockwiseFound = firstClockwise;
-      r.solution = s.Steps();
-      break;
-    }
-    if (s._stopped) break;
-  }
-  r.nodes = s._nodes;
-  if (limits.progress) limits.progress->store(r.nodes, std::memory_order_relaxed);
-  if (found) {
-    r.verdict = Verdict::Won;
-    r.needsReverse = !clockwiseFound;
-    r.pieces = PiecesOf(board, r.solution);
-  } else {
-    r.verdict = s._stopped ? Verdict::Stopped : Verdict::None;
-  }
-  if (limits.analysisBudget <= 0 || r.verdict != Verdict::Won) {
-    r.analysed = r.verdict == Verdict::None;
-    r.difficulty = 0;
-    return r;
-  }
+namespace {
 
-  // The second pass: every winning order of both windings (a work budget of its own).
+/// The second pass: every winning order of both windings (a work budget of its own).
+void Analyse(Search& s, const Board& board, const Limits& limits, Result& r) {
   s._stopped = false;
   s._work = 0;
   double chance = 0;
@@ -1177,7 +1212,99 @@ Result Solve(const Board& board, const Limits& limits) {
   for (const Piece& p : PiecesOf(board, r.parSolution)) par += (p.arrive - p.leave).Length();
   r.par = par;
   r.difficulty = chance > 0 ? static_cast<float>(-std::log2(chance)) : 0;
-  return r;
+}
+
+}  // namespace
+
+struct Solving::State {
+  enum class Phase { Prepare, Clockwise, Reversed, Done };
+  State(Board b, const Limits& l) : board(std::move(b)), limits(l), search(board, limits) {}
+  Board board;
+  Limits limits;
+  Search search;
+  Phase phase = Phase::Prepare;
+  Result result;
+};
+
+Solving::Solving(Board board, const Limits& limits) : _s(std::make_unique<State>(std::move(board), limits)) {
+  if (_s->search.First() < 0) {
+    _s->result.verdict = Verdict::None;
+    _s->phase = State::Phase::Done;
+  }
+}
+
+Solving::~Solving() = default;
+
+bool Solving::Done() const { return _s->phase == State::Phase::Done; }
+long long Solving::Nodes() const { return _s->search._nodes; }
+const Result& Solving::Answer() const { return _s->result; }
+
+bool Solving::Run(long long nodes, long long work) {
+  State& st = *_s;
+  Search& s = st.search;
+  const long long nodeEnd = nodes < std::numeric_limits<long long>::max() - s._nodes ? s._nodes + nodes : std::numeric_limits<long long>::max();
+  const long long workEnd = work < std::numeric_limits<long long>::max() - s._work ? s._work + work : std::numeric_limits<long long>::max();
+  Result& r = st.result;
+  auto finish = [&](Verdict v, bool clockwise) {
+    r.verdict = v;
+    r.nodes = s._nodes;
+    if (st.limits.progress) st.limits.progress->store(r.nodes, std::memory_order_relaxed);
+    if (v == Verdict::Won) {
+      r.solution = s.Steps();
+      r.needsReverse = !clockwise;
+      r.pieces = PiecesOf(st.board, r.solution);
+      if (st.limits.analysisBudget > 0) Analyse(s, st.board, st.limits, r);
+    } else {
+      r.analysed = v == Verdict::None;
+    }
+    st.phase = State::Phase::Done;
+  };
+  while (st.phase != State::Phase::Done) {
+    if (st.phase == State::Phase::Prepare) {
+      // The board's lines, worked out within the slices (work, never states).
+      constexpr long long kChunk = 1 << 20;
+      bool ready;
+      while (!(ready = s.WorkEdges(std::min(workEnd, s._work + kChunk)))) {
+        if (s.Stop(s._nodes, st.limits.nodeBudget)) break;
+        if (s._work >= workEnd) return false;
+      }
+      if (!ready) {
+        finish(Verdict::Stopped, true);
+        break;
+      }
+      st.phase = State::Phase::Clockwise;
+      s.BeginFirst(true);
+      continue;
+    }
+    const bool clockwise = st.phase == State::Phase::Clockwise;
+    switch (s.ContinueFirst(nodeEnd, workEnd)) {
+      case Search::Outcome::Paused:
+        if (st.limits.progress) st.limits.progress->store(s._nodes, std::memory_order_relaxed);
+        return false;
+      case Search::Outcome::Won:
+        finish(Verdict::Won, clockwise);
+        break;
+      case Search::Outcome::Stopped:
+        finish(Verdict::Stopped, clockwise);
+        break;
+      case Search::Outcome::Failed:
+        // The first winning order: the first peg clockwise, then reversed.
+        if (clockwise) {
+          st.phase = State::Phase::Reversed;
+          s.BeginFirst(false);
+        } else {
+          finish(Verdict::None, false);
+        }
+        break;
+    }
+  }
+  return true;
+}
+
+Result Solve(const Board& board, const Limits& limits) {
+  Solving solving(board, limits);
+  solving.Run(std::numeric_limits<long long>::max(), std::numeric_limits<long long>::max());
+  return solving.Answer();
 }
 
 }  // namespace solver

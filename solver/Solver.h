@@ -4,6 +4,7 @@
 #pragma once
 #include <array>
 #include <atomic>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,32 @@ struct Result {
 
 /// Solves the board. Pure: no globals, safe to run on a worker thread.
 Result Solve(const Board& board, const Limits& limits = {});
+
+/// A solve run a slice at a time, for a frame loop with no thread to spare:
+/// each Run goes on where the last one stopped, so the answer is Solve's and
+/// arrives after the same work on every machine. The second pass
+/// (Limits::analysisBudget) runs whole within the slice that ends the search.
+class Solving {
+ public:
+  explicit Solving(Board board, const Limits& limits = {});
+  ~Solving();
+  Solving(const Solving&) = delete;
+  Solving& operator=(const Solving&) = delete;
+
+  /// Works on until about `nodes` more states are expanded or `work` more line
+  /// tests made (a state under way is finished first, so a slice may run over
+  /// by one state's work); true once the answer is ready.
+  bool Run(long long nodes, long long work);
+  bool Done() const;
+  /// States expanded so far.
+  long long Nodes() const;
+  /// The answer, once Done.
+  const Result& Answer() const;
+
+ private:
+  struct State;
+  std::unique_ptr<State> _s;
+};
 
 /// The straight pieces of a wrap order on the board (steps as in Result::solution).
 std::vector<Piece> PiecesOf(const Board& board, const std::vector<Step>& steps);

@@ -1,5 +1,6 @@
-// Key S hands the board to the solver: headless within the frame of the key,
-// the same on every run; in a window on a worker while frames keep coming.
+// Key S hands the board to the solver: headless a slice of work a frame (a
+// small board's answer within the frame of the key), the same on every run;
+// in a window on a worker while frames keep coming.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -7,8 +8,13 @@
 #include <thread>
 
 #include "BoardFixture.h"
+#include "app/Paths.h"
+#include "app/StateFile.h"
 #include "board/Pointer.h"
+#include "board/SolverJob.h"
 #include "engine/Log.h"
+#include "levels/LevelFile.h"
+#include "levels/SolverBoard.h"
 
 using namespace board_test;
 
@@ -26,13 +32,24 @@ LevelData Columns(int rows) {
   return Level(pegs, {}, 9);
 }
 
+/// The loader's largest board: 16 x 16 small pegs.
+LevelData Square16() {
+  std::vector<CircleData> pegs;
+  for (int i = 0; i < 256; ++i) {
+    CircleData c = Peg("P" + std::to_string(i), 0.9f * static_cast<float>(i % 16) - 6.75f, 6.75f - 0.9f * static_cast<float>(i / 16), 0.3f);
+    c.first = i == 0;
+    pegs.push_back(c);
+  }
+  return Level(pegs, {}, 9);
+}
+
 /// Runs key S on the worker for the test's length.
 struct OnWorker {
   OnWorker() { Pointer::SearchOnWorker = true; }
   ~OnWorker() { Pointer::SearchOnWorker = false; }
 };
 
-TEST(KeySSearch, HeadlessTheAnswerIsPlayedInTheFrameOfTheKeyAndIsTheSameEveryRun) {
+TEST(KeySSearch, HeadlessASmallBoardsAnswerIsPlayedInTheFrameOfTheKeyAndIsTheSameEveryRun) {
   long long nodes[2] = {0, 0};
   for (int run = 0; run < 2; ++run) {
     LevelSession s(Arc());
@@ -49,6 +66,83 @@ TEST(KeySSearch, HeadlessTheAnswerIsPlayedInTheFrameOfTheKeyAndIsTheSameEveryRun
     nodes[run] = after.searchNodes;
   }
   EXPECT_EQ(nodes[0], nodes[1]);
+}
+
+TEST(KeySSearch, HeadlessABigBoardIsSolvedASliceAFrameWhileFramesKeepComingTheSameOnEveryRun) {
+  // 22 pegs in two columns: tens of thousands of states, many slices.
+  std::vector<std::string> runs[2];
+  int answeredAt[2] = {0, 0};
+  for (int run = 0; run < 2; ++run) {
+    LevelSession s(Columns(11));
+    s.RunFrames(kSettle);
+    s.TapKey("S");
+    BoardState st = s.State();
+    ASSERT_TRUE(st.searchRunning) << "the board is answered within the first slice: make it harder";
+    long long nodes = st.searchNodes;
+    int frames = 0;
+    while (st.searchRunning && frames < 5000) {
+      long long frame = st.frame;
+      s.RunFrame();
+      ++frames;
+      st = s.State();
+      EXPECT_EQ(st.frame, frame + 1);
+      EXPECT_GE(st.searchNodes, nodes);
+      EXPECT_FALSE(st.searchRunning && st.won);
+      nodes = st.searchNodes;
+      runs[run].push_back(BoardStateToJson(st));
+    }
+    EXPECT_FALSE(st.searchRunning);
+    EXPECT_GT(frames, 3) << "answered in slices, not in one frame";
+    EXPECT_EQ(st.searchResult, "won");
+    EXPECT_TRUE(st.won);
+    EXPECT_EQ(engine::Log::Count(engine::LogLevel::Debug, "True"), 1);
+    answeredAt[run] = frames;
+  }
+  EXPECT_EQ(answeredAt[0], answeredAt[1]) << "the answer lands at the same frame on every run";
+  ASSERT_EQ(runs[0].size(), runs[1].size());
+  for (size_t i = 0; i < runs[0].size(); ++i) ASSERT_EQ(runs[0][i], runs[1][i]) << "frame " << i << " after the key";
+}
+
+TEST(KeySSearch, HeadlessTheLargestBoardNeverHoldsAFrameAndASecondPressDoesNothing) {
+  LevelSession s(Square16());
+  s.RunFrames(kSettle);
+  s.TapKey("S");
+  // First the board's lines are worked out (no states yet), then states are
+  // expanded; a frame passes after every slice of either.
+  long long nodes = 0;
+  int frames = 0, pressedAt = -1;
+  while (frames < 400 && (pressedAt < 0 || frames < pressedAt + 10)) {
+    long long frame = s.State().frame;
+    s.RunFrame();
+    ++frames;
+    BoardState st = s.State();
+    EXPECT_EQ(st.frame, frame + 1);
+    ASSERT_TRUE(st.searchRunning) << "256 pegs take the solver hundreds of slices";
+    EXPECT_GE(st.searchNodes, nodes) << "a second press starts nothing new";
+    nodes = st.searchNodes;
+    if (nodes > 0 && pressedAt < 0) {
+      pressedAt = frames;
+      s.TapKey("S");
+    }
+  }
+  EXPECT_GT(pressedAt, 0) << "the search reached its states";
+  EXPECT_FALSE(s.State().won);
+  // Leaving the level drops the unfinished solve.
+}
+
+TEST(KeySSearch, ASliceIsEnoughForEveryShippedLevel) {
+  ASSERT_GT(ShippedLevelCount(), 0);
+  for (int n = 1; n <= ShippedLevelCount(); ++n) {
+    SCOPED_TRACE(n);
+    LevelData level;
+    std::string error;
+    ASSERT_TRUE(LoadLevelFile(LevelFilePath(n), level, error)) << error;
+    solver::Limits limits;
+    limits.analysisBudget = 0;  // as key S asks
+    solver::Solving solving(SolverBoardOf(level), limits);
+    EXPECT_TRUE(solving.Run(SolverJob::kSliceNodes, SolverJob::kSliceWork)) << "headless key S answers in the frame of the key";
+    EXPECT_EQ(solving.Answer().verdict, solver::Verdict::Won);
+  }
 }
 
 TEST(KeySSearch, OnTheWorkerFramesKeepComingASecondPressDoesNothingAndLeavingCancels) {
