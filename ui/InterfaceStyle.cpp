@@ -42,5 +42,6 @@ std::string FontPath() { return AssetsDir() + "/fonts/DejaVuSans-Bold.ttf"; }
 std::string Icon(const std::string& name) { return Folder() + "/icons/" + name + ".png"; }
 std::string AnimatorFile(const std::string& name) { return Folder() + "/animators/" + name + ".json"; }
 std::string HandSprite() { return AssetsDir() + "/sprites/hand.png"; }
+std::string AuraSprite() { return AssetsDir() + "/sprites/aura.png"; }
 
 }  // namespace InterfaceStyle

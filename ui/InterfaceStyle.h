@@ -53,5 +53,7 @@ std::string Icon(const std::string& name);
 std::string AnimatorFile(const std::string& name);
 /// The tutorial hand of the board's sprites, fingertip at the top.
 std::string HandSprite();
+/// The board's soft aura ring, the one a wrapped peg pulses.
+std::string AuraSprite();
 
 }  // namespace InterfaceStyle

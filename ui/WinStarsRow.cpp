@@ -26,6 +26,8 @@ constexpr float kSide = 112, kMiddle = 136, kSpacing = 142, kMiddleLift = 14;
 /// The empty slot's line, and the soft shadow that keeps a star clear over the rope.
 constexpr engine::Color kSlotColour = InterfaceStyle::kCream.WithAlpha(0.32f);
 constexpr engine::Color kShadow{0.02f, 0.03f, 0.06f, 0.55f};
+/// The aura ring's alpha as it starts.
+constexpr float kAuraAlpha = 0.7f;
 
 float EaseOut(float x) { return 1 - (1 - x) * (1 - x); }
 }  // namespace
@@ -43,6 +45,16 @@ WinStarsRow::Look WinStarsRow::StarAt(int index, float t, bool reducedMotion) {
   // Up to the peak in the first 60 %, then back to its size: one overshoot, no bounce.
   look.scale = x < 0.6f ? kPopFrom + (kPopPeak - kPopFrom) * EaseOut(x / 0.6f)
                         : kPopPeak + (1 - kPopPeak) * EaseOut((x - 0.6f) / 0.4f);
+  return look;
+}
+
+WinStarsRow::Look WinStarsRow::AuraAt(int index, float t, bool reducedMotion) {
+  Look look;
+  float start = kFirstStar + kStarStep * static_cast<float>(index);
+  if (reducedMotion || t < start || t >= start + kAuraSeconds) return look;
+  float x = EaseOut((t - start) / kAuraSeconds);
+  look.scale = kAuraFrom + (kAuraTo - kAuraFrom) * x;
+  look.alpha = kAuraAlpha * (1 - x);
   return look;
 }
 
@@ -67,6 +79,9 @@ WinStarsRow* WinStarsRow::Build(engine::Engine& e, engine::Scene& scene, int ord
     std::string n = std::to_string(i + 1);
     engine::SceneObject* slot = b.Box("WinStarSlot" + n, row, {kSpacing * static_cast<float>(i - 1), y}, {size, size});
     b.Image(slot, kSlotColour.WithAlpha(0), engine::Sprite::Image(InterfaceStyle::Icon("star_outline")));
+    engine::SceneObject* aura = b.Box("WinStarAura" + n, slot, {0, 0}, {size, size});
+    b.Image(aura, InterfaceStyle::kMustard.WithAlpha(0), engine::Sprite::Image(InterfaceStyle::AuraSprite()));
+    aura->SetActive(false);
     engine::SceneObject* star = b.Box("WinStarPop" + n, slot, {0, 0}, {size, size});
     engine::SceneObject* shadow = b.Box("WinStarShadow" + n, star, {0, -size * 0.05f}, {size * 1.08f, size * 1.08f});
     b.Image(shadow, kShadow.WithAlpha(0), engine::Sprite::Image(InterfaceStyle::Icon("star")));
@@ -108,7 +123,14 @@ void WinStarsRow::OnUpdate() {
     engine::SceneObject* star = Stars[static_cast<size_t>(i)].get();
     if (!slot || !star) continue;
     if (auto* line = slot->GetComponent<engine::UIImage>()) line->color.a = kSlotColour.a * slots;
-    Look look = i < win->stars ? StarAt(i, _sinceWin, reduced) : Look{};
+    bool earned = i < win->stars;
+    Look aura = earned ? AuraAt(i, _sinceWin, reduced) : Look{};
+    if (engine::SceneObject* ring = slot->FindChild("WinStarAura" + std::to_string(i + 1))) {
+      if (ring->ActiveSelf() != (aura.alpha > 0)) ring->SetActive(aura.alpha > 0);
+      if (auto* r = ring->GetComponent<engine::RectTransform>()) r->scale = {aura.scale, aura.scale};
+      if (auto* img = ring->GetComponent<engine::UIImage>()) img->color.a = aura.alpha;
+    }
+    Look look = earned ? StarAt(i, _sinceWin, reduced) : Look{};
     if (look.alpha <= 0) {
       if (star->ActiveSelf()) star->SetActive(false);
       continue;

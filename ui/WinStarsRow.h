@@ -24,6 +24,9 @@ class WinStarsRow : public engine::Component {
   /// A pop grows from this share of the star's size, overshoots once to the
   /// peak and settles at its size.
   static constexpr float kPopFrom = 0.3f, kPopPeak = 1.15f;
+  /// As a star pops, an aura ring spreads from behind it and fades, as a
+  /// wrapped peg's does: its seconds, and its size from start to end.
+  static constexpr float kAuraSeconds = 0.5f, kAuraFrom = 0.8f, kAuraTo = 1.9f;
 
   /// How star `index` (0-based) is drawn `t` seconds after the win.
   struct Look {
@@ -31,6 +34,9 @@ class WinStarsRow : public engine::Component {
     float alpha = 0;
   };
   static Look StarAt(int index, float t, bool reducedMotion);
+  /// The aura ring behind star `index`: its scale (of the star's size) and alpha;
+  /// none with reduced motion.
+  static Look AuraAt(int index, float t, bool reducedMotion);
   /// The empty slots' (and the row's backing) alpha, 0 to 1.
   static float SlotsAlphaAt(float t);
 
@@ -38,8 +44,9 @@ class WinStarsRow : public engine::Component {
   static WinStarsRow* Build(engine::Engine& e, engine::Scene& scene, int order);
 
   /// The row ("WinStars") of the empty slots "WinStarSlot1".."3"; in each its
-  /// star, "WinStar1".."3" over its shadow, shown once it has popped in (Stars
-  /// holds the object that scales them both).
+  /// star, "WinStar1".."3" over its shadow "WinStarShadow1".. and its aura ring
+  /// "WinStarAura1"..; shown once it has popped in (Stars holds the object that
+  /// scales the star and its shadow).
   engine::Ref<engine::SceneObject> Row;
   std::array<engine::Ref<engine::SceneObject>, 3> Slots, Stars;
 

@@ -68,6 +68,18 @@ TEST(WinStars, PopInOneAfterAnotherOvershootingOnceAndOnlyFadeWithReducedMotion)
     EXPECT_GE(look.alpha, c.alphaLow - 1e-4f) << at;
     EXPECT_LE(look.alpha, c.alphaHigh + 1e-4f) << at;
   }
+  // The aura ring spreads and fades with each pop, and is gone once the star has settled.
+  for (int star = 0; star < 3; ++star) {
+    float start = R::kFirstStar + R::kStarStep * static_cast<float>(star);
+    EXPECT_EQ(R::AuraAt(star, start - 0.01f, false).alpha, 0) << star;
+    R::Look early = R::AuraAt(star, start + 0.1f * R::kAuraSeconds, false);
+    R::Look late = R::AuraAt(star, start + 0.8f * R::kAuraSeconds, false);
+    EXPECT_GT(early.alpha, late.alpha) << star;
+    EXPECT_LT(early.scale, late.scale) << star;
+    EXPECT_LE(late.scale, R::kAuraTo) << star;
+    EXPECT_EQ(R::AuraAt(star, start + R::kAuraSeconds, false).alpha, 0) << star;
+    EXPECT_EQ(R::AuraAt(star, start + 0.1f * R::kAuraSeconds, true).alpha, 0) << "no ring with reduced motion";
+  }
   EXPECT_EQ(R::SlotsAlphaAt(R::kSlotsDelay - 0.01f), 0);
   EXPECT_FLOAT_EQ(R::SlotsAlphaAt(R::kSlotsDelay + R::kSlotsFadeSeconds), 1);
   EXPECT_LT(R::kFirstStar + 2 * R::kStarStep + R::kPopSeconds, 1.3f) << "all three are in soon after the prompt";
