@@ -123,10 +123,7 @@ double CanvasBox(int side) {
 int PageWidth() { return std::max(1, static_cast<int>(CanvasBox(2))); }
 int PageHeight() { return std::max(1, static_cast<int>(CanvasBox(3))); }
 
-}  // namespace
-
-extern "C" EMSCRIPTEN_KEEPALIVE void KaveliStart() {
-  Mark("kaveli:save-read");
+void StartGame() {
   WebGame& g = Game();
   GameSessionOptions so;
   so.dataDir = kSaveDir;
@@ -151,6 +148,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void KaveliStart() {
   SaveFolderChanged(g);
   emscripten_set_main_loop(Frame, 0, 0);
 }
+
+}  // namespace
 
 extern "C" EMSCRIPTEN_KEEPALIVE void KaveliMusicArrived() { MusicArrived(AssetsDir() + "/sounds"); }
 
@@ -188,16 +187,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE double KaveliWorldToPageY(double x, double y) {
 }
 
 int RunWebApp() {
+  // The saved progress is already on /save: web/save_read.js read it back from
+  // IndexedDB while the code downloaded, and main() waited for it.
   Mark("kaveli:main");
-  // The saved progress comes back from IndexedDB before the game reads it.
-  EM_ASM({
-    FS.mkdir('/save');
-    FS.mount(IDBFS, {}, '/save');
-    FS.syncfs(true, function(err) {
-      if (err) console.warn('kaveli: no saved progress could be read from the browser', err);
-      Module.ccall('KaveliStart', null, [], []);
-    });
-  });
+  StartGame();
   emscripten_exit_with_live_runtime();
   return 0;
 }

@@ -9,7 +9,8 @@ serves it (pre-compressed copies). It checks that
   follows the screen turned to landscape and back;
 - the canvas shows the palette (navy board, coral and mustard pegs, cream rope);
 - one tap starts the sound: the AudioContext runs and its output is not silent;
-- dragging round level 1 wins it, and after a reload the game resumes on level 2;
+- dragging round level 1 wins it, and after a reload (with IndexedDB answering
+  late) the game resumes on level 2;
 - nothing was logged as an error on the way.
 
   tools/web/browser_test.py SITE_DIR [--screenshot OUT.png] [--timings]
@@ -64,6 +65,22 @@ PAGE_PROBES = """
       }, 20);
     }
     return out;
+  };
+})();
+"""
+# Makes every IndexedDB open answer 1.5 s late, as on a slow phone: the game
+# must still start on the stored save, never on a fresh one written over it.
+SLOW_SAVE_READ = """
+(function () {
+  var open = IDBFactory.prototype.open;
+  IDBFactory.prototype.open = function () {
+    var req = open.apply(this, arguments), handler = null;
+    Object.defineProperty(req, 'onsuccess', { configurable: true,
+      get: function () { return handler; }, set: function (f) { handler = f; } });
+    req.addEventListener('success', function (e) {
+      setTimeout(function () { if (handler) handler.call(req, e); }, 1500);
+    });
+    return req;
   };
 })();
 """
@@ -431,6 +448,7 @@ def main():
         b.wait_for("JSON.parse(Module.ccall('KaveliStateJson','string',[],[])).level === 2", 10)
         time.sleep(1.0)  # the store's flush reaches IndexedDB a moment later
         b.evaluate("window.kaveliOldPage = true")
+        b.call("Page.addScriptToEvaluateOnNewDocument", {"source": SLOW_SAVE_READ})
         b.reload()
         if not b.wait_for("!window.kaveliOldPage && " + started, 180):
             raise RuntimeError("the game did not start again after a reload")
