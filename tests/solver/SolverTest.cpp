@@ -130,6 +130,55 @@ TEST(Solver, StopsAtItsNodeBudgetAndSaysSo) {
   EXPECT_LE(r.nodes, 5);
 }
 
+/// Two columns of `rows` pegs: a search of hundreds of states once tall.
+Board Columns(int rows) {
+  Board b;
+  for (int i = 0; i < 2 * rows; ++i) b.pegs.push_back(P("P" + std::to_string(i), (i % 2) * 1.6f, -(i / 2) * 1.1f, 0.4f, i == 0));
+  return b;
+}
+
+TEST(Solver, ASolveInSlicesGivesSolvesAnswerAfterTheSameStates) {
+  Board reversed = Triangle();
+  reversed.pegs[1].siblings = {0};
+  reversed.pegs[2].siblings = {1};
+  Board walled;
+  walled.pegs = {P("F", 0, 3, 0.6f, true), P("B", 0, -3)};
+  walled.walls = {Box(-4, -0.2f, 4, 0.2f)};
+  solver::Limits verdict;  // the second pass runs whole in the last slice: the small boards weigh it
+  verdict.analysisBudget = 0;
+  solver::Limits budget = verdict;
+  budget.nodeBudget = 40;
+  struct Case {
+    const char* name;
+    Board board;
+    solver::Limits limits;
+  } cases[] = {{"triangle", Triangle(), {}}, {"reversal only", reversed, {}}, {"walled, none", walled, {}},
+               {"two columns", Columns(9), verdict}, {"budget", Columns(7), budget}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Result whole = solver::Solve(c.board, c.limits);
+    for (long long slice : {1LL, 7LL}) {
+      solver::Solving solving(c.board, c.limits);
+      int slices = 0;
+      while (!solving.Run(slice, 2000) && slices < 100000) ++slices;
+      ASSERT_TRUE(solving.Done());
+      const Result& r = solving.Answer();
+      EXPECT_EQ(r.verdict, whole.verdict);
+      EXPECT_EQ(r.nodes, whole.nodes);
+      EXPECT_EQ(r.needsReverse, whole.needsReverse);
+      ASSERT_EQ(r.solution.size(), whole.solution.size());
+      for (size_t k = 0; k < r.solution.size(); ++k) {
+        EXPECT_EQ(r.solution[k].peg, whole.solution[k].peg);
+        EXPECT_EQ(r.solution[k].clockwise, whole.solution[k].clockwise);
+      }
+      EXPECT_EQ(r.analysed, whole.analysed);
+      EXPECT_EQ(r.par, whole.par);
+      EXPECT_EQ(r.solutions, whole.solutions);
+      if (whole.nodes > 2 * slice) EXPECT_GT(slices, 0) << "it took more than one slice";
+    }
+  }
+}
+
 TEST(Solver, ABoardWithoutAFirstPegHasNoSolution) {
   Board b;
   b.pegs = {P("A", 0, 0), P("B", 3, 0)};
