@@ -32,22 +32,26 @@ class Component : public Object {
   void StopAllRoutines();
   bool IsRoutineRunning(RoutineHandle h) const;
 
-  // Hooks.
+  // Hooks. The per-frame ones do nothing here but note that they did not run
+  // anything, so the frame loop stops calling them on this component (most
+  // components have one or two of the four); an override must not call them.
   virtual void OnCreate() {}
   virtual void OnEnable() {}
   virtual void OnDisable() {}
   virtual void OnStart() {}
-  virtual void OnUpdate() {}
-  virtual void OnLateUpdate() {}
-  virtual void OnFixedUpdate() {}
-  virtual void OnPostRender() {}
+  virtual void OnUpdate() { idleHooks_ |= kIdleUpdate; }
+  virtual void OnLateUpdate() { idleHooks_ |= kIdleLateUpdate; }
+  virtual void OnFixedUpdate() { idleHooks_ |= kIdleFixedUpdate; }
+  virtual void OnPostRender() { idleHooks_ |= kIdlePostRender; }
   virtual void OnPause(bool paused) {}
   virtual void OnDestroy() {}
 
  private:
   friend class Engine;
   friend class SceneObject;
+  enum : unsigned char { kIdleUpdate = 1, kIdleLateUpdate = 2, kIdleFixedUpdate = 4, kIdlePostRender = 8 };
   SceneObject* owner_ = nullptr;
+  unsigned char idleHooks_ = 0;
   bool enabled_ = true;
   bool created_ = false;
   bool enableCalled_ = false;

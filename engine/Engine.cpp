@@ -144,15 +144,15 @@ void Engine::RunFrame(float dt) {
     }
   });
   ForEachComponent([](Component* c) {
-    if (c->started_) c->OnUpdate();
+    if (c->started_ && !(c->idleHooks_ & Component::kIdleUpdate)) c->OnUpdate();
   });
   routines_.RunUpdatePhase();
   ForEachComponent([](Component* c) {
-    if (c->started_) c->OnLateUpdate();
+    if (c->started_ && !(c->idleHooks_ & Component::kIdleLateUpdate)) c->OnLateUpdate();
   });
   Draw();
   ForEachComponent([](Component* c) {
-    if (c->started_) c->OnPostRender();
+    if (c->started_ && !(c->idleHooks_ & Component::kIdlePostRender)) c->OnPostRender();
   });
   routines_.RunEndOfFramePhase();
   audio_->EndFrame();
@@ -167,7 +167,7 @@ void Engine::StepPhysics(float dt) {
     physicsAccumulator_ -= fixedDeltaTime_;
     inFixedStep_ = true;
     ForEachComponent([](Component* c) {
-      if (c->started_) c->OnFixedUpdate();
+      if (c->started_ && !(c->idleHooks_ & Component::kIdleFixedUpdate)) c->OnFixedUpdate();
     });
     inFixedStep_ = false;
     PhysicsSync::BeforeStep(*this);
@@ -314,6 +314,7 @@ void Engine::DestroyNow(SceneObject* obj) {
     auto& sib = obj->parent_->children_;
     sib.erase(std::remove(sib.begin(), sib.end(), obj), sib.end());
     obj->parent_ = nullptr;
+    SceneObject::HierarchyChanged();
   }
   for (auto* o : tree) {
     auto& list = o->scene_->objects_;
@@ -442,6 +443,7 @@ void Engine::RunDeferred() {
       if (!owner) continue;  // a hook unloaded its scene
       auto& list = owner->components_;
       list.erase(std::remove_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }), list.end());
+      ++owner->componentsVersion_;
     }
     // Objects already freed with a destroyed parent read as null.
     for (auto& r : objs)
@@ -510,6 +512,7 @@ void Engine::MoveObjectToScene(SceneObject* obj, Scene* scene) {
     auto& sib = obj->parent_->children_;
     sib.erase(std::remove(sib.begin(), sib.end(), obj), sib.end());
     obj->parent_ = nullptr;
+    SceneObject::HierarchyChanged();
   }
   std::vector<SceneObject*> tree{obj};
   for (size_t i = 0; i < tree.size(); ++i)

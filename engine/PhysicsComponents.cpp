@@ -1,5 +1,7 @@
 #include "engine/PhysicsComponents.h"
 
+#include <cstring>
+
 #include "engine/Engine.h"
 
 namespace engine {
@@ -7,6 +9,15 @@ namespace engine {
 namespace {
 PhysicsWorld& World(const Component* c) { return c->GetEngine().Physics(); }
 }  // namespace
+
+float AngleMemo::Degrees(const Quat& q) {
+  if (!valid_ || std::memcmp(&q, &q_, sizeof q) != 0) {
+    q_ = q;
+    degrees_ = q.ZDegrees();
+    valid_ = true;
+  }
+  return degrees_;
+}
 
 BodyId Rigidbody2D::EnsureBody() {
   if (body_ >= 0) return body_;
@@ -86,8 +97,8 @@ void CircleCollider2D::Refresh() {
   if (collider_ < 0) return;
   // Rebuilt when it went with its rigid body, when a rigid body came since, or
   // when a setting the world cannot change in place did.
-  bool rebuild = !World(this).HasCollider(collider_) || (!rb_ && GetComponent<Rigidbody2D>()) ||
-                 !(offset == appliedOffset_) || isTrigger != appliedTrigger_ || Owner()->Layer() != appliedLayer_;
+  bool rebuild = !World(this).HasCollider(collider_) || (!rb_ && RigidBodyCame()) || !(offset == appliedOffset_) ||
+                 isTrigger != appliedTrigger_ || Owner()->Layer() != appliedLayer_;
   if (rebuild) {
     Release();
     Ensure();
@@ -98,6 +109,15 @@ void CircleCollider2D::Refresh() {
     appliedRadius_ = r;
     World(this).SetCircleRadius(collider_, r);
   }
+}
+
+bool CircleCollider2D::RigidBodyCame() {
+  // Looked for again only when the object's components changed.
+  unsigned long long v = Owner()->ComponentsVersion();
+  if (v == noBodyAt_) return false;
+  if (GetComponent<Rigidbody2D>()) return true;
+  noBodyAt_ = v;
+  return false;
 }
 
 void CircleCollider2D::SetRadius(float r) {
@@ -156,7 +176,7 @@ void PhysicsSync::SyncTransforms(Engine& e) {
     rb->EnsureBody();
     auto v = rb->Owner()->TransformVersion();
     if (v != rb->synced_) {
-      w.SetTransform(rb->body_, rb->Owner()->Position().xy(), rb->Owner()->Rotation().ZDegrees());
+      w.SetTransform(rb->body_, rb->Owner()->Position().xy(), rb->angle_.Degrees(rb->Owner()->Rotation()));
       rb->synced_ = v;
     }
   }
@@ -166,7 +186,7 @@ void PhysicsSync::SyncTransforms(Engine& e) {
     if (c->ownBody_ < 0) continue;
     auto v = c->Owner()->TransformVersion();
     if (v != c->synced_) {
-      w.SetTransform(c->ownBody_, c->Owner()->Position().xy(), c->Owner()->Rotation().ZDegrees());
+      w.SetTransform(c->ownBody_, c->Owner()->Position().xy(), c->angle_.Degrees(c->Owner()->Rotation()));
       c->synced_ = v;
     }
   }

@@ -11,6 +11,17 @@ namespace engine {
 
 class Engine;
 
+/// The z angle of the rotation last turned into degrees (the conversion is an
+/// arc tangent, and most teleports keep the rotation).
+struct AngleMemo {
+  float Degrees(const Quat& q);
+
+ private:
+  Quat q_;
+  float degrees_ = 0;
+  bool valid_ = false;
+};
+
 class Rigidbody2D : public Component {
  public:
   BodyType bodyType = BodyType::Dynamic;
@@ -42,6 +53,7 @@ class Rigidbody2D : public Component {
   friend struct PhysicsSync;
   BodyId body_ = -1;
   unsigned long long synced_ = ~0ull;
+  AngleMemo angle_;
 };
 
 class CircleCollider2D : public Component {
@@ -70,10 +82,14 @@ class CircleCollider2D : public Component {
   void Release();
   /// Re-applies settings that changed since the collider was added.
   void Refresh();
+  bool RigidBodyCame();
   ColliderId collider_ = -1;
   BodyId ownBody_ = -1;  // static body when no rigid body carries it
   Ref<Rigidbody2D> rb_;
+  // The object's components when it was last seen without a rigid body.
+  unsigned long long noBodyAt_ = ~0ull;
   unsigned long long synced_ = ~0ull;
+  AngleMemo angle_;
   float appliedRadius_ = 0;
   Vec2 appliedOffset_;
   int appliedLayer_ = 0;

@@ -29,9 +29,33 @@ namespace {
 // One counter for every object: the newest write along a parent chain is then
 // its largest stamp, which a re-parent or a move of any parent always raises.
 unsigned long long g_transformStamp = 0;
+
+// Bumped by every parent link change that writes no transform.
+unsigned long long g_hierarchyEpoch = 1;
 }  // namespace
 
 void SceneObject::Touch() { transformVersion_ = ++g_transformStamp; }
+
+void SceneObject::HierarchyChanged() { ++g_hierarchyEpoch; }
+
+template <class T>
+bool SceneObject::Fresh(WorldSlot<T>& slot) const {
+  if (!slot.valid || slot.epoch != g_hierarchyEpoch) return false;
+  // Nothing anywhere was written since: still right without a walk.
+  if (slot.stamp == g_transformStamp) return true;
+  if (TransformVersion() != slot.version) return false;
+  slot.stamp = g_transformStamp;
+  return true;
+}
+
+template <class T>
+void SceneObject::Keep(WorldSlot<T>& slot, const T& value) const {
+  slot.value = value;
+  slot.version = TransformVersion();
+  slot.stamp = g_transformStamp;
+  slot.epoch = g_hierarchyEpoch;
+  slot.valid = true;
+}
 
 unsigned long long SceneObject::TransformVersion() const {
   unsigned long long v = 0;
@@ -44,22 +68,31 @@ void SceneObject::SetLocalRotation(Quat q) { localRotation_ = q; Touch(); }
 void SceneObject::SetLocalScale(Vec3 s) { localScale_ = s; Touch(); }
 
 Vec3 SceneObject::LossyScale() const {
+  if (!parent_) return localScale_;
+  if (Fresh(lossyScale_)) return lossyScale_.value;
   Vec3 s = localScale_;
   for (auto* o = parent_; o; o = o->parent_) s = {s.x * o->localScale_.x, s.y * o->localScale_.y, s.z * o->localScale_.z};
+  Keep(lossyScale_, s);
   return s;
 }
 
 Quat SceneObject::Rotation() const {
+  if (!parent_) return localRotation_;
+  if (Fresh(worldRotation_)) return worldRotation_.value;
   Quat q = localRotation_;
   for (auto* o = parent_; o; o = o->parent_) q = o->localRotation_ * q;
+  Keep(worldRotation_, q);
   return q;
 }
 
 Vec3 SceneObject::Position() const {
   if (!parent_) return localPosition_;
+  if (Fresh(worldPosition_)) return worldPosition_.value;
   Vec3 ps = parent_->LossyScale();
   Vec3 scaled{localPosition_.x * ps.x, localPosition_.y * ps.y, localPosition_.z * ps.z};
-  return parent_->Position() + parent_->Rotation().Rotate(scaled);
+  Vec3 p = parent_->Position() + parent_->Rotation().Rotate(scaled);
+  Keep(worldPosition_, p);
+  return p;
 }
 
 void SceneObject::SetPosition(Vec3 p) {
@@ -123,6 +156,7 @@ void SceneObject::Attach(std::unique_ptr<Component> c) {
   c->owner_ = this;
   Component* raw = c.get();
   components_.push_back(std::move(c));
+  ++componentsVersion_;
   engine_->Register(raw);
 }
 

@@ -104,6 +104,8 @@ class SceneObject : public Object {
     return nullptr;
   }
   const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+  /// Grows whenever a component is added to this object or taken off it.
+  unsigned long long ComponentsVersion() const { return componentsVersion_; }
 
  private:
   friend class Engine;
@@ -118,6 +120,23 @@ class SceneObject : public Object {
     for (auto* ch : children_) ch->CollectInChildren<T>(out, includeInactive);
   }
   void Touch();
+  /// A parent link changed without a transform write (an object cut loose from
+  /// its parent): every cached world value is stale.
+  static void HierarchyChanged();
+
+  // World values are read many times a frame (physics, drawing, the rope) and
+  // cost a walk up the parents; each is kept with the transform version and the
+  // hierarchy epoch it was computed at, and computed the same way when stale.
+  template <class T>
+  struct WorldSlot {
+    T value;
+    unsigned long long version = 0, stamp = 0, epoch = 0;
+    bool valid = false;
+  };
+  template <class T>
+  bool Fresh(WorldSlot<T>& slot) const;
+  template <class T>
+  void Keep(WorldSlot<T>& slot, const T& value) const;
 
   Engine* engine_;
   Scene* scene_;
@@ -129,9 +148,12 @@ class SceneObject : public Object {
   Quat localRotation_;
   Vec3 localScale_{1, 1, 1};
   unsigned long long transformVersion_ = 0;
+  mutable WorldSlot<Vec3> worldPosition_, lossyScale_;
+  mutable WorldSlot<Quat> worldRotation_;
   SceneObject* parent_ = nullptr;
   std::vector<SceneObject*> children_;
   std::vector<std::unique_ptr<Component>> components_;
+  unsigned long long componentsVersion_ = 0;
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 
 namespace engine {
@@ -50,6 +51,10 @@ struct PhysicsWorld::Impl {
     void* userData = nullptr;
     std::vector<ColliderId> colliders;
     std::vector<JointId> joints;
+    // The last teleport asked for, and whether the one before asked for the same.
+    b2Vec2 teleportedTo{0, 0};
+    float teleportedAngle = 0;
+    bool teleported = false, teleportRepeated = false;
   };
   struct Collider {
     BodyId body = -1;
@@ -68,6 +73,10 @@ struct PhysicsWorld::Impl {
   };
 
   b2World world;
+  // A type change touches the broad phase without telling the world to look for
+  // new contacts at the next step; until then every teleport goes through, as
+  // any teleport does tell it.
+  bool typeChangedSinceStep = false;
   std::map<int, Body> bodies;
   std::map<int, Collider> colliders;
   std::map<int, Joint> joints;
@@ -85,7 +94,9 @@ struct PhysicsWorld::Impl {
   }
 
   void MakeFixture(ColliderId id, Collider& c) {
-    b2Body* body = bodies.at(c.body).body;
+    Body& owner = bodies.at(c.body);
+    owner.teleportRepeated = false;
+    b2Body* body = owner.body;
     b2CircleShape shape;
     shape.m_radius = c.radius;
     shape.m_p = ToB2(c.offset);
@@ -218,6 +229,8 @@ void PhysicsWorld::SetBodyType(BodyId id, BodyType type) {
   Impl::Body* b = impl_->FindBody(id);
   if (!b || b->body->GetType() == ToB2(type)) return;
   b->body->SetType(ToB2(type));
+  b->teleportRepeated = false;
+  impl_->typeChangedSinceStep = true;
   for (ColliderId cid : b->colliders) {
     const Impl::Collider& c = impl_->colliders.at(cid);
     c.fixture->SetSensor(c.trigger || type != BodyType::Dynamic);
@@ -246,8 +259,37 @@ Vec2 PhysicsWorld::Velocity(BodyId id) const {
   return b ? FromB2(b->body->GetLinearVelocity()) : Vec2{};
 }
 
+namespace {
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
+
+// The game re-teleports every collider whose object was written, and a peg's
+// object is written every frame whether it moved or not. A static body that the
+// same pose was already asked for twice in a row is left alone: it is there to
+// the bit, the first repeat settled its broad-phase box (a teleport after a long
+// move shrinks it), and so a further one would change nothing at all.
 void PhysicsWorld::SetTransform(BodyId id, Vec2 position, float angleDeg) {
-  if (Impl::Body* b = impl_->FindBody(id)) b->body->SetTransform(ToB2(position), angleDeg * kDeg2Rad);
+  Impl::Body* b = impl_->FindBody(id);
+  if (!b) return;
+  const b2Vec2 p = ToB2(position);
+  const float a = angleDeg * kDeg2Rad;
+  b2Body* body = b->body;
+  const bool same = b->teleported && SameBits(p, b->teleportedTo) && SameBits(a, b->teleportedAngle);
+  if (same && b->teleportRepeated && !impl_->typeChangedSinceStep && body->GetType() == b2_staticBody) {
+    const b2Transform& xf = body->GetTransform();
+    // The rotation is always made from the angle, so equal angles mean equal rotations.
+    if (SameBits(xf.p, p) && SameBits(body->GetAngle(), a) &&
+        SameBits(body->GetWorldCenter(), b2Mul(xf, body->GetLocalCenter())))
+      return;
+  }
+  body->SetTransform(p, a);
+  b->teleported = true;
+  b->teleportRepeated = same;
+  b->teleportedTo = p;
+  b->teleportedAngle = a;
 }
 
 void PhysicsWorld::AddForce(BodyId id, Vec2 force) {
@@ -396,7 +438,9 @@ bool PhysicsWorld::HasJoint(JointId id) const { return impl_->joints.count(id) !
 // ---- Stepping and queries ----
 
 void PhysicsWorld::Step(float dt) {
-  if (dt > 0) impl_->world.Step(dt, 8, 3);
+  if (dt <= 0) return;
+  impl_->world.Step(dt, 8, 3);
+  impl_->typeChangedSinceStep = false;
 }
 
 std::vector<void*> PhysicsWorld::OverlapPoint(Vec2 p, uint32_t layerMask) const {
