@@ -6,6 +6,11 @@ namespace engine {
 
 Component::~Component() = default;
 
+void Component::MarkIdle(unsigned char hook) {
+  idleHooks_ |= hook;
+  GetEngine().HookWentIdle();
+}
+
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;

@@ -39,10 +39,10 @@ class Component : public Object {
   virtual void OnEnable() {}
   virtual void OnDisable() {}
   virtual void OnStart() {}
-  virtual void OnUpdate() { idleHooks_ |= kIdleUpdate; }
-  virtual void OnLateUpdate() { idleHooks_ |= kIdleLateUpdate; }
-  virtual void OnFixedUpdate() { idleHooks_ |= kIdleFixedUpdate; }
-  virtual void OnPostRender() { idleHooks_ |= kIdlePostRender; }
+  virtual void OnUpdate() { MarkIdle(kIdleUpdate); }
+  virtual void OnLateUpdate() { MarkIdle(kIdleLateUpdate); }
+  virtual void OnFixedUpdate() { MarkIdle(kIdleFixedUpdate); }
+  virtual void OnPostRender() { MarkIdle(kIdlePostRender); }
   virtual void OnPause(bool paused) {}
   virtual void OnDestroy() {}
 
@@ -50,6 +50,7 @@ class Component : public Object {
   friend class Engine;
   friend class SceneObject;
   enum : unsigned char { kIdleUpdate = 1, kIdleLateUpdate = 2, kIdleFixedUpdate = 4, kIdlePostRender = 8 };
+  void MarkIdle(unsigned char hook);
   SceneObject* owner_ = nullptr;
   unsigned char idleHooks_ = 0;
   bool enabled_ = true;

@@ -126,6 +126,31 @@ void Engine::ForEachComponent(F f) {
   }
 }
 
+template <class F>
+void Engine::RunPass(Pass pass, F f) {
+  static constexpr unsigned char kIdleBit[kPassCount] = {0, Component::kIdleFixedUpdate, Component::kIdleUpdate,
+                                                         Component::kIdleLateUpdate, Component::kIdlePostRender};
+  PassList& list = passes_[pass];
+  const unsigned char bit = kIdleBit[pass];
+  if (list.generation != generation_ || list.idleMarks != idleMarks_) {
+    list.at.clear();
+    for (size_t i = 0; i < components_.size(); ++i) {
+      const Component* c = components_[i];
+      // Whether it is switched on (it may be switched on later) is checked as the pass runs.
+      if (c && !c->destroyed_ && (pass == kStartPass ? !c->started_ : !(c->idleHooks_ & bit))) list.at.push_back(i);
+    }
+    list.generation = generation_;
+    list.idleMarks = idleMarks_;
+  }
+  // Components made during the pass come after every listed one, as they would
+  // in components_; a slot emptied during it reads as null.
+  for (size_t k = 0; k < list.at.size(); ++k) {
+    Component* c = components_[list.at[k]];
+    if (!c || c->destroyed_ || c->pending_ || !c->enableCalled_ || (c->idleHooks_ & bit)) continue;
+    f(c);
+  }
+}
+
 // ---------------------------------------------------------------- frames
 
 void Engine::RunFrame(float dt) {
@@ -137,22 +162,22 @@ void Engine::RunFrame(float dt) {
   input_.Poll();
   if (touchRouter_) touchRouter_->ProcessFrame();
   StepPhysics(dt);
-  ForEachComponent([](Component* c) {
+  RunPass(kStartPass, [](Component* c) {
     if (!c->started_) {
       c->started_ = true;
       c->OnStart();
     }
   });
-  ForEachComponent([](Component* c) {
-    if (c->started_ && !(c->idleHooks_ & Component::kIdleUpdate)) c->OnUpdate();
+  RunPass(kUpdatePass, [](Component* c) {
+    if (c->started_) c->OnUpdate();
   });
   routines_.RunUpdatePhase();
-  ForEachComponent([](Component* c) {
-    if (c->started_ && !(c->idleHooks_ & Component::kIdleLateUpdate)) c->OnLateUpdate();
+  RunPass(kLateUpdatePass, [](Component* c) {
+    if (c->started_) c->OnLateUpdate();
   });
   Draw();
-  ForEachComponent([](Component* c) {
-    if (c->started_ && !(c->idleHooks_ & Component::kIdlePostRender)) c->OnPostRender();
+  RunPass(kPostRenderPass, [](Component* c) {
+    if (c->started_) c->OnPostRender();
   });
   routines_.RunEndOfFramePhase();
   audio_->EndFrame();
@@ -166,8 +191,8 @@ void Engine::StepPhysics(float dt) {
   while (physicsAccumulator_ + 1e-6f >= fixedDeltaTime_) {
     physicsAccumulator_ -= fixedDeltaTime_;
     inFixedStep_ = true;
-    ForEachComponent([](Component* c) {
-      if (c->started_ && !(c->idleHooks_ & Component::kIdleFixedUpdate)) c->OnFixedUpdate();
+    RunPass(kFixedUpdatePass, [](Component* c) {
+      if (c->started_) c->OnFixedUpdate();
     });
     inFixedStep_ = false;
     PhysicsSync::BeforeStep(*this);
@@ -467,7 +492,10 @@ void Engine::RunDeferred() {
     l.op->progress = 1;
     l.op->isDone = true;
   }
+  size_t before = components_.size();
   components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+  // The passes list components by their place.
+  if (components_.size() != before) Changed();
 }
 
 std::vector<Scene*> Engine::LoadedScenes() const {

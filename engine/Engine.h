@@ -198,6 +198,20 @@ class Engine {
   void StepPhysics(float dt);
   template <class F>
   void ForEachComponent(F f);
+  // The frame's passes over the components, each in creation order: the
+  // components that may still have something to do in that pass are listed by
+  // their place in components_, again after any change to which components
+  // exist or are active, or once one turned out to have nothing in that hook.
+  enum Pass { kStartPass, kFixedUpdatePass, kUpdatePass, kLateUpdatePass, kPostRenderPass, kPassCount };
+  struct PassList {
+    unsigned long long generation = 0, idleMarks = 0;
+    std::vector<size_t> at;
+  };
+  PassList passes_[kPassCount];
+  unsigned long long idleMarks_ = 0;
+  void HookWentIdle() { ++idleMarks_; }
+  template <class F>
+  void RunPass(Pass pass, F f);
 
   // Lookups by type run every frame (physics, drawing), so their answers are
   // kept until something changes who would be found.

@@ -10,6 +10,19 @@
 #include <cstring>
 #include <map>
 
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+// Box2D times each part of every step for b2World::GetProfile, which the game
+// never reads: on Linux each of those timers reads the wall clock, seven times
+// per island, and every rope piece is an island of its own (a tenth of a whole
+// level-60 frame). These definitions take the place of the library's own (the
+// shared library calls them through its symbol table, and with a static one its
+// timer file is then never linked in); nothing in the simulation reads them.
+// Other systems keep Box2D's (in the browser its timer is already empty).
+b2Timer::b2Timer() : m_start_sec(0), m_start_usec(0) {}
+void b2Timer::Reset() {}
+float b2Timer::GetMilliseconds() const { return 0.f; }
+#endif
+
 namespace engine {
 namespace {
 
