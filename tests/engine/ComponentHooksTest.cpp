@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "tests/engine/EngineFixture.h"
 
 using namespace engine;
@@ -29,7 +31,70 @@ struct Spawner : Recorder {
   }
 };
 
+// Hears only the one hook it has.
+struct UpdateOnly : Component {
+  Calls* calls = nullptr;
+  void OnUpdate() override { calls->push_back("update:Update"); }
+};
+struct LateOnly : Component {
+  Calls* calls = nullptr;
+  void OnLateUpdate() override { calls->push_back("late:LateUpdate"); }
+};
+struct NoHooks : Component {};
+
 }  // namespace
+
+TEST_F(ComponentHooks, EachHookReachesTheComponentsThatHaveItThroughChanges) {
+  // Components with some hooks or none among ones with all: once the frame knows
+  // who has nothing to do in a hook, switching off and on, a destroy (everyone
+  // after it moves up the list) and a late addition still reach exactly the
+  // components that have each hook, in the order they were made.
+  auto* a = AddRecorder(engine.CreateObject("a"), "a");
+  engine.CreateObject("none")->AddComponent<NoHooks>();
+  auto* update = engine.CreateObject("update")->AddComponent<UpdateOnly>();
+  update->calls = &calls;
+  engine.CreateObject("late")->AddComponent<LateOnly>()->calls = &calls;
+  auto* b = AddRecorder(engine.CreateObject("b"), "b");
+  a->recordFixed = b->recordFixed = false;
+  engine.RunFrame(kFrame);
+  engine.RunFrame(kFrame);
+
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    Calls want;
+  };
+  Recorder* c = nullptr;
+  const Step steps[] = {
+      {"nothing changed",
+       [] {},
+       {"a:Update", "update:Update", "b:Update", "a:LateUpdate", "late:LateUpdate", "b:LateUpdate", "a:PostRender",
+        "b:PostRender"}},
+      {"the first destroyed", [&] { engine.Destroy(a->Owner()); },
+       {"a:Update", "update:Update", "b:Update", "a:LateUpdate", "late:LateUpdate", "b:LateUpdate", "a:PostRender",
+        "b:PostRender", "a:Disable", "a:Destroy"}},
+      {"after the destroy", [] {},
+       {"update:Update", "b:Update", "late:LateUpdate", "b:LateUpdate", "b:PostRender"}},
+      {"one switched off", [&] { update->SetEnabled(false); },
+       {"b:Update", "late:LateUpdate", "b:LateUpdate", "b:PostRender"}},
+      {"switched on again", [&] { update->SetEnabled(true); },
+       {"update:Update", "b:Update", "late:LateUpdate", "b:LateUpdate", "b:PostRender"}},
+      {"one added",
+       [&] {
+         c = AddRecorder(engine.CreateObject("c"), "c");
+         c->recordFixed = false;
+       },
+       {"c:Create", "c:Enable", "c:Start", "update:Update", "b:Update", "c:Update", "late:LateUpdate", "b:LateUpdate",
+        "c:LateUpdate", "b:PostRender", "c:PostRender"}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    calls.clear();
+    step.change();
+    engine.RunFrame(kFrame);
+    EXPECT_EQ(calls, step.want);
+  }
+}
 
 TEST_F(ComponentHooks, HooksRunInTheFrameOrder) {
   auto* o = engine.CreateObject("o");

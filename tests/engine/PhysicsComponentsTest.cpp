@@ -237,3 +237,43 @@ TEST_F(PhysicsComponents, RaycastHitsTheFirstColliderOnTheMask) {
   EXPECT_EQ(Physics2D::Raycast({0, 0}, {1, 0}, 2), nullptr);
   EXPECT_EQ(Physics2D::Raycast({0, 0}, {-1, 0}, 10), nullptr);
 }
+
+TEST_F(PhysicsComponents, AStaticColliderTeleportedAgainAndAgainIsFoundWhereItIs) {
+  // The same place asked for many times over, with long jumps between: found
+  // there and only there, by point and by ray, after each.
+  auto* peg = engine.CreateObject("Peg");
+  auto* c = Collider(peg, 0.5f, "ComponentsPegs");
+  const uint32_t pegs = LayerMask("ComponentsPegs");
+  const Vec2 places[] = {{0, 0}, {0, 0}, {0, 0}, {30, -20}, {30, -20}, {30, -20}, {30, -20}, {0.3f, 0}, {0.3f, 0},
+                         {0, 0}, {0, 0}, {0, 0}};
+  Vec2 before{100, 100};
+  for (Vec2 at : places) {
+    SCOPED_TRACE(std::to_string(at.x) + ", " + std::to_string(at.y));
+    peg->SetPosition({at.x, at.y, 0});
+    peg->SetRotation(peg->Rotation() * Quat::Euler(0, 0, 0));  // written, not moved
+    engine.RunFrame(0.02f);
+    EXPECT_TRUE(Contains(Physics2D::OverlapPointAll(at, pegs), c));
+    EXPECT_EQ(Physics2D::Raycast(at + Vec2{-3, 0}, {1, 0}, 10, pegs), c);
+    if ((before - at).Length() > 1.5f) {
+      EXPECT_FALSE(Contains(Physics2D::OverlapPointAll(before, pegs), c));
+      EXPECT_EQ(Physics2D::Raycast(before + Vec2{-3, 0}, {1, 0}, 2.9f, pegs), nullptr);
+    }
+    before = at;
+  }
+}
+
+TEST_F(PhysicsComponents, AColliderWhoseObjectGetsABodyLaterRidesOnIt) {
+  auto* o = engine.CreateObject("Ball");
+  o->SetPosition({0, 5, 0});
+  auto* c = Collider(o, 0.5f, "ComponentsPegs");
+  for (int i = 0; i < 3; ++i) {
+    engine.RunFrame(0.02f);
+    EXPECT_EQ(c->Body(), nullptr);
+  }
+  auto* rb = o->AddComponent<Rigidbody2D>();
+  Seconds(0.5f);
+  EXPECT_EQ(c->Body(), rb);
+  EXPECT_LT(o->Position().y, 4.f);
+  EXPECT_TRUE(Contains(Physics2D::OverlapPointAll(o->Position().xy(), LayerMask("ComponentsPegs")), c));
+  EXPECT_FALSE(Contains(Physics2D::OverlapPointAll({0, 5}, LayerMask("ComponentsPegs")), c));
+}

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/Physics2D.h"
 #include "tests/engine/EngineFixture.h"
 
@@ -58,6 +60,56 @@ TEST_F(SceneObjects, WorldPlacementGoesThroughParent) {
     ExpectNear(child->Position(), c.wantPos);
     EXPECT_LT(AngleDiff(child->Rotation().ZDegrees(), c.wantZDeg), 1e-3f);
     ExpectNear(child->LossyScale(), c.wantScale);
+  }
+}
+
+TEST_F(SceneObjects, WorldValuesFollowEveryChangeAboveThem) {
+  // World values are kept between reads; each change above an object must show
+  // in its next read, however many reads came before. The leaf sits on its
+  // parent, the child, so it reads the child's world values.
+  auto* grand = engine.CreateObject("grand");
+  auto* parent = engine.CreateObject("parent");
+  auto* child = engine.CreateObject("child");
+  auto* leaf = engine.CreateObject("leaf");
+  auto* other = engine.CreateObject("other");
+  parent->SetParent(grand, false);
+  child->SetParent(parent, false);
+  leaf->SetParent(child, false);
+  child->SetLocalPosition({1, 0, 0});
+  other->SetLocalPosition({0, 10, 0});
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    Vec3 pos;
+    float zDeg;
+    Vec3 scale;
+  };
+  const Step steps[] = {
+      {"as made", [] {}, {1, 0, 0}, 0, {1, 1, 1}},
+      {"the grandparent moved", [&] { grand->SetLocalPosition({5, 0, 0}); }, {6, 0, 0}, 0, {1, 1, 1}},
+      {"the parent turned", [&] { parent->SetLocalRotation(Quat::Euler(0, 0, 90)); }, {5, 1, 0}, 90, {1, 1, 1}},
+      {"the grandparent scaled", [&] { grand->SetLocalScale({2, 2, 1}); }, {5, 2, 0}, 90, {2, 2, 1}},
+      {"the child moved", [&] { child->SetLocalPosition({0, -1, 0}); }, {7, 0, 0}, 90, {2, 2, 1}},
+      {"the parent moved under another", [&] { parent->SetParent(other, false); }, {1, 10, 0}, 90, {1, 1, 1}},
+      // Cut loose from a parent in another scene right after the newest write
+      // below it was read: its local values become its world ones.
+      {"the child taken to another scene",
+       [&] {
+         leaf->SetLocalPosition({0, 0, 0});
+         ExpectNear(leaf->Position(), {1, 10, 0});
+         engine.DontDestroyOnLoad(grand);
+         engine.MoveObjectToScene(child, grand->GetScene());
+       },
+       {0, -1, 0}, 0, {1, 1, 1}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    for (SceneObject* o : {child, leaf, child, leaf}) {
+      ExpectNear(o->Position(), step.pos);
+      EXPECT_LT(AngleDiff(o->Rotation().ZDegrees(), step.zDeg), 1e-3f);
+      ExpectNear(o->LossyScale(), step.scale);
+    }
   }
 }
 
