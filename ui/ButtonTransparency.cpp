@@ -57,8 +57,7 @@ engine::Routine ButtonTransparency::Timer() {
   FireTransparent(_ui.BottomUIPanelGameObject.get());
   FireTransparent(_ui.HintButtonGameObject.get());
   FireTransparent(_ui.RestartButtonGameObject.get());
-  // Turning transparent rests the touch areas; turning opaque wakes them.
-  _ui.SetTouchAreasTakeTouches(_transparent);
+  // The touch areas are not changed here: they follow the finger at once (HeldFinger).
   _transparent = !_transparent;
   _asked = false;
   co_await engine::Wait::Seconds(kSettleSeconds);

@@ -1,7 +1,8 @@
 // Button transparency: a finger held on the board fades the bottom bar and the
 // hint and restart buttons back so the board shows through; lifting it brings
 // them back. Each change waits the interface's TransparentWaitDuration, one
-// change at a time.
+// change at a time. Only the look: the touch areas rest under the finger at
+// once (HeldFinger), so a quick drag over a button keeps the rope.
 #pragma once
 #include "engine/Routine.h"
 

@@ -3,10 +3,8 @@
 #include <algorithm>
 
 #include "audio/SoundFxController.h"
-#include "board/InputHandler.h"
 #include "board/Pointer.h"
 #include "engine/Engine.h"
-#include "engine/Time.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -98,7 +96,6 @@ engine::Routine LevelByItselfInterface::NudgeHintButton() {
 }
 
 void LevelByItselfInterface::SetTouchAreas(bool on) {
-  _rested = !on;
   for (auto* area : {HintArea.get(), RestartArea.get()})
     if (auto* look = area ? area->GetComponent<engine::UIImage>() : nullptr) look->raycastTarget = on;
 }
@@ -115,10 +112,8 @@ void LevelByItselfInterface::SetFaded(bool faded) {
 void LevelByItselfInterface::OnUpdate() {
   bool out = LevelWon();
   // A finger on the board (not on a button): the buttons step back while it is held.
-  bool held = !out && InputHandler::IsTouching();
-  _heldSeconds = held ? _heldSeconds + engine::Time::DeltaTime() : 0;
-  if (held != _rested) SetTouchAreas(!held);
-  SetFaded(held && _heldSeconds >= kFadeAfterSeconds);
+  _finger.Follow(!out);
+  SetFaded(_finger.Held() && _finger.HeldSeconds() >= kFadeAfterSeconds);
 
   // Out at the win, back in with the next level (as the game's bars do).
   if (out == _buttonsOut) return;

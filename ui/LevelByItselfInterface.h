@@ -13,6 +13,7 @@
 #include "engine/Component.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
+#include "ui/HeldFinger.h"
 
 namespace engine {
 class Engine;
@@ -45,6 +46,6 @@ class LevelByItselfInterface : public engine::Component {
   void SetTouchAreas(bool on);
   void SetFaded(bool faded);
   bool _buttonsOut = false;
-  bool _rested = false, _faded = false;
-  float _heldSeconds = 0;
+  bool _faded = false;
+  HeldFinger _finger{[this](bool on) { SetTouchAreas(on); }};
 };

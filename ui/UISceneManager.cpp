@@ -109,6 +109,7 @@ void UISceneManager::OnUpdate() {
     }
     if (B::IsHintTutorialActive) SetHomeRestartTouchAreas(false);
     _transparency.Forget();
+    _finger.Forget();
     return;
   }
   if (_heldLastFrame) {
@@ -117,6 +118,9 @@ void UISceneManager::OnUpdate() {
     _heldLastFrame = false;
     SetTouchAreasTakeTouches(true);
   }
+  // Before the transparency's wait: a drag reaching Restart or Hint in its
+  // first moments must find them resting already.
+  _finger.Follow(!_menu.IsOpen());
   if (_transparency.IsChanging()) return;
   if (_menu.IsOpen()) {
     // Escape closes the topmost screen first: the leaderboard or the settings over the menu.

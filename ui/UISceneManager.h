@@ -2,8 +2,9 @@
 // restart buttons, the hint tutorial hand, what the interface hides around the
 // modal panels (UISceneManager_Panels.cpp) and the level-change fade
 // (UISceneManager_Fade.cpp). Its parts, each its own class: the level arrows
-// and text (LevelArrows), the in-game menu (InGameMenu) and the buttons'
-// transparency under a held finger (ButtonTransparency). The widgets are built
+// and text (LevelArrows), the in-game menu (InGameMenu), the buttons' touch
+// areas resting under a finger held on the board (HeldFinger) and their
+// transparency under it (ButtonTransparency). The widgets are built
 // by BuildInterface (InterfaceLayout.h); this class only holds them by
 // reference, as authored scene content would be held, and its parts read them here.
 #pragma once
@@ -14,6 +15,7 @@
 #include "engine/Routine.h"
 #include "flow/MultiSceneController.h"
 #include "ui/ButtonTransparency.h"
+#include "ui/HeldFinger.h"
 #include "ui/InGameMenu.h"
 #include "ui/LevelArrows.h"
 
@@ -187,6 +189,9 @@ class UISceneManager : public MultiSceneController {
   LevelArrows _arrows{*this, [this] { ArrowChoiceMade(); }};
   InGameMenu _menu{*this};
   ButtonTransparency _transparency{*this};
+  /// Rests the home, restart and hint touch areas at once under a finger held on
+  /// the board (the look follows after TransparentWaitDuration).
+  HeldFinger _finger{[this](bool on) { SetTouchAreasTakeTouches(on); }};
   /// The arrows' choice stands: reported, and loaded under the level-change fade.
   void ArrowChoiceMade();
 };

@@ -1,6 +1,7 @@
-// Button transparency: a finger held on the board fades the bottom bar and the
-// hint and restart buttons after a wait, their touch areas rest; lifting it
-// brings them back after another wait. Through the game's own interface.
+// Button transparency: a finger held on the board rests the home, restart and
+// hint touch areas at once and fades the bottom bar and the hint and restart
+// buttons after a wait; lifting it wakes the areas at once and brings the look
+// back after another wait. Through the game's own interface.
 #include <gtest/gtest.h>
 
 #include "../flow/FlowFixture.h"
@@ -37,14 +38,14 @@ Buttons InterfaceButtons() {
   return b;
 }
 
-void ExpectLook(const Buttons& b, bool transparent, const char* when) {
+void ExpectLook(const Buttons& b, bool transparent, bool resting, const char* when) {
   for (auto* r : b.faded) {
     if (transparent)
       EXPECT_NEAR(r->alpha, 0.3f, 0.01f) << when << ": " << r->Owner()->Name();
     else
       EXPECT_NEAR(r->alpha, 1, 0.01f) << when << ": " << r->Owner()->Name();
   }
-  for (auto* a : b.areas) EXPECT_EQ(a->raycastTarget, !transparent) << when << ": " << a->Owner()->Name();
+  for (auto* a : b.areas) EXPECT_EQ(a->raycastTarget, !resting) << when << ": " << a->Owner()->Name();
 }
 
 constexpr engine::Vec2 kBoardPoint{-1.5f, -2.5f};
@@ -58,18 +59,22 @@ TEST(ButtonTransparency, AFingerHeldOnTheBoardFadesTheButtonsAndLiftingItBringsT
   Buttons b = InterfaceButtons();
 
   s.Touch(GameSession::Phase::Down, kBoardPoint);
+  s.RunFrame();
+  ExpectLook(b, false, true, "the first frame held: the areas rest at once, the look waits");
   s.RunSeconds(wait * 0.5f);
-  ExpectLook(b, false, "before the wait is over");
+  ExpectLook(b, false, true, "before the wait is over");
   s.RunSeconds(wait * 0.5f + 0.4f);
   EXPECT_TRUE(ui->IsUiTransparent());
-  ExpectLook(b, true, "held");
+  ExpectLook(b, true, true, "held");
 
   s.Touch(GameSession::Phase::Up, kBoardPoint);
+  s.RunFrames(2);  // the touch ends in the first frame, and is gone in the next
+  ExpectLook(b, true, false, "just lifted: the buttons take touches again, still faded");
   s.RunSeconds(wait * 0.5f);
   EXPECT_TRUE(ui->IsUiTransparent()) << "the way back waits too";
   s.RunSeconds(wait * 0.5f + 0.4f);
   EXPECT_FALSE(ui->IsUiTransparent());
-  ExpectLook(b, false, "lifted");
+  ExpectLook(b, false, false, "lifted");
 }
 
 TEST(ButtonTransparency, AFingerLiftedDuringTheFirstWaitStillFadesThemThenTheyComeBack) {
@@ -81,9 +86,10 @@ TEST(ButtonTransparency, AFingerLiftedDuringTheFirstWaitStillFadesThemThenTheyCo
   s.Tap(kBoardPoint);
   s.RunSeconds(wait + 0.05f);
   EXPECT_TRUE(ui->IsUiTransparent()) << "the change asked for happens";
+  for (auto* a : b.areas) EXPECT_TRUE(a->raycastTarget) << "fading, but no finger holds them: " << a->Owner()->Name();
   s.RunSeconds(0.25f + wait + 0.4f);
   EXPECT_FALSE(ui->IsUiTransparent());
-  ExpectLook(b, false, "after the change back");
+  ExpectLook(b, false, false, "after the change back");
 }
 
 TEST(ButtonTransparency, NothingFadesWhileTheInterfaceIsHeld) {
