@@ -94,7 +94,7 @@ void BuildBaseScene(Engine& e, Scene& scene, const std::vector<LevelHint>& level
   camObj->AddComponent<IntroCamera>();
   camObj->AddComponent<MainCamera>();
   auto* music = camObj->AddComponent<engine::AudioSource>();
-  music->volume = BaseSceneController::kMusicVolume;
+  music->volume = MusicMute::kMusicVolume;
 
   // The shared background rides with the camera, a little larger than the 16:9 view.
   SceneObject* bg = AddBackgroundGradient(e, scene, camObj);

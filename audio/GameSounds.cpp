@@ -66,7 +66,7 @@ void AddGameSounds(engine::Engine& e, engine::Scene* scene, const std::string& s
   engine::SceneObject* musicObj = e.CreateObject("Music", scene);
   if (!music) {
     music = musicObj->AddComponent<engine::AudioSource>();
-    music->volume = BaseSceneController::kMusicVolume;
+    music->volume = MusicMute::kMusicVolume;
     }
   music->mix = engine::AudioMix::Music;
   auto* playlist = musicObj->AddComponent<BgSoundController>();

@@ -69,7 +69,7 @@ void BaseSceneController::OnCreate() {
   DisableBgGradient();
   SoundMute = false;
   AnalyticsReady = false;
-  _bgMusicSource = SceneCamera ? SceneCamera->GetComponent<engine::AudioSource>() : nullptr;
+  _mute.Bind(SceneCamera ? SceneCamera->GetComponent<engine::AudioSource>() : nullptr);
   GameRun::Current().analyticsFailure = -1;
   // The answer may come from another thread: it only touches atomics of this
   // game's run, and only while the run lives.
@@ -280,41 +280,7 @@ void BaseSceneController::AddSparkles() {
   if (engine::SceneObject* sparkles = b->_effects.AddSparkles(at)) CurrentSparkles = sparkles;
 }
 
-// ---------------------------------------------------------------- mute and the menu zoom
-
-void BaseSceneController::MuteUnmuteSound() {
-  BaseSceneController* self = Instance.get();
-  if (!self) return;
-  if (self->_muteRoutine) self->StopRoutine(self->_muteRoutine);
-  int level = CurrentLevelIndex();
-  const FlowHooks& hooks = FlowHooks::Get();
-  std::string clip = hooks.musicClipName ? hooks.musicClipName() : std::string();
-  FlowHooks::Call(hooks.reportEvent, "UI_Interaction_Mute", std::vector<std::pair<std::string, long long>>{{"Level", level}});
-  FlowHooks::Call(hooks.reportTextEvent, "UI_Interaction_Mute", "Clip", clip);
-  long long value = SoundMute ? 1 : -1;
-  FlowHooks::Call(hooks.reportHit, "UI_Interarction", "Sound_Mute", "Level_" + std::to_string(level), value);
-  FlowHooks::Call(hooks.reportHit, "UI_Interarction", "Sound_Mute", "Clip_" + clip, value);
-  self->_muteRoutine = self->StartRoutine(self->MuteFade());
-}
-
-engine::Routine BaseSceneController::MuteFade() {
-  const float base = kMuteFadeSeconds;
-  float timer = base;
-  SoundMute = !SoundMute;
-  float from = kMusicVolume, to = 0;
-  if (!SoundMute) {
-    if (_bgMusicSource) _bgMusicSource->mute = false;
-    from = 0;
-    to = kMusicVolume;
-  }
-  while (timer > 0) {
-    if (_bgMusicSource) _bgMusicSource->volume = engine::Lerp(from, to, (base - timer) / base);
-    timer -= engine::Time::DeltaTime();
-    co_await engine::Wait::NextFrame();
-  }
-  // The volume keeps its last step; only the mute switch is settled.
-  if (_bgMusicSource) _bgMusicSource->mute = SoundMute;
-}
+// ---------------------------------------------------------------- the menu zoom
 
 void BaseSceneController::AdjustCamera(bool uiOpen) {
   BaseSceneController* self = Instance.get();

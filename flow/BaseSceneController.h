@@ -2,9 +2,10 @@
 // the level to resume and the interface at start-up, swaps each newly loaded
 // level in for the previous one, finishes won levels and records progress,
 // keeps the running game's flags, starts the one-time hint tutorial of level
-// 10, fades the music for mute and zooms for the in-game menu. Its parts: the
-// screen effects (ScreenEffects), the frame-rate probe (FrameRateProbe) and
-// the statistics step of a win (WinRecord); the modal panels are ModalPanels.
+// 10 and zooms for the in-game menu. Its parts: the screen effects
+// (ScreenEffects), the frame-rate probe (FrameRateProbe) and the mute fade
+// (MusicMute); beside it the modal panels (ModalPanels) and the statistics
+// step of a win (WinRecord).
 //
 // Scene list: 0 this controller and the main camera, 1 the interface, 2 a scene
 // that is not a level, 3.. the levels in play order (level n is scene n + 2).
@@ -21,6 +22,7 @@
 #include "flow/FrameRateProbe.h"
 #include "flow/GameRun.h"
 #include "flow/MultiSceneController.h"
+#include "flow/MusicMute.h"
 #include "flow/ScreenEffects.h"
 
 namespace engine {
@@ -36,9 +38,6 @@ class BaseSceneController : public MultiSceneController {
  public:
   /// Scene number of level n is n + LEVEL_INDEX_OFFSET.
   static constexpr int LEVEL_INDEX_OFFSET = 2;
-  /// Music volume of the mute fade, and its length.
-  static constexpr float kMusicVolume = 0.324f;
-  static constexpr float kMuteFadeSeconds = 0.2f;
   /// The level whose first visit shows the hint tutorial, and its delay.
   static constexpr int kHintTutorialLevel = 10;
   static constexpr float kHintTutorialDelay = 0.2f;
@@ -88,6 +87,8 @@ class BaseSceneController : public MultiSceneController {
 
   /// The dimming, the win's sparkles and vignette (with their scene data).
   ScreenEffects& Effects() { return _effects; }
+  /// The mute switch's music fade.
+  MusicMute& Mute() { return _mute; }
 
   /// The current level's scene; null until the first level is swapped in.
   engine::Scene* CurrentLevel() const { return _currentLevel.get(); }
@@ -104,9 +105,6 @@ class BaseSceneController : public MultiSceneController {
   void InstantLevelLoad(MultiSceneController* m);
   /// The player tapped after a win: start the level change and record progress.
   static void LevelFinished();
-
-  /// Toggles mute with a short fade of the main camera's music.
-  static void MuteUnmuteSound();
 
   /// The win's sparkles over the level's camera (CurrentSparkles).
   static void AddSparkles();
@@ -135,16 +133,14 @@ class BaseSceneController : public MultiSceneController {
   static engine::Routine InterstitialWait();
   engine::Routine ProgressAfter(float seconds);
   static void ProgressStep();
-  engine::Routine MuteFade();
   bool AlreadyAnnounced(MultiSceneController* m);
 
-  engine::Ref<engine::AudioSource> _bgMusicSource;
   engine::Ref<engine::SceneObject> _pointer;
   engine::Ref<engine::Scene> _currentLevel;
   engine::Ref<MultiSceneController> _currentMultiSceneController;
   engine::RoutineHandle _levelSwapRoutine;
-  engine::RoutineHandle _muteRoutine;
   std::vector<engine::Ref<MultiSceneController>> _announced;
   ScreenEffects _effects{*this};
   FrameRateProbe _frameRate{*this};
+  MusicMute _mute{*this};
 };

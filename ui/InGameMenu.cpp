@@ -84,7 +84,7 @@ void InGameMenu::LeaderboardButton() {
 
 void InGameMenu::MuteButton() {
   if (engine::SceneObject* mark = MuteMark(_ui.SoundButtonGameObject.get())) mark->SetActive(!mark->ActiveSelf());
-  B::MuteUnmuteSound();
+  MusicMute::MuteUnmuteSound();
 }
 
 void InGameMenu::ShowMuteMark(bool on) {

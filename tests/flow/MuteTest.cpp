@@ -20,7 +20,7 @@ engine::AudioSource* Music() { return MainCamera::Instance()->GetComponent<engin
 TEST(Mute, FadesTheMusicOutThenMutesIt) {
   GameSession s(Options(FreshDataDir("mute"), Levels(2)));
   ASSERT_TRUE(ReachPlay(s));
-  BaseSceneController::MuteUnmuteSound();
+  MusicMute::MuteUnmuteSound();
   EXPECT_TRUE(BaseSceneController::SoundMute);
   EXPECT_FLOAT_EQ(Music()->volume, 0.324f) << "the first step runs at once";
   EXPECT_FALSE(Music()->mute);
@@ -40,10 +40,10 @@ TEST(Mute, FadesTheMusicOutThenMutesIt) {
 TEST(Mute, ASecondPressWithinTheFadeStopsItAndStartsFromItsFixedVolume) {
   GameSession s(Options(FreshDataDir("mute_twice"), Levels(2)));
   ASSERT_TRUE(ReachPlay(s));
-  BaseSceneController::MuteUnmuteSound();
+  MusicMute::MuteUnmuteSound();
   s.RunFrames(4);
   ASSERT_LT(Music()->volume, 0.324f);
-  BaseSceneController::MuteUnmuteSound();
+  MusicMute::MuteUnmuteSound();
   EXPECT_FALSE(BaseSceneController::SoundMute) << "toggled back at once";
   EXPECT_FALSE(Music()->mute);
   EXPECT_FLOAT_EQ(Music()->volume, 0.0f) << "the unmute fade starts from 0, not from where the first stopped";
@@ -65,7 +65,7 @@ TEST(Mute, TheMusicPlaysAndItsFadeIsLinearOverAFifthOfASecond) {
     float muting, unmuting;
   } steps[] = {{6, 0.162f, 0.162f}, {11, 0.027f, 0.297f}};
   for (bool mute : {true, false}) {
-    BaseSceneController::MuteUnmuteSound();
+    MusicMute::MuteUnmuteSound();
     int ran = 0;
     for (const Step& st : steps) {
       s.RunFrames(st.frames - ran);
@@ -85,7 +85,7 @@ TEST(Mute, NothingNewSoundsWhileMutedAndWhatSoundsPlaysOn) {
   ASSERT_TRUE(ReachPlay(s));
   SoundFxController::HintButtonSfx();
   size_t before = engine::Audio::Played().size();
-  BaseSceneController::MuteUnmuteSound();
+  MusicMute::MuteUnmuteSound();
   AttachSoundEffect::PlaySound();
   SoundFxController::ResetSfx();
   SoundFxController::MenuExitSfx();
@@ -96,7 +96,7 @@ TEST(Mute, NothingNewSoundsWhileMutedAndWhatSoundsPlaysOn) {
   EXPECT_EQ(engine::Audio::Played().back().clip, "hint_1.ogg");
   EXPECT_GT(engine::Audio::Played().back().endFrame, s.Engine().FrameCount() - 30) << "the hint before mute rang on";
   EXPECT_TRUE(s.State().board.audio.muted);
-  BaseSceneController::MuteUnmuteSound();
+  MusicMute::MuteUnmuteSound();
   AttachSoundEffect::PlaySound();
   EXPECT_EQ(engine::Audio::Played().size(), before + 1);
 }

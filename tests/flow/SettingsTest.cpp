@@ -202,7 +202,7 @@ TEST(Settings, VolumesScaleTheirMixAndLeaveTheSourcesOwnVolumesAlone) {
   for (engine::AudioSource* a : s.Engine().FindObjectsOfType<engine::AudioSource>())
     if (a->mix == engine::AudioMix::Music) music = a;
   ASSERT_NE(music, nullptr);
-  EXPECT_FLOAT_EQ(music->volume, BaseSceneController::kMusicVolume);
+  EXPECT_FLOAT_EQ(music->volume, MusicMute::kMusicVolume);
 }
 
 TEST(Settings, ReducedMotionDropsTheVignettePulseAndShortensTheWinZoom) {
