@@ -159,24 +159,24 @@ void UISceneManager::OnScreenDark(bool pickedLevel) {
 // ---------------------------------------------------------------- level arrows
 
 void UISceneManager::RightArrow() {
-  if (_levelLoading || _levelChanging) return;
+  if (_fade.IsLoading() || _fade.IsChanging()) return;
   _arrows.Press(+1);
 }
 
 void UISceneManager::LeftArrow() {
-  if (_levelLoading || _levelChanging) return;
+  if (_fade.IsLoading() || _fade.IsChanging()) return;
   _arrows.Press(-1);
 }
 
 void UISceneManager::ArrowChoiceMade() {
   ReportPress("UI_Interaction_ArrowClick", "Arrow_Click", -1);
-  StartRoutine(WhiteTransition(engine::Routine(), true));
+  _fade.ToLevel(engine::Routine(), true);
 }
 
 void UISceneManager::SetLevelText(int levelIndex) {
   UISceneManager* ui = Instance.get();
   if (!ui) return;
-  ui->_levelLoading = false;
+  ui->_fade.LevelArrived();
   ui->_arrows.ShowLevel(levelIndex);
 }
 
@@ -212,11 +212,10 @@ bool UISceneManager::MainMenuButton() {
 }
 
 void UISceneManager::MainMenuItem() {
-  if (B::LevelLoading || !B::Instance || _toMainMenu) return;
-  _toMainMenu = true;
+  if (B::LevelLoading || !B::Instance || _fade.IsGoingToMainMenu()) return;
   // The main menu wins over an arrow choice still waiting to load.
   _arrows.DropChoice();
-  StartRoutine(MainMenuTransition());
+  _fade.ToMainMenu();
 }
 
 // ---------------------------------------------------------------- hint count
@@ -302,4 +301,8 @@ void UISceneManager::ReportPress(const std::string& event, const std::string& ac
 
 void UISceneManager::UIButtonsChangeTransparency() {
   if (Instance) Instance->_transparency.Change();
+}
+
+void UISceneManager::StartLevelTransition(engine::Routine routine, bool pickedLevel) {
+  if (UISceneManager* ui = Instance.get()) ui->_fade.ToLevel(std::move(routine), pickedLevel);
 }

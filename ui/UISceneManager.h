@@ -1,10 +1,10 @@
 // The in-game interface's controller: the top and bottom bars, the hint and
-// restart buttons, the hint tutorial hand, what the interface hides around the
-// modal panels (UISceneManager_Panels.cpp) and the level-change fade
-// (UISceneManager_Fade.cpp). Its parts, each its own class: the level arrows
-// and text (LevelArrows), the in-game menu (InGameMenu), the buttons' touch
-// areas resting under a finger held on the board (HeldFinger) and their
-// transparency under it (ButtonTransparency). The widgets are built
+// restart buttons, the hint tutorial hand and what the interface hides around
+// the modal panels (UISceneManager_Panels.cpp). Its parts, each its own class:
+// the level arrows and text (LevelArrows), the in-game menu (InGameMenu), the
+// buttons' touch areas resting under a finger held on the board (HeldFinger)
+// and their transparency under it (ButtonTransparency), and the level-change
+// fade (LevelChangeFade). The widgets are built
 // by BuildInterface (InterfaceLayout.h); this class only holds them by
 // reference, as authored scene content would be held, and its parts read them here.
 #pragma once
@@ -18,6 +18,7 @@
 #include "ui/HeldFinger.h"
 #include "ui/InGameMenu.h"
 #include "ui/LevelArrows.h"
+#include "ui/LevelChangeFade.h"
 
 namespace engine {
 class Animator;
@@ -34,9 +35,6 @@ class AsyncWaitCanvasController;
 /// The controller of the interface scene (scene 1).
 class UISceneManager : public MultiSceneController {
  public:
-  /// The level-change fade: to black, a pause, then back.
-  static constexpr float kFadeSeconds = 0.3f;
-  static constexpr float kPauseSeconds = 0.2f;
 
   static inline engine::Ref<UISceneManager> Instance;
   /// The scene the menu's main-menu button loads.
@@ -99,7 +97,7 @@ class UISceneManager : public MultiSceneController {
   /// The level number the level text shows.
   int SelectedLevel() const { return _arrows.Selected(); }
   /// A load asked for by the level-change fade is under way.
-  bool IsLevelLoading() const { return _levelLoading; }
+  bool IsLevelLoading() const { return _fade.IsLoading(); }
   bool IsMenuOpen() const { return _menu.IsOpen(); }
   bool IsNoAdsShown() const { return _noAdsOpen; }
   bool IsNoHintsShown() const { return _noHintsOpen; }
@@ -142,24 +140,15 @@ class UISceneManager : public MultiSceneController {
   /// Seconds a change of touch state waits before the buttons change transparency.
   float TransparentWaitDuration = 0.4f;
 
-  /// The level-change fade (see StartLevelTransition); asyncOperation may be empty.
-  engine::Routine WhiteTransition(engine::Routine asyncOperation, bool pickedLevel);
-  /// Colours the fade image from start to target over duration seconds.
-  engine::Routine ColorTransition(engine::Color startColor, engine::Color targetColor, float duration);
-  /// Asks the level controller for the selected level (pickedLevel) or the next one.
-  void LoadLevel(bool pickedLevel);
-  /// The same fade around the main menu's load: dark, the menu in, bright again.
-  engine::Routine MainMenuTransition();
+  /// The fade's dark moment: the arrow choice counts as finished and an open
+  /// menu closes (silently with pickedLevel).
+  void OnScreenDark(bool pickedLevel);
 
   void OnCreate() override;
   void OnStart() override;
   void OnUpdate() override;
 
  private:
-  /// The game canvas slides out if it is shown; true when it was.
-  bool SlideGameCanvasOut();
-  /// The fade image darkens from clear (shown first) or brightens to clear (then hidden).
-  engine::Routine FadeScreen(bool toDark);
   /// Lifts the hint button and the tutorial hand above the dimming, or puts them back.
   void SetHintSpotlight(bool on);
   /// The home and restart touch areas only (the hint tutorial keeps the hint one).
@@ -169,18 +158,11 @@ class UISceneManager : public MultiSceneController {
   /// What the interface restores once a panel has closed.
   static void PanelClosed(bool UISceneManager::*open, bool hintRestartGo);
 
-  /// The fade's dark moment: the arrow choice counts as finished and an open
-  /// menu closes (silently with pickedLevel).
-  void OnScreenDark(bool pickedLevel);
   engine::Routine DelayedAction(float duration, std::function<void()> callback);
   void Trigger(const engine::Ref<engine::SceneObject>& o, const std::string& trigger) const;
 
   engine::Animator* _bottomUIPanelAnimator = nullptr;
 
-  bool _levelLoading = false;
-  /// A level change is darkening the screen, before its load takes over.
-  bool _levelChanging = false;
-  bool _toMainMenu = false;
   bool _noAdsOpen = false, _noHintsOpen = false, _asyncOpen = false;
   bool _waitingForHintDance = false;
   /// The frame update held the interface last frame (its switches are undone on release).
@@ -192,6 +174,7 @@ class UISceneManager : public MultiSceneController {
   /// Rests the home, restart and hint touch areas at once under a finger held on
   /// the board (the look follows after TransparentWaitDuration).
   HeldFinger _finger{[this](bool on) { SetTouchAreasTakeTouches(on); }};
+  LevelChangeFade _fade{*this};
   /// The arrows' choice stands: reported, and loaded under the level-change fade.
   void ArrowChoiceMade();
 };
