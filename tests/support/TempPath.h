@@ -3,5 +3,6 @@
 #pragma once
 #include <string>
 
-/// <temp>/kaveli-<pid>/<name>; the folder is made on first use, the name kept as given.
+/// <temp>/kaveli-<pid>/<name>; the folder is made afresh on first use (whatever an
+/// earlier process with the same id left there goes), the name kept as given.
 std::string UniqueTempPath(const std::string& name);
