@@ -16,8 +16,37 @@ void IntroTitle::Init() {
   _registeredOn = pointer;
   engine::Ref<IntroTitle> self(this);
   pointer->GameWinEvent.Add([self] {
-    if (self && self->_letteredTitle) self->_letteredTitle->SetActive(true);
+    if (!self || !self->_letteredTitle) return;
+    self->SetAlpha(0);
+    self->_letteredTitle->SetActive(true);
+    self->StopRoutine(self->_fadeIn);
+    self->_fadeIn = self->StartRoutine(self->TitleFadeIn());
   });
+}
+
+std::vector<IntroTitle::Graphic>& IntroTitle::Graphics() {
+  if (!_graphicsTaken && _letteredTitle) {
+    _graphicsTaken = true;
+    for (auto* r : _letteredTitle->GetComponentsInChildren<engine::Renderer>(true)) _graphics.push_back({r, r->color});
+  }
+  return _graphics;
+}
+
+void IntroTitle::SetAlpha(float k) {
+  for (auto& g : Graphics())
+    if (g.r) g.r->color = g.full.WithAlpha(g.full.a * k);
+}
+
+engine::Routine IntroTitle::TitleFadeIn() {
+  co_await engine::Wait::Seconds(kFadeInDelay);
+  float t = 0;
+  while (t < kFadeInSeconds) {
+    float k = t / kFadeInSeconds;
+    SetAlpha(k * k * (3 - 2 * k));
+    t += engine::Time::DeltaTime();
+    co_await engine::Wait::NextFrame();
+  }
+  SetAlpha(1);
 }
 
 void IntroTitle::FadeOutTitle() {
@@ -25,24 +54,20 @@ void IntroTitle::FadeOutTitle() {
 }
 
 engine::Routine IntroTitle::TitleFadeOut() {
+  // From wherever the fade-in had got to.
+  StopRoutine(_fadeIn);
   const float base = kFadeSeconds;
   float timer = base;
-  struct Graphic {
-    engine::Ref<engine::Renderer> r;
-    engine::Color start, target;
-  };
-  std::vector<Graphic> graphics;
-  if (_letteredTitle)
-    for (auto* r : _letteredTitle->GetComponentsInChildren<engine::Renderer>(true))
-      graphics.push_back({r, r->color, r->color.WithAlpha(0)});
+  std::vector<float> from;
+  for (auto& g : Graphics()) from.push_back(g.r && g.full.a > 0 ? g.r->color.a / g.full.a : 0);
   while (timer > 0) {
-    for (auto& g : graphics)
-      if (g.r) g.r->color = engine::Lerp(g.start, g.target, (base - timer) / base);
+    float k = (base - timer) / base;
+    for (size_t i = 0; i < _graphics.size(); ++i)
+      if (auto& g = _graphics[i]; g.r) g.r->color = g.full.WithAlpha(g.full.a * from[i] * (1 - k));
     timer -= engine::Time::DeltaTime();
     co_await engine::Wait::NextFrame();
   }
   // Back to full colour, so the next showing of the title is opaque again.
-  for (auto& g : graphics)
-    if (g.r) g.r->color = g.start;
+  SetAlpha(1);
   if (_letteredTitle) _letteredTitle->SetActive(false);
 }

@@ -1,5 +1,7 @@
 // The game's lettered title in level 1: shown when level 1 is won, faded out
-// by the first tap after that win on a first opening.
+// by the first tap after that win on a first opening. It fades in while the
+// camera glides up after the win: it is placed for where the camera ends, and
+// drawn at once it would sit on the top bar's level text and rope meter.
 #pragma once
 #include <vector>
 
@@ -17,6 +19,9 @@ class Renderer;
 class IntroTitle : public engine::Component {
  public:
   static constexpr float kFadeSeconds = 0.3f;
+  /// After a win: no title for this long, then it fades in over kFadeInSeconds.
+  static constexpr float kFadeInDelay = 0.5f;
+  static constexpr float kFadeInSeconds = 0.5f;
 
   /// Starts the fade-out on the loaded title; nothing when there is none.
   static void FadeOutTitle();
@@ -31,9 +36,20 @@ class IntroTitle : public engine::Component {
   void OnUpdate() override;
 
  private:
+  engine::Routine TitleFadeIn();
   engine::Routine TitleFadeOut();
+  struct Graphic {
+    engine::Ref<engine::Renderer> r;
+    engine::Color full;
+  };
+  /// The title's graphics with their full colours (taken once, before any fade).
+  std::vector<Graphic>& Graphics();
+  void SetAlpha(float k);
   static inline engine::Ref<IntroTitle> _instance;
   engine::Ref<engine::SceneObject> _letteredTitle;
+  std::vector<Graphic> _graphics;
+  bool _graphicsTaken = false;
+  engine::RoutineHandle _fadeIn;
   bool _initialized = false;
   engine::Ref<Pointer> _registeredOn;
 };
