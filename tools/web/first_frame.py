@@ -6,18 +6,22 @@ upright phone and times it from the navigation to the game's first drawn frame (
 page's `kaveli:first-frame` mark, set when the first frame has been drawn and the
 cover goes).
 
-  tools/web/first_frame.py SITE_DIR [--runs N] [--mbit 9] [--latency-ms 85] [--cpu 4] [--plain]
-                           [--breakdown] [--cpu-profile OUT.cpuprofile]
+  tools/web/first_frame.py SITE_DIR [SITE_DIR...] [--runs N] [--mbit 9] [--latency-ms 85] [--cpu 4]
+                           [--plain] [--breakdown] [--cpu-profile OUT.cpuprofile]
 
+Several sites are compared: their runs take turns, so a shared machine's load
+falls on each alike (compare a copy of build/web/site from before a change with
+the one after).
 --plain serves the files without their compressed copies, for comparison.
---breakdown prints, for the median run, each file's request, first byte and end and
-the start-up's marks (the page's: wasm compiled, data and code in, runtime,
-instantiated; the game's: main, save read, session built, first frame), all in ms
-from the navigation.
+--breakdown prints, for the median run, each file's request, first byte and end,
+and each start-up mark's median over the runs with the time since the mark before
+(the page's: code and data in, runtime started, save read, wasm compiled,
+instantiated; the game's: main, session built, first frame), in ms from the
+navigation.
 --cpu-profile writes Chromium's CPU profile of the last run up to the first frame
 (open it in DevTools' Performance panel); function names need a build linked with
 --profiling-funcs (cmake -DKAVELI_WEB_PROFILING=ON).
-Prints the median of the runs and the bytes sent."""
+Prints the median of the runs and the bytes that arrived before the first frame."""
 import argparse
 import json
 import os
@@ -136,7 +140,7 @@ def main():
                 at = [dict(r[2]).get(name) for r in runs]
                 steps = [dict(r[2]).get(name) - dict(r[2]).get(names[k - 1]) for r in runs if k > 0]
                 print("    %-26s %6.0f  %6s" % (name, statistics.median(t for t in at if t is not None),
-                                              "+%.0f" % statistics.median(steps) if steps else ""))
+                                              "%+.0f" % statistics.median(steps) if steps else ""))
     return 0
 
 
