@@ -406,7 +406,9 @@ void ReminderCard::Build() {
 
 void ReminderCard::Fill() {
   const Notification& n = _due[static_cast<size_t>(_pick.newest)];
-  _title->text = n.title.empty() ? "Kaveli" : n.title;
+  // Not the notification's title (the game's name): on the menu it would
+  // stand right above the big lettered one. The card greets the player back.
+  _title->text = kTitle;
   _more->text = MoreText(_pick.others);
   // With a count under it the title moves up, so the two sit round the icon's middle.
   if (auto* r = _title->GetRectTransform())

@@ -40,6 +40,8 @@ struct ReminderPick {
 /// In the interface scene.
 class ReminderCard : public engine::Component {
  public:
+  /// The card's title line, over the newest reminder's text.
+  static constexpr const char* kTitle = "Welcome back";
   static inline engine::Ref<ReminderCard> Instance;
   /// The menu has been still this long (its fade in done) before the card comes.
   static constexpr float kMenuSettleSeconds = 0.6f;
