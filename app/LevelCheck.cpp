@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
+#include <tuple>
 
 #include "app/LevelSession.h"
 #include "app/SolutionPath.h"
@@ -14,6 +16,7 @@
 #include "engine/SceneObject.h"
 #include "flow/CameraScaler.h"
 #include "levels/LevelFile.h"
+#include "levels/LevelSolution.h"
 #include "levels/SolverBoard.h"
 #include "solver/Solver.h"
 #include "services/AchievementType.h"
@@ -131,45 +134,15 @@ void CheckTutorials(const LevelData& level, const std::string& name, std::vector
   }
 }
 
-/// No free rope line leaves the first peg, in either winding, towards any other peg.
-bool FirstPegBlockedIn(const LevelData& level) {
-  LevelSession s(level);
-  s.RunFrames(2);
-  Pointer* p = s.GetPointer();
-  if (!p || !p->FirstCircle()) return false;
-  Geometry::Circle* first = p->FirstCircle();
-  for (bool clockwise : {true, false}) {
-    p->RefreshInnerOuterTangents(first, clockwise);
-    for (Geometry::Circle* c : p->AllCircles) {
-      if (c == first || c->IsSibling(first)) continue;
-      if (!p->Obstacles().BlockedOrSolid(c->ChosenOuterTangent, c, first)) return false;
-      if (!p->Obstacles().BlockedOrSolid(c->ChosenInnerTangent, c, first)) return false;
-    }
-  }
-  return p->AllCircles.size() > 1;
-}
-
-Vec2 At(const Geometry::Point& p) { return {p.X, p.Y}; }
-
-float ArcAngle(Vec2 center, Vec2 from, Vec2 to, bool clockwise) {
-  const float tau = 6.2831853f;
-  float a = std::atan2(to.y - center.y, to.x - center.x) - std::atan2(from.y - center.y, from.x - center.x);
-  if (clockwise) a = -a;
-  while (a < 0) a += tau;
-  while (a >= tau) a -= tau;
-  return a;
-}
-
 void CheckSearch(const LevelData& level, const std::string& name, const LevelCheckOptions& options, LevelReport& report) {
-  SearchResult s = SearchLevel(level, options.searchNodeBudget);
-  const LevelReport& f = s.figures;
-  report.pegs = f.pegs;
-  report.nodes = f.nodes;
-  report.wraps = f.wraps;
-  report.length = f.length;
-  report.pieces = f.pieces;
-  report.chain = f.chain;
-  report.clockwise = f.clockwise;
+  LevelSolution s = SolveLevel(level, options.searchNodeBudget);
+  report.pegs = s.chain.size();
+  report.nodes = s.nodes;
+  report.wraps = s.wraps;
+  report.length = s.length;
+  report.pieces = s.pieces;
+  report.chain = s.chain;
+  report.clockwise = s.clockwise;
   if (s.won) return;
   if (s.gaveUp)
     report.problems.push_back(name + ": the solution search (key S) gave up after " + std::to_string(options.searchNodeBudget) +
@@ -178,41 +151,43 @@ void CheckSearch(const LevelData& level, const std::string& name, const LevelChe
     report.problems.push_back(name + ": the solution search (key S) finds no solution");
 }
 
-/// The peg whose rim is nearest p.
-size_t NearestPeg(const LevelData& level, Vec2 p) {
-  size_t best = 0;
-  float bestD = 1e30f;
-  for (size_t i = 0; i < level.circles.size(); ++i) {
-    const CircleData& c = level.circles[i];
-    float d = std::fabs(std::hypot(p.x - c.x, p.y - c.y) - c.radius);
-    if (d < bestD) bestD = d, best = i;
-  }
-  return best;
+/// A hint line may lie this far (world units, a fifth of a small peg) from the
+/// rope piece it draws: files keep two decimals, and some lines are laid by hand.
+constexpr float kHintSlack = 0.1f;
+
+std::string OrderText(const solver::Board& board, const std::vector<solver::Step>& order) {
+  std::string text;
+  for (const solver::Step& s : order)
+    text += (text.empty() ? "" : " ") + board.pegs[static_cast<size_t>(s.peg)].name + (s.clockwise ? "" : " (counter-clockwise)");
+  return text;
 }
 
+/// The hint lines must draw a winning order, each line on the rope piece it stands for.
 void CheckHints(const LevelData& level, const std::string& name, std::vector<std::string>& problems) {
   if (level.hints.empty()) {
     problems.push_back(name + ": hints: has no hint lines, so nothing shows the level can be won");
     return;
   }
-  std::vector<Vec2> path = HintDragPoints(level);
-  LevelSession play(level);
-  play.RunFrames(60);
-  // A first hint leaving the first peg counter-clockwise asks for the tap that reverses it.
-  const auto& h0 = level.hints.front();
-  const CircleData& first = level.circles[NearestPeg(level, h0.front())];
-  if (h0.size() >= 2 && Cross(h0[1] - h0[0], Vec2{first.x, first.y} - h0.front()) > 0) {
-    play.Drag({Vec2{first.x, first.y}}, 0.06f);
-    play.RunFrames(10);
+  std::string why;
+  std::vector<solver::Step> order = HintOrder(level, why);
+  if (order.empty()) {
+    problems.push_back(name + ": hints: " + why);
+    return;
   }
-  play.Drag(path, 0.06f);
-  play.RunFrames(10);
-  BoardState s = play.State();
-  if (!s.won) {
-    int wrapped = 0;
-    for (const CircleState& c : s.circles) wrapped += c.used;
-    problems.push_back(name + ": hints: played as a finger drag they do not win (" + std::to_string(wrapped) + " of " +
-                       std::to_string(level.circles.size()) + " pegs wrapped)");
+  const solver::Board board = SolverBoardOf(level);
+  if (!solver::Wins(board, order)) {
+    problems.push_back(name + ": hints: the wrap order they draw does not win (" + OrderText(board, order) + ")");
+    return;
+  }
+  std::vector<solver::Piece> pieces = solver::PiecesOf(board, order);
+  for (size_t i = 0; i < level.hints.size() && i < pieces.size(); ++i) {
+    const auto& h = level.hints[i];
+    float off = std::max((h.front() - pieces[i].leave).Length(), (h.back() - pieces[i].arrive).Length());
+    if (off > kHintSlack)
+      problems.push_back(name + ": hints[" + std::to_string(i) + "]" +
+                         Format(": lies %.2f off the rope piece it draws, from ", off) +
+                         board.pegs[static_cast<size_t>(order[i].peg)].name + " to " +
+                         board.pegs[static_cast<size_t>(order[(i + 1) % order.size()].peg)].name + " (levelcheck --hints)");
   }
 }
 
@@ -434,12 +409,76 @@ std::vector<size_t> NeedlessWalls(const LevelData& level) {
   return needless;
 }
 
+float LayoutDistance(const LevelData& a, const LevelData& b, std::string* how) {
+  const size_t n = a.circles.size();
+  if (n == 0 || n != b.circles.size()) return std::numeric_limits<float>::infinity();
+  // Centres about their mean, in shares of their root-mean-square spread.
+  auto normal = [n](const LevelData& l) {
+    Vec2 mean{0, 0};
+    for (const CircleData& c : l.circles) mean = mean + Vec2{c.x, c.y};
+    mean = mean * (1.f / static_cast<float>(n));
+    float spread = 0;
+    for (const CircleData& c : l.circles) spread += Dot(Vec2{c.x, c.y} - mean, Vec2{c.x, c.y} - mean);
+    spread = std::sqrt(spread / static_cast<float>(n));
+    std::vector<Vec2> out;
+    for (const CircleData& c : l.circles) out.push_back(spread > 0 ? (Vec2{c.x, c.y} - mean) * (1 / spread) : Vec2{0, 0});
+    return out;
+  };
+  const std::vector<Vec2> pa = normal(a), pb = normal(b);
+  const struct { float x, y; const char* name; } mirrors[] = {
+      {1, 1, "shifted and scaled"}, {-1, 1, "mirrored left to right"}, {1, -1, "mirrored top to bottom"}, {-1, -1, "turned upside down"}};
+  float best = std::numeric_limits<float>::infinity();
+  for (const auto& m : mirrors) {
+    // Nearest pairs first, each centre matched once; the worst match is the distance.
+    std::vector<std::tuple<float, size_t, size_t>> pairs;
+    for (size_t i = 0; i < n; ++i)
+      for (size_t j = 0; j < n; ++j) pairs.emplace_back((pa[i] - Vec2{pb[j].x * m.x, pb[j].y * m.y}).Length(), i, j);
+    std::sort(pairs.begin(), pairs.end());
+    std::vector<char> usedA(n, 0), usedB(n, 0);
+    float worst = 0;
+    for (const auto& [d, i, j] : pairs) {
+      if (usedA[i] || usedB[j]) continue;
+      usedA[i] = usedB[j] = 1;
+      worst = std::max(worst, d);
+    }
+    if (worst < best) {
+      best = worst;
+      if (how) *how = m.name;
+    }
+  }
+  return best;
+}
+
+std::vector<std::string> NearDuplicateLayouts(const std::vector<NamedLevel>& levels) {
+  std::vector<std::string> problems;
+  for (size_t j = 0; j < levels.size(); ++j)
+    for (size_t i = 0; i < j; ++i) {
+      std::string how;
+      float d = LayoutDistance(levels[i].level, levels[j].level, &how);
+      if (d <= kSameLayoutTolerance)
+        problems.push_back(BaseName(levels[j].file) + ": the same peg layout as " + BaseName(levels[i].file) + " (" + how +
+                           Format(", every peg within %.2f of the layout's spread, at most %.2f)", d, kSameLayoutTolerance));
+    }
+  return problems;
+}
+
 std::string BaseName(const std::string& path) {
   size_t slash = path.find_last_of('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 namespace {
+
+Vec2 At(const Geometry::Point& p) { return {p.X, p.Y}; }
+
+float ArcAngle(Vec2 center, Vec2 from, Vec2 to, bool clockwise) {
+  const float tau = 6.2831853f;
+  float a = std::atan2(to.y - center.y, to.x - center.x) - std::atan2(from.y - center.y, from.x - center.x);
+  if (clockwise) a = -a;
+  while (a < 0) a += tau;
+  while (a >= tau) a -= tau;
+  return a;
+}
 
 /// Runs key S (the solver) or the live-board search on a fresh board of the level.
 SearchResult SearchFreshBoard(const LevelData& level, long long nodeBudget, bool liveBoard) {

@@ -1,6 +1,6 @@
-// The level checker (tools/levelcheck): plays each level through the game's own
-// loader, board and search and reports what would make it a bad level to ship,
-// with the difficulty figures of the search's solution.
+// The level checker (tools/levelcheck): reads each level through the game's own
+// loader, weighs it with the solver (no scene is built) and reports what would
+// make it a bad level to ship, with the difficulty figures of the search's solution.
 #pragma once
 #include <string>
 #include <vector>
@@ -38,7 +38,9 @@ struct LevelReport {
   bool Passed() const { return problems.empty(); }
 };
 
-/// What key S did on a fresh board of the level, within nodeBudget search nodes.
+/// What key S did on a fresh board of the level, within nodeBudget search nodes:
+/// a level scene is built and played (the tests weigh the running game against
+/// the solver with it; the checker itself uses SolveLevel, levels/LevelSolution.h).
 struct SearchResult {
   bool won = false;
   bool gaveUp = false;
@@ -69,10 +71,31 @@ LevelReport CheckLevelFile(const std::string& path, const LevelCheckOptions& opt
 /// Checks a level already loaded; fileName names it in the messages.
 LevelReport CheckLevel(const LevelData& level, const std::string& fileName, const LevelCheckOptions& options = {});
 
+/// Two layouts count as the same when, shifted and scaled onto each other (their
+/// centres' mean on the mean, their root-mean-square spread on the other's) and
+/// perhaps mirrored (left to right, top to bottom or both: a half turn), every
+/// peg centre lies within this share of the spread of a peg centre of the other,
+/// each matched once. Peg order, sizes, flags, walls and camera are not weighed.
+inline constexpr float kSameLayoutTolerance = 0.1f;
+
+/// How far apart two levels' peg layouts are, in shares of their spread, after
+/// the best shift, scale and mirror (above): 0 is the same layout; infinity when
+/// the peg counts differ. `how` names the mirror that fits best.
+float LayoutDistance(const LevelData& a, const LevelData& b, std::string* how = nullptr);
+
+/// A level named for the report, with its data.
+struct NamedLevel {
+  std::string file;
+  LevelData level;
+};
+/// One line per pair of levels with the same peg layout (LayoutDistance at most
+/// kSameLayoutTolerance), "<later file name>: <reason naming the earlier>".
+std::vector<std::string> NearDuplicateLayouts(const std::vector<NamedLevel>& levels);
+
 /// The visible half-width and half-height of the level's camera on a portrait
 /// screen of the given height : width, fitted as the game fits it.
 void FittedView(const LevelData& level, float heightOverWidth, float& halfWidth, float& halfHeight);
 
 /// The finger drag its hint lines describe: from the rope's rest, round each peg
-/// the hints arrive at and leave, back onto the first peg.
+/// the hints arrive at and leave, back onto the first peg (for tests that play it).
 std::vector<engine::Vec2> HintDragPoints(const LevelData& level);

@@ -1155,6 +1155,32 @@ std::vector<Piece> PiecesOf(const Board& board, const std::vector<Step>& steps) 
   return out;
 }
 
+bool Wins(const Board& board, const std::vector<Step>& steps) {
+  Limits none;
+  Search s(board, none);
+  const int n = s.Size();
+  if (s.First() < 0 || steps.size() != static_cast<size_t>(n) || steps[0].peg != s.First()) return false;
+  s.Reset(steps[0].clockwise);
+  std::vector<char> seen(static_cast<size_t>(n), 0);
+  seen[static_cast<size_t>(s.First())] = 1;
+  for (size_t i = 1; i < steps.size(); ++i) {
+    int to = steps[i].peg, id;
+    if (to < 0 || to >= n || seen[static_cast<size_t>(to)]) return false;
+    seen[static_cast<size_t>(to)] = 1;
+    if (!s.Legal(to, steps[i].clockwise, id)) return false;
+    s.Lay(id, to, steps[i].clockwise);
+  }
+  // Every peg wrapped: the close onto the first peg, as the search weighs it.
+  return s.Enter() == Search::Entered::Won;
+}
+
+bool LineOpen(const Board& board, int a, bool wa, int b, bool wb) {
+  Limits none;
+  Search s(board, none);
+  if (a < 0 || b < 0 || a >= s.Size() || b >= s.Size() || a == b) return false;
+  return s.At(s.Id(a, wa, b, wb)).state == 3;
+}
+
 namespace {
 
 /// The second pass: every winning order of both windings (a work budget of its own).

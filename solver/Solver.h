@@ -148,6 +148,14 @@ class Solving {
 /// The straight pieces of a wrap order on the board (steps as in Result::solution).
 std::vector<Piece> PiecesOf(const Board& board, const std::vector<Step>& steps);
 
+/// Does the wrap order win under the solver's rules? Steps as in Result::solution:
+/// every peg once, the first peg first; the rope then closes onto it.
+bool Wins(const Board& board, const std::vector<Step>& steps);
+
+/// Is the rope line from peg a (winding wa) to peg b (winding wb) there and free of
+/// walls and solid pegs? (Siblings and the rope are not weighed.)
+bool LineOpen(const Board& board, int a, bool wa, int b, bool wb);
+
 /// Index of the first peg (the last one marked), or -1.
 int FirstPeg(const Board& board);
 

@@ -2,12 +2,15 @@
 // way of breaking a level fails with a message naming the level and the reason.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "app/LevelCheck.h"
+#include "levels/SolverBoard.h"
+#include "solver/Solver.h"
 #include "LevelFixture.h"
 #include "TempPath.h"
 
@@ -47,7 +50,12 @@ TEST(LevelCheck, EachBreakageFailsNamingTheLevelAndTheReason) {
   const Breakage cases[] = {
       {"peg moved into a wall", [](LevelData& l) { l.walls = {Box(1, -1.2f, 2.5f, -0.9f)}; },
        "circles[1] (\"B\"): a wall runs through it, walls[0] (\"W1\")"},
-      {"wrong hint", [](LevelData& l) { std::swap(l.hints[0], l.hints[1]); }, "hints: played as a finger drag they do not win"},
+      {"hint lines out of order", [](LevelData& l) { std::swap(l.hints[0], l.hints[1]); },
+       "hints: the first hint line does not leave the first peg"},
+      {"hint lines that break the chain", [](LevelData& l) { std::swap(l.hints[1], l.hints[2]); },
+       "hints[1] does not leave the peg the line before it arrives on, in its winding"},
+      {"a hint line off its rope piece", [](LevelData& l) { l.hints[1].back().y += 0.3f; },
+       "hints[1]: lies 0.30 off the rope piece it draws, from B to C (levelcheck --hints)"},
       {"no hints", [](LevelData& l) { l.hints.clear(); }, "hints: has no hint lines"},
       {"peg off a phone's edge", [](LevelData& l) { l.circles[1].x = 2.4f; },
        "circles[1] (\"B\"): reaches outside the view on a 19.5:9 phone"},
@@ -175,6 +183,89 @@ TEST(LevelCheck, WhatALevelTeachesIsProvedNeeded) {
     for (const std::string& p : r.problems) found |= p.rfind("level_042.json: ", 0) == 0 && p.find(c.reason) != std::string::npos;
     EXPECT_TRUE(found) << c.what << ": " << Problems(r);
   }
+}
+
+TEST(LevelCheck, HintLinesThatDrawALosingOrderFail) {
+  // Round the ring with E wound like A: the bar and E's place need E against A.
+  LevelData level = Dip();
+  const std::vector<solver::Step> order = {{0, true}, {1, true}, {2, true}, {4, true}, {3, true}};
+  std::vector<solver::Piece> pieces = solver::PiecesOf(SolverBoardOf(level), order);
+  ASSERT_EQ(pieces.size(), order.size());
+  level.hints.clear();
+  for (const solver::Piece& p : pieces) level.hints.push_back({p.leave, p.arrive});
+  LevelReport r = CheckLevel(level, "level_042.json");
+  ASSERT_EQ(r.problems.size(), 1u) << Problems(r);
+  EXPECT_EQ(r.problems[0], "level_042.json: hints: the wrap order they draw does not win (A B C E D)");
+}
+
+// Four pegs in no symmetric shape, so a mirror of it is a layout of its own.
+LevelData Kite() {
+  LevelData l;
+  l.circles = {Peg("A", 0, 2, 0.5f, true), Peg("B", 1.5f, 0.5f, 0.5f), Peg("C", -1, -1.5f, 0.5f), Peg("D", 0.3f, -2.5f, 0.5f)};
+  return l;
+}
+
+TEST(LevelCheck, TwoLevelsWithTheSamePegLayoutAreReported) {
+  auto moved = [](float sx, float sy, float dx, float dy) {
+    LevelData l = Kite();
+    for (CircleData& c : l.circles) c.x = c.x * sx + dx, c.y = c.y * sy + dy;
+    return l;
+  };
+  const struct {
+    const char* what;
+    LevelData other;
+    const char* how;  // nullptr: not the same layout
+  } cases[] = {
+      {"itself", Kite(), "shifted and scaled"},
+      {"shifted and scaled", moved(1.4f, 1.4f, 0.5f, -0.3f), "shifted and scaled"},
+      {"mirrored left to right", moved(-1, 1, 0, 0), "mirrored left to right"},
+      {"mirrored top to bottom and smaller", moved(0.8f, -0.8f, 0, 1), "mirrored top to bottom"},
+      {"turned upside down", moved(-1, -1, 0, 0), "turned upside down"},
+      {"pegs listed the other way round, resized, another first peg",
+       [] {
+         LevelData l = Kite();
+         std::reverse(l.circles.begin(), l.circles.end());
+         for (CircleData& c : l.circles) c.radius = 0.3f, c.first = c.name == "D";
+         return l;
+       }(),
+       "shifted and scaled"},
+      {"a peg nudged within the tolerance",
+       [] {
+         LevelData l = Kite();
+         l.circles[1].x += 0.1f;
+         return l;
+       }(),
+       "shifted and scaled"},
+      {"a peg moved by a peg's width",
+       [] {
+         LevelData l = Kite();
+         l.circles[1].x += 1;
+         return l;
+       }(),
+       nullptr},
+      {"stretched on one axis only", moved(1.5f, 1, 0, 0), nullptr},
+      {"a peg more",
+       [] {
+         LevelData l = Kite();
+         l.circles.push_back(Peg("E", -1.5f, 1, 0.5f));
+         return l;
+       }(),
+       nullptr},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> found = NearDuplicateLayouts({{"levels/level_001.json", Kite()}, {"levels/level_002.json", c.other}});
+    if (!c.how) {
+      EXPECT_TRUE(found.empty()) << c.what << ": " << found.front();
+      continue;
+    }
+    ASSERT_EQ(found.size(), 1u) << c.what;
+    EXPECT_EQ(found[0].rfind(std::string("level_002.json: the same peg layout as level_001.json (") + c.how + ", every peg within ", 0), 0u)
+        << c.what << ": " << found[0];
+  }
+  // A pack of three, two of them the same: one line, naming the later one.
+  std::vector<std::string> pack = NearDuplicateLayouts({{"level_001.json", Kite()}, {"level_002.json", Triangle()}, {"level_003.json", moved(-1, 1, 0, 0)}});
+  ASSERT_EQ(pack.size(), 1u);
+  EXPECT_EQ(pack[0].rfind("level_003.json: the same peg layout as level_001.json (mirrored left to right", 0), 0u) << pack[0];
 }
 
 TEST(LevelCheck, AWallNoWinningOrderNeedsFailsUnlessItIsADecoy) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/LevelCheck.h"
 #include "app/LevelSession.h"
 #include "app/Paths.h"
 #include "app/SolutionPath.h"
@@ -15,6 +16,7 @@
 #include "board/Pointer.h"
 #include "board/Rope.h"
 #include "levels/LevelFile.h"
+#include "levels/LevelSolution.h"
 
 namespace {
 
@@ -121,6 +123,27 @@ TEST_P(ShippedLevel, DraggingAroundTheSearchSolutionWinsIt) {
   EXPECT_TRUE(s.won);
   EXPECT_EQ(s.attachCount, static_cast<int>(level.circles.size()) - 1);
   EXPECT_EQ(s.detachCount, 0);
+}
+
+// The hint lines a player is shown, played as a finger drag through the input
+// path (the checker weighs them with the solver alone; this is the game's word).
+TEST_P(ShippedLevel, DraggingAlongItsHintLinesWinsIt) {
+  LevelData level = Load(GetParam());
+  ASSERT_FALSE(level.hints.empty());
+  std::vector<engine::Vec2> path = HintDragPoints(level);
+  LevelSession play(level);
+  play.RunFrames(60);
+  // A first line leaving the first peg counter-clockwise asks for the tap that reverses it.
+  const auto& h0 = level.hints.front();
+  const CircleData& first = level.circles[NearestPeg(level, h0.front())];
+  engine::Vec2 toCentre = engine::Vec2{first.x, first.y} - h0.front(), along = h0[1] - h0[0];
+  if (along.x * toCentre.y - along.y * toCentre.x > 0) {
+    play.Drag({engine::Vec2{first.x, first.y}}, 0.06f);
+    play.RunFrames(10);
+  }
+  play.Drag(path, 0.06f);
+  play.RunFrames(10);
+  EXPECT_TRUE(play.State().won);
 }
 
 std::string LevelName(const ::testing::TestParamInfo<int>& info) {

@@ -1,5 +1,5 @@
-// levelcheck: checks level files the way the game plays them and prints each
-// level's difficulty figures. Exit status 1 when any level fails.
+// levelcheck: checks level files by the game's rules (the solver; no scene is
+// built) and prints each level's difficulty figures. Exit status 1 when any level fails.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -20,6 +20,7 @@
 #include "levels/SolverBoard.h"
 #include "engine/Log.h"
 #include "levels/LevelFile.h"
+#include "levels/LevelSolution.h"
 #include "engine/ShortestDecimal.h"
 #include "solver/Solver.h"
 
@@ -105,16 +106,16 @@ int PrintSolutions(const std::vector<std::string>& files, long long budget) {
       std::fprintf(stderr, "%s\n", error.c_str());
       return 1;
     }
-    SearchResult r = SearchLevel(level, budget);
+    LevelSolution r = SolveLevel(level, budget);
     Json chain = Json::array();
-    for (size_t k = 0; k < r.figures.chain.size(); ++k)
-      chain.push_back({{"peg", r.figures.chain[k]},
-                       {"clockwise", static_cast<bool>(r.figures.clockwise[k])},
-                       {"piece", Json::array({point(r.figures.pieces[k][0]), point(r.figures.pieces[k][1])})}});
+    for (size_t k = 0; k < r.chain.size(); ++k)
+      chain.push_back({{"peg", r.chain[k]},
+                       {"clockwise", static_cast<bool>(r.clockwise[k])},
+                       {"piece", Json::array({point(r.pieces[k][0]), point(r.pieces[k][1])})}});
     Json entry;
     entry["file"] = BaseName(f);
     entry["won"] = r.won;
-    entry["nodes"] = r.figures.nodes;
+    entry["nodes"] = r.nodes;
     entry["chain"] = chain;
     // The search reads only the camera, the pegs and the walls.
     Json board = Json::parse(LevelToJson(level));
@@ -294,8 +295,12 @@ int main(int argc, char** argv) {
   if (!sheet.empty()) return DrawSheet(files, sheet);
   if (table) std::printf("| level | pegs | search nodes | wraps | rope length |\n|---|---|---|---|---|\n");
   int failed = 0;
+  std::vector<NamedLevel> loaded;
   for (const std::string& f : files) {
     LevelReport r = CheckLevelFile(f, options);
+    LevelData level;
+    std::string error;
+    if (LoadLevelFile(f, level, error)) loaded.push_back({f, std::move(level)});
     std::string base = BaseName(f);
     if (table)
       std::printf("| %s | %zu | %lld | %.1f | %.1f |\n", base.c_str(), r.pegs, r.nodes, r.wraps, r.length);
@@ -312,6 +317,11 @@ int main(int argc, char** argv) {
     for (const std::string& p : r.problems) std::fprintf(stderr, "%s\n", p.c_str());
     failed += !r.Passed();
   }
+  // Across the levels: no two with the same peg layout.
+  std::vector<std::string> same = NearDuplicateLayouts(loaded);
+  for (const std::string& p : same) std::fprintf(stderr, "%s\n", p.c_str());
+  if (!same.empty()) std::fprintf(stderr, "levelcheck: %zu pairs of levels share a peg layout\n", same.size());
   if (failed) std::fprintf(stderr, "levelcheck: %d of %zu levels failed\n", failed, files.size());
+  if (!same.empty()) return 1;
   return failed ? 1 : 0;
 }
