@@ -305,6 +305,19 @@ void CheckTeaches(const LevelData& level, const std::string& name, std::vector<s
       std::vector<bool> inner = InnerPegs(board);
       if (closedWhere([&](size_t a, size_t c) { return inner[a] && inner[c] ? 1 : 0; }) != solver::Verdict::None)
         fail(idea, "it can be won without the rope crossing over between two inner pegs");
+    } else if (idea == "dips") {
+      // An inward dip is a peg wound against the first. With the inner tangents
+      // closed except those to and from one peg p, the winding can switch only
+      // at p, so a winning order there winds at most p against the first; no
+      // win on any such board means every winning order dips twice or more.
+      const int first = solver::FirstPeg(board);
+      for (size_t p = 0; p < n; ++p) {
+        if (static_cast<int>(p) == first) continue;
+        if (closedWhere([&](size_t a, size_t c) { return a == p || c == p ? 0 : 1; }) != solver::Verdict::None) {
+          fail(idea, "it can be won winding only " + board.pegs[p].name + " against the first peg");
+          break;
+        }
+      }
     } else if (idea == "small") {
       float largest = 0, smallest = 1e30f;
       for (const solver::Peg& p : board.pegs) largest = std::max(largest, p.radius), smallest = std::min(smallest, p.radius);

@@ -63,4 +63,4 @@ struct LevelData {
 };
 
 /// The ideas a level can say it teaches, in the order the pack introduces them.
-inline const char* const kLevelIdeas[] = {"wrap", "reverse", "wall", "detour", "solid", "siblings", "small", "crossing"};
+inline const char* const kLevelIdeas[] = {"wrap", "reverse", "wall", "detour", "solid", "siblings", "small", "crossing", "dips"};

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/LevelCheck.h"
+#include "levels/LevelSolution.h"
 #include "levels/SolverBoard.h"
 #include "solver/Solver.h"
 #include "LevelFixture.h"
@@ -117,6 +118,20 @@ LevelData Dip() {
   return l;
 }
 
+// Six pegs and a bar where every winning order winds two pegs against the first
+// (found by a search over small boards); its hints are the solver's pieces.
+LevelData TwoDips() {
+  LevelData l;
+  l.name = "TwoDips";
+  l.cameraY = 0.12f;
+  l.cameraHalfHeight = 5;
+  l.circles = {Peg("A", 0.09f, 1.72f, 0.55f, true), Peg("B", 0.66f, 2.94f, 0.55f), Peg("C", 0.04f, -2.69f, 0.55f),
+               Peg("D", -1.63f, 1.16f, 0.55f),       Peg("E", 0.44f, -0.56f, 0.5f),  Peg("F", 1.27f, -1.56f, 0.5f)};
+  l.walls = {Box(-1.06f, 0.8f, 0.94f, 1.05f)};
+  for (const auto& piece : SolveLevel(l, kLevelSearchNodeBudget).pieces) l.hints.push_back(piece);
+  return l;
+}
+
 std::string Problems(const LevelReport& r) {
   std::string all;
   for (const std::string& p : r.problems) all += p + "\n";
@@ -165,6 +180,8 @@ TEST(LevelCheck, WhatALevelTeachesIsProvedNeeded) {
        "teaches \"wall\", but taking its walls away opens no winning order"},
       {"a convex loop takes no peg against the first", Triangle, {"detour"},
        "teaches \"detour\", but it can be won without winding a peg against the first"},
+      {"every winning order winds two pegs against the first", TwoDips, {"dips"}, nullptr},
+      {"one dip is enough", Dip, {"dips"}, "teaches \"dips\", but it can be won winding only E against the first peg"},
       {"no inner pegs to cross between", Dip, {"crossing"},
        "teaches \"crossing\", but it can be won without the rope crossing over between two inner pegs"},
       {"no solid peg", Triangle, {"solid"}, "teaches \"solid\", but it has no solid peg"},

@@ -163,6 +163,8 @@ int PrintJson(const std::vector<std::string>& files, long long budget) {
       entry["solutionsCapped"] = r.solutionsCapped;
       entry["analysed"] = r.analysed;
       entry["order"] = order;
+      entry["pegs"] = level.circles.size();
+      entry["teaches"] = level.teaches;
       if (r.verdict != solver::Verdict::Won) ++failed;
     }
     std::printf("%s%s\n", entry.dump().c_str(), i + 1 < files.size() ? "," : "");
