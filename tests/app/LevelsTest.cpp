@@ -3,6 +3,7 @@
 // the search's solution can be played by dragging a finger that stays on screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -52,6 +53,35 @@ TEST(Levels, StartAtOneWithNoGaps) {
   ASSERT_FALSE(ShippedLevels().empty()) << LevelFilePath(1);
   int last = ShippedLevels().back();
   for (int n = last + 1; n < last + 50; ++n) EXPECT_FALSE(Exists(LevelFilePath(n))) << "gap before level " << n;
+}
+
+// An idea a level teaches is not met on any board before it, so its tutorial
+// is where the player first sees it.
+TEST(Levels, SolidSiblingAndSmallPegsFirstComeWhereTheyAreTaught) {
+  const struct {
+    const char* idea;
+    bool (*has)(const LevelData&);
+  } ideas[] = {
+      {"solid", [](const LevelData& l) { return std::any_of(l.circles.begin(), l.circles.end(), [](const CircleData& c) { return c.solid; }); }},
+      {"siblings",
+       [](const LevelData& l) { return std::any_of(l.circles.begin(), l.circles.end(), [](const CircleData& c) { return !c.siblings.empty(); }); }},
+      {"small",
+       [](const LevelData& l) {
+         float largest = 0, smallest = 1e30f;
+         for (const CircleData& c : l.circles) largest = std::max(largest, c.radius), smallest = std::min(smallest, c.radius);
+         return smallest <= 0.6f * largest;
+       }},
+  };
+  for (const auto& idea : ideas) {
+    int firstMet = 0, taught = 0;
+    for (int n : ShippedLevels()) {
+      LevelData level = Load(n);
+      if (!firstMet && idea.has(level)) firstMet = n;
+      if (!taught && std::find(level.teaches.begin(), level.teaches.end(), idea.idea) != level.teaches.end()) taught = n;
+    }
+    EXPECT_NE(taught, 0) << idea.idea;
+    EXPECT_EQ(firstMet, taught) << idea.idea;
+  }
 }
 
 TEST_P(ShippedLevel, FitsAnUprightScreen) {

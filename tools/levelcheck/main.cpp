@@ -28,8 +28,9 @@ namespace {
 
 const char* kUsage =
     "usage: levelcheck [--budget NODES] [--table | --hints | --solutions | --json | --sheet OUT.png] FILE_OR_FOLDER...\n"
-    "  Checks each level file (a folder: every level_NNN.json in it) and prints\n"
-    "  per level the search's node count, the solution's wraps and rope length.\n"
+    "  Checks each level file (a folder: every level_NNN.json in it) with the\n"
+    "  solver, no scene built, and any two with the same peg layout; prints per\n"
+    "  level the search's node count, the solution's wraps and rope length.\n"
     "  --budget NODES  search nodes a level may need (default %lld, about 1 s)\n"
     "  --table         print the figures as a Markdown table\n"
     "  --hints         print the search solution's rope pieces as a \"hints\" array\n"
@@ -37,8 +38,8 @@ const char* kUsage =
     "                  (pegs, windings, rope pieces, node count), checking nothing\n"
     "  --json          print one JSON array, one object per level file, with the\n"
     "                  solver's answer: file, solvable, nodes, ms, par, difficulty,\n"
-    "                  needsReverse, solutions (tools/levelcheck/README.md); no scene\n"
-    "                  is built, nothing else is checked\n"
+    "                  needsReverse, solutions, pegs, teaches\n"
+    "                  (tools/levelcheck/README.md); nothing else is checked\n"
     "  --write-par     write the solver's par (least winning rope length) into\n"
     "                  each level file as \"par\", keeping the file's layout\n"
     "  --sheet OUT.png  draw every level small and numbered in a grid (10 a row)\n"
