@@ -1,6 +1,7 @@
 #include "engine/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -59,6 +60,11 @@ Engine::~Engine() {
 }
 
 Engine* Engine::Current() { return g_current; }
+
+std::size_t Engine::NextKeptIndex() {
+  static std::atomic<std::size_t> next{0};
+  return next++;
+}
 
 // ---------------------------------------------------------------- components
 

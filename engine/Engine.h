@@ -246,10 +246,20 @@ class Engine {
   void Changed() { ++generation_; }
   unsigned long long generation_ = 1;
   mutable std::unordered_map<std::type_index, TypeMatches> typeMatches_;
-  std::unordered_map<std::type_index, std::shared_ptr<void>> kept_;
+  // Kept objects by a small number each type draws once per process: the
+  // singletons' static names read through here, many times a frame.
+  std::vector<std::shared_ptr<void>> kept_;
+  static std::size_t NextKeptIndex();
+  template <class T>
+  static std::size_t KeptIndex() {
+    static const std::size_t index = NextKeptIndex();
+    return index;
+  }
   template <class T>
   std::shared_ptr<void>& KeptSlot() {
-    std::shared_ptr<void>& slot = kept_[std::type_index(typeid(T))];
+    const std::size_t index = KeptIndex<T>();
+    if (index >= kept_.size()) kept_.resize(index + 1);
+    std::shared_ptr<void>& slot = kept_[index];
     if (!slot) slot = std::make_shared<T>();
     return slot;
   }
