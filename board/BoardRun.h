@@ -1,10 +1,12 @@
-// The board's part of one running game: the running level's pointer and its
-// attach and detach counts. Kept with the engine of that game
+// The board's part of one running game: the running level's pointer, its
+// attach and detach counts, and the level's circle and wall parents. Kept with the engine of that game
 // (engine::Engine::Keep), so two games in one process share none of it.
 #pragma once
 #include "engine/Object.h"
 
+class CirclesParent;
 class Pointer;
+class WallsParent;
 
 struct BoardRun {
   /// The pointer of the running level, or none.
@@ -13,6 +15,9 @@ struct BoardRun {
   /// level's until the next pointer starts).
   int attachCount = 0;
   int detachCount = 0;
+  /// The parents of the running level's circles and walls (CirclesParent::Instance, WallsParent::Instance).
+  engine::Ref<CirclesParent> circlesParent;
+  engine::Ref<WallsParent> wallsParent;
 
   /// The run of the engine now running; with no engine, a spare run of the process.
   static BoardRun& Current();

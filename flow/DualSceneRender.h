@@ -4,13 +4,15 @@
 #pragma once
 #include "engine/Component.h"
 #include "engine/FullScreenImage.h"
+#include "engine/KeptRef.h"
 #include "engine/Object.h"
 #include "engine/Renderers.h"
+#include "flow/FlowRun.h"
 
 /// On a camera. The image lives on a child object, so it goes with the camera.
 class DualSceneRender : public engine::Component {
  public:
-  static inline engine::Ref<DualSceneRender> Instance;
+  static inline engine::KeptRef<&FlowRun::dualSceneRender> Instance;
 
   /// The second image; plain black when none is set.
   engine::Sprite SecondImage;

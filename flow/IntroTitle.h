@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/KeptRef.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
+#include "flow/FlowRun.h"
 
 class Pointer;
 namespace engine {
@@ -45,7 +47,7 @@ class IntroTitle : public engine::Component {
   /// The title's graphics with their full colours (taken once, before any fade).
   std::vector<Graphic>& Graphics();
   void SetAlpha(float k);
-  static inline engine::Ref<IntroTitle> _instance;
+  static inline engine::KeptRef<&FlowRun::introTitle> _instance;
   engine::Ref<engine::SceneObject> _letteredTitle;
   std::vector<Graphic> _graphics;
   bool _graphicsTaken = false;

@@ -1,11 +1,13 @@
 // The scene controller of the transition-animation scene.
 #pragma once
+#include "engine/KeptRef.h"
 #include "engine/Object.h"
+#include "flow/FlowRun.h"
 #include "flow/MultiSceneController.h"
 
 class LevelTransitionSceneController : public MultiSceneController {
  public:
-  static inline engine::Ref<LevelTransitionSceneController> Instance;
+  static inline engine::KeptRef<&FlowRun::levelTransition> Instance;
 
   /// The object whose animation plays the transition.
   engine::SceneObject* LevelTransitionGameObject = nullptr;

@@ -3,15 +3,13 @@
 #include "engine/Engine.h"
 #include "engine/Object.h"
 #include "flow/BaseSceneController.h"
+#include "flow/FlowRun.h"
 #include "flow/MultiSceneController.h"
 
 namespace {
 // Kept while no level controller exists; a Ref, so a controller that went with
 // its scene is looked up again instead of read after it died.
-engine::Ref<MultiSceneController>& Cached() {
-  static engine::Ref<MultiSceneController> cached;
-  return cached;
-}
+engine::Ref<MultiSceneController>& Cached() { return FlowRun::Current().cameraController; }
 }  // namespace
 
 engine::Camera* MainCamera::Instance() {

@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/KeptRef.h"
 #include "engine/Object.h"
 #include "engine/Renderers.h"
 #include "engine/Template.h"
+#include "flow/FlowRun.h"
 #include "levels/LevelHint.h"
 
 class PrefabManager : public engine::Component {
@@ -44,6 +46,6 @@ class PrefabManager : public engine::Component {
   void OnCreate() override;
 
  private:
-  static inline engine::Ref<PrefabManager> _instance;
+  static inline engine::KeptRef<&FlowRun::prefabManager> _instance;
   std::map<std::string, LevelHint> _levelhints;
 };

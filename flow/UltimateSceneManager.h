@@ -1,8 +1,10 @@
 // Loads and unloads scenes by number beside scene 0.
 #pragma once
 #include "engine/Component.h"
+#include "engine/KeptRef.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
+#include "flow/FlowRun.h"
 
 namespace engine {
 class Scene;
@@ -12,7 +14,7 @@ class Scene;
 class UltimateSceneManager : public engine::Component {
  public:
   static constexpr int kInterfaceScene = 1;
-  static inline engine::Ref<UltimateSceneManager> Instance;
+  static inline engine::KeptRef<&FlowRun::ultimateSceneManager> Instance;
 
   /// Loads the interface scene additively.
   static void LoadUIScene();

@@ -4,8 +4,10 @@
 #include <functional>
 
 #include "engine/Component.h"
+#include "engine/KeptRef.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
+#include "flow/FlowRun.h"
 
 namespace engine {
 class SceneObject;
@@ -28,7 +30,7 @@ struct WinStars {
 /// In scene 0.
 class WinSequence : public engine::Component {
  public:
-  static inline engine::Ref<WinSequence> Instance;
+  static inline engine::KeptRef<&FlowRun::winSequence> Instance;
 
   /// The zoom-out at a win: 20 % wider over 1.5 s.
   static constexpr float kZoomOutSeconds = 1.5f;

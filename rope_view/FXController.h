@@ -2,9 +2,11 @@
 // short piece of rope that breaks off, is flung away and falls.
 #pragma once
 #include "engine/Component.h"
+#include "engine/KeptRef.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/Template.h"
+#include "rope_view/ViewRun.h"
 
 namespace engine {
 class ParticleSystem;
@@ -18,7 +20,7 @@ class FXController : public engine::Component {
   /// Force per axis of the one push, times the movement clamped to [1, 2].
   static constexpr float kPushForce = 400;
 
-  static inline engine::Ref<FXController> Instance;
+  static inline engine::KeptRef<&ViewRun::fxController> Instance;
 
   /// Shows the spray at the point (started once, then only moved).
   static void Intersect(engine::Vec2 pointerPointPos);
