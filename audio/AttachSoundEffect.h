@@ -4,13 +4,15 @@
 #pragma once
 #include <vector>
 
+#include "audio/AudioRun.h"
 #include "engine/AudioSource.h"
 #include "engine/Component.h"
+#include "engine/KeptRef.h"
 
 class AttachSoundEffect : public engine::Component {
  public:
   /// The component created last.
-  static inline engine::Ref<AttachSoundEffect> instance;
+  static inline engine::KeptRef<&AudioRun::attachSound> instance;
 
   /// Plays the next source; nothing without an instance or sources, or while muted.
   static void PlaySound();

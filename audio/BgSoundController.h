@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "audio/AudioRun.h"
 #include "engine/Audio.h"
 #include "engine/AudioSource.h"
 #include "engine/Component.h"
+#include "engine/KeptRef.h"
 #include "engine/Routine.h"
 
 class BgSoundController : public engine::Component {
@@ -19,7 +21,7 @@ class BgSoundController : public engine::Component {
   std::vector<engine::ClipHandle> BgSounds;
 
   /// The component created last.
-  static inline engine::Ref<BgSoundController> Instance;
+  static inline engine::KeptRef<&AudioRun::music> Instance;
 
   /// Name of the clip the playlist chose last (without its extension); empty until it chose one.
   static std::string CurrentClipName() { return _currentClipName; }

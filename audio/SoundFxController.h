@@ -5,8 +5,10 @@
 #pragma once
 #include <vector>
 
+#include "audio/AudioRun.h"
 #include "engine/Audio.h"
 #include "engine/Component.h"
+#include "engine/KeptRef.h"
 #include "engine/Routine.h"
 
 class SoundFxController : public engine::Component {
@@ -21,7 +23,7 @@ class SoundFxController : public engine::Component {
   float Volume = 1;
 
   /// The component created last.
-  static inline engine::Ref<SoundFxController> instance;
+  static inline engine::KeptRef<&AudioRun::soundFx> instance;
 
   /// A won level.
   static void WinSfx();

@@ -3,7 +3,9 @@
 // interface shows, plays the hint sound and reveals the level's next hint line.
 #pragma once
 #include "engine/Component.h"
+#include "engine/KeptRef.h"
 #include "engine/Object.h"
+#include "hints/HintRun.h"
 
 /// Most state is static so that the level flow and the interface reach it without a reference.
 class HintManager : public engine::Component {
@@ -14,7 +16,7 @@ class HintManager : public engine::Component {
   static constexpr int kStartHintCount = 5;
 
   /// The manager created last.
-  static inline engine::Ref<HintManager> Instance;
+  static inline engine::KeptRef<&HintRun::hintManager> Instance;
 
   /// Hints spent since the last reset, and the seconds into the level of the first of them (win report).
   static inline int HintsUsedThisLevel = 0;

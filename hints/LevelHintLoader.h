@@ -4,9 +4,11 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/KeptRef.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
+#include "hints/HintRun.h"
 
 namespace engine {
 class SceneObject;
@@ -27,7 +29,7 @@ class LevelHintLoader : public engine::Component {
   static constexpr float kMiddleAlpha = 215.0f / 255.0f;
 
   /// The loader of the level now playing.
-  static inline engine::Ref<LevelHintLoader> Instance;
+  static inline engine::KeptRef<&HintRun::levelHintLoader> Instance;
 
   /// Builds the hidden hint lines of this loader's level; a level without a hint asset has none.
   void Init();

@@ -4,8 +4,10 @@
 // reported.
 #pragma once
 #include "engine/Component.h"
+#include "engine/KeptRef.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
+#include "services/ServiceRun.h"
 
 /// In scene 0.
 class AdManager : public engine::Component {
@@ -14,7 +16,7 @@ class AdManager : public engine::Component {
   static inline bool ShouldShowAd = false;
   /// Set and cleared with ShouldShowAd, but not cleared at creation.
   static inline bool InterstitialReady = false;
-  static inline engine::Ref<AdManager> Instance;
+  static inline engine::KeptRef<&ServiceRun::adManager> Instance;
 
   /// Seconds after a counted win (or a taken advert) until the timer makes an interstitial due.
   float NextAdDuration = 240;

@@ -11,10 +11,12 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/KeptRef.h"
 #include "engine/Object.h"
 #include "services/AchievementType.h"
 #include "services/AnalyticsLogger.h"
 #include "services/LeaderBoardType.h"
+#include "services/ServiceRun.h"
 
 /// The values the win sequence gathers for the level-complete report, read
 /// before the hint statistics are cleared.
@@ -31,7 +33,7 @@ struct LevelCompleteReport {
 /// where they need Main and it is missing.
 class PlatformServiceManager : public engine::Component {
  public:
-  static inline engine::Ref<PlatformServiceManager> Main;
+  static inline engine::KeptRef<&ServiceRun::platformServices> Main;
 
   /// The local player is signed in to the game-services client.
   static bool IsLoggedIn();

@@ -1,0 +1,16 @@
+// The hints' part of one running game: the hint manager and the level hint
+// loader found by their static names. Kept with the engine of that game
+// (engine::Engine::Keep), so two games in one process share none of it.
+#pragma once
+#include "engine/Object.h"
+
+class HintManager;
+class LevelHintLoader;
+
+struct HintRun {
+  engine::Ref<HintManager> hintManager;
+  engine::Ref<LevelHintLoader> levelHintLoader;
+
+  /// The run of the engine now running; with no engine, a spare run of the process.
+  static HintRun& Current();
+};
