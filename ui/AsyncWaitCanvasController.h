@@ -1,7 +1,9 @@
 // The waiting panel: a loading icon that spins while the panel is shown.
 #pragma once
+#include "engine/KeptRef.h"
 #include "engine/Object.h"
 #include "ui/ModalPanel.h"
+#include "ui/UiRun.h"
 
 namespace engine {
 class SceneObject;
@@ -12,7 +14,7 @@ class AsyncWaitCanvasController : public ModalPanel {
   /// Degrees per second of the loading icon.
   static constexpr float kSpinDegreesPerSecond = 160;
 
-  static inline engine::Ref<AsyncWaitCanvasController> _instance;
+  static inline engine::KeptRef<&UiRun::asyncWait> _instance;
   /// The icon that spins; has a RectTransform.
   engine::Ref<engine::SceneObject> LoadingIconGameObject;
 

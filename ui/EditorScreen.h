@@ -13,10 +13,12 @@
 #include <utility>
 #include <vector>
 
+#include "engine/KeptRef.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
-#include "levels/EditorBoard.h"
 #include "flow/MultiSceneController.h"
+#include "levels/EditorBoard.h"
+#include "ui/UiRun.h"
 
 namespace engine {
 class Engine;
@@ -67,7 +69,7 @@ class EditorScreen : public MultiSceneController {
   enum class Tool { Peg = 0, Wall, First, Solid, Siblings, Erase };
   static const char* ToolName(Tool t);
 
-  static inline engine::Ref<EditorScreen> Instance;
+  static inline engine::KeptRef<&UiRun::editor> Instance;
   /// Checks a board; a check may stop early (its answer then unused) once `cancel` is set.
   using Checker = std::function<EditorVerdict(const EditorLevel&, const std::atomic<bool>* cancel)>;
   /// Filled in by the game; without it every board is "checking".

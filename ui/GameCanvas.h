@@ -8,8 +8,10 @@
 #include <string>
 
 #include "engine/Component.h"
+#include "engine/KeptRef.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
+#include "ui/UiRun.h"
 
 namespace engine {
 class Animator;
@@ -25,7 +27,7 @@ class GameCanvas : public engine::Component {
   /// The kept fade image of the back-to-menu canvas, found by this name.
   static constexpr const char* kFadeImageName = "SceneTransitionWhite(Clone)";
 
-  static inline engine::Ref<GameCanvas> Instance;
+  static inline engine::KeptRef<&UiRun::gameCanvas> Instance;
 
   /// Shows the panel, fires "MenuEnter" and refreshes the level text.
   void UIEnter();

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/KeptRef.h"
 #include "engine/Object.h"
+#include "ui/UiRun.h"
 
 namespace engine {
 class SceneObject;
@@ -20,7 +22,7 @@ class WidgetBuilder;
 /// In the interface scene; builds its hidden card at creation.
 class LeaderboardScreen : public engine::Component {
  public:
-  static inline engine::Ref<LeaderboardScreen> Instance;
+  static inline engine::KeptRef<&UiRun::leaderboard> Instance;
   /// Canvas order: over the interface and the panels, under the level-change fade.
   static constexpr int kSortOrder = 60;
 

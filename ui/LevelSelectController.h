@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/KeptRef.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
+#include "ui/UiRun.h"
 
 namespace engine {
 class Animator;
@@ -40,7 +42,7 @@ class LevelSelectController : public engine::Component {
   /// Below this drawn alpha a level button counts as unseen and takes no touch.
   static constexpr float kMinTouchAlpha = 0.05f;
 
-  static inline engine::Ref<LevelSelectController> Instance;
+  static inline engine::KeptRef<&UiRun::levelSelect> Instance;
 
   std::vector<engine::Ref<LevelSelectBlueprint>> LevelSelectBlueprints;
 

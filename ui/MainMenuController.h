@@ -6,9 +6,11 @@
 #pragma once
 #include <string>
 
+#include "engine/KeptRef.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
 #include "flow/MultiSceneController.h"
+#include "ui/UiRun.h"
 
 namespace engine {
 class SceneObject;
@@ -25,7 +27,7 @@ class MainMenuController : public MultiSceneController {
   static constexpr const char* kGameCanvasPrefab = "Prefabs/GameCanvas";
   static constexpr const char* kWaterMarkPrefab = "Prefabs/WaterMark";
 
-  static inline engine::Ref<MainMenuController> Instance;
+  static inline engine::KeptRef<&UiRun::mainMenu> Instance;
 
   MenuState State = MenuState::MainMenu;
   engine::Ref<engine::SceneObject> MainMenuPanel;

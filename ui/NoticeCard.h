@@ -4,8 +4,10 @@
 #include <string>
 
 #include "engine/Component.h"
+#include "engine/KeptRef.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
+#include "ui/UiRun.h"
 
 namespace engine {
 class SceneObject;
@@ -15,7 +17,7 @@ class UIText;
 /// In the interface scene.
 class NoticeCard : public engine::Component {
  public:
-  static inline engine::Ref<NoticeCard> Instance;
+  static inline engine::KeptRef<&UiRun::noticeCard> Instance;
   static constexpr float kShowSeconds = 6.0f;
   /// The card's title when it says that this run's progress will not be saved.
   static constexpr const char* kNotSavingTitle = "Progress will not be saved";

@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/KeptRef.h"
 #include "engine/Object.h"
 #include "ui/ModalPanel.h"
+#include "ui/UiRun.h"
 
 namespace engine {
 class SceneObject;
@@ -33,7 +35,7 @@ class OfferPanel : public ModalPanel {
 /// The panel that offers to remove the adverts; its options only log.
 class NoAdsCanvasController : public OfferPanel {
  public:
-  static inline engine::Ref<NoAdsCanvasController> _instance;
+  static inline engine::KeptRef<&UiRun::noAds> _instance;
   /// Fades out the panel created last (the Escape key).
   static void CloseNoAds();
   void OnCreate() override;
@@ -45,7 +47,7 @@ class NoAdsCanvasController : public OfferPanel {
 /// The panel that offers more hints; option 0 asks for a rewarded advert.
 class NoHintsCanvasController : public OfferPanel {
  public:
-  static inline engine::Ref<NoHintsCanvasController> _instance;
+  static inline engine::KeptRef<&UiRun::noHints> _instance;
   /// Fades out the panel created last (the Escape key).
   static void CloseNoHints();
   void PurchaseOption(int option) override;

@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/KeptRef.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
 #include "services/NotificationScheduler.h"
+#include "ui/UiRun.h"
 
 namespace engine {
 class RectTransform;
@@ -42,7 +44,7 @@ class ReminderCard : public engine::Component {
  public:
   /// The card's title line, over the newest reminder's text.
   static constexpr const char* kTitle = "Welcome back";
-  static inline engine::Ref<ReminderCard> Instance;
+  static inline engine::KeptRef<&UiRun::reminderCard> Instance;
   /// The menu has been still this long (its fade in done) before the card comes.
   static constexpr float kMenuSettleSeconds = 0.6f;
   static constexpr float kFadeInSeconds = 0.35f;

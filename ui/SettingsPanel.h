@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/KeptRef.h"
 #include "engine/Object.h"
+#include "ui/UiRun.h"
 
 namespace engine {
 class Engine;
@@ -25,7 +27,7 @@ class RectTransform;
 
 class SettingsPanel : public engine::Component {
  public:
-  static inline engine::Ref<SettingsPanel> Instance;
+  static inline engine::KeptRef<&UiRun::settings> Instance;
 
   /// Builds the panel (closed) on a canvas of its own in the scene.
   static SettingsPanel* Build(engine::Engine& e, engine::Scene& scene);

@@ -10,6 +10,7 @@
 #pragma once
 #include <string>
 
+#include "engine/KeptRef.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
@@ -19,6 +20,7 @@
 #include "ui/InGameMenu.h"
 #include "ui/LevelArrows.h"
 #include "ui/LevelChangeFade.h"
+#include "ui/UiRun.h"
 
 namespace engine {
 class Animator;
@@ -36,7 +38,7 @@ class AsyncWaitCanvasController;
 class UISceneManager : public MultiSceneController {
  public:
 
-  static inline engine::Ref<UISceneManager> Instance;
+  static inline engine::KeptRef<&UiRun::sceneManager> Instance;
   /// The scene the menu's main-menu button loads.
   static constexpr const char* kMainMenuSceneName = "Main Menu";
 
