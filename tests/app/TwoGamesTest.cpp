@@ -1,0 +1,86 @@
+// Two games in one process (tests, the checker, the editor's play-test) keep
+// their own parts: whatever one engine's objects registered under a static
+// name, the other engine reads its own, and one game's end leaves the other's
+// parts alone.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "audio/BgSoundController.h"
+#include "board/CirclesParent.h"
+#include "board/WallsParent.h"
+#include "engine/Engine.h"
+#include "flow/DualSceneRender.h"
+#include "flow/LevelTransitionSceneController.h"
+#include "flow/UltimateSceneManager.h"
+#include "flow/WinSequence.h"
+#include "hints/HintManager.h"
+#include "hints/LevelHintLoader.h"
+#include "rope_view/FXController.h"
+#include "services/AdManager.h"
+#include "ui/GameCanvas.h"
+#include "ui/NoticeCard.h"
+#include "ui/SettingsPanel.h"
+#include "ui/UISceneManager.h"
+
+namespace {
+
+engine::EngineConfig NullConfig() {
+  engine::EngineConfig c;
+  c.backend = engine::EngineConfig::Backend::Null;
+  return c;
+}
+
+struct Part {
+  const char* name;
+  std::function<engine::Component*(engine::SceneObject*)> add;
+  std::function<engine::Component*()> registered;
+};
+
+template <class T>
+Part PartOf(const char* name) {
+  return {name, [](engine::SceneObject* o) -> engine::Component* { return o->AddComponent<T>(); },
+          []() -> engine::Component* { return T::Instance.get(); }};
+}
+
+const Part kParts[] = {
+    PartOf<WallsParent>("WallsParent"),
+    PartOf<CirclesParent>("CirclesParent"),
+    PartOf<FXController>("FXController"),
+    PartOf<DualSceneRender>("DualSceneRender"),
+    PartOf<LevelTransitionSceneController>("LevelTransitionSceneController"),
+    PartOf<UltimateSceneManager>("UltimateSceneManager"),
+    PartOf<LevelHintLoader>("LevelHintLoader"),
+    PartOf<AdManager>("AdManager"),
+    PartOf<BgSoundController>("BgSoundController"),
+    PartOf<GameCanvas>("GameCanvas"),
+    PartOf<HintManager>("HintManager"),
+    PartOf<UISceneManager>("UISceneManager"),
+    PartOf<WinSequence>("WinSequence"),
+    PartOf<NoticeCard>("NoticeCard"),
+    PartOf<SettingsPanel>("SettingsPanel"),
+};
+
+TEST(TwoGames, EachEngineKeepsItsOwnPartsUnderTheStaticNames) {
+  for (const Part& part : kParts) {
+    SCOPED_TRACE(part.name);
+    engine::Engine first(NullConfig());
+    engine::Component* mine = part.add(first.CreateObject(part.name));
+    ASSERT_EQ(part.registered(), mine);
+    {
+      engine::Engine second(NullConfig());
+      EXPECT_EQ(part.registered(), nullptr) << "a new game starts without the first game's part";
+      engine::Component* theirs = part.add(second.CreateObject(part.name));
+      EXPECT_EQ(part.registered(), theirs);
+      first.RunFrame(1.0f / 60);
+      EXPECT_EQ(part.registered(), mine) << "the game running a frame reads its own, still alive";
+      second.RunFrame(1.0f / 60);
+      EXPECT_EQ(part.registered(), theirs);
+    }
+    first.RunFrame(1.0f / 60);
+    EXPECT_EQ(part.registered(), mine) << "the second game's end leaves the first game's part";
+  }
+}
+
+}  // namespace
