@@ -17,6 +17,7 @@
 #include "hints/HintButton.h"
 #include "hints/HintManager.h"
 #include "services/PlatformServiceManager.h"
+#include "ui/GameCanvas.h"
 #include "ui/LeaderboardScreen.h"
 #include "ui/OfferPanel.h"
 #include "ui/SettingsPanel.h"
@@ -109,6 +110,8 @@ void UISceneManager::OnUpdate() {
     }
     if (B::IsHintTutorialActive) SetHomeRestartTouchAreas(false);
     _transparency.Forget();
+    // The held frames decide home, restart and hint; the rest wake now.
+    WakeRestedByFinger();
     _finger.Forget();
     return;
   }
@@ -140,6 +143,30 @@ void UISceneManager::OnUpdate() {
 void UISceneManager::SetHomeRestartTouchAreas(bool on) {
   for (auto* area : {LogicalHomeButtonGameObject.get(), LogicalRestartButtonGameObject.get()})
     if (auto* img = area ? area->GetComponent<engine::UIImage>() : nullptr) img->raycastTarget = on;
+}
+
+void UISceneManager::RestUnderFinger(bool rest) {
+  SetTouchAreasTakeTouches(!rest);
+  WakeRestedByFinger();
+  if (!rest) return;
+  // The level arrows and the game canvas's back button sit at the top of the
+  // board: a drag round a high peg reaches them too. Only those taking touches
+  // now are rested, so waking them changes nothing else.
+  engine::SceneObject* back = GameCanvas::Instance && GameCanvas::Instance->Panel()
+                                  ? GameCanvas::Instance->Panel()->FindChild("BackButton")
+                                  : nullptr;
+  for (engine::SceneObject* o : {LeftArrowGameObject.get(), RightArrowGameObject.get(), back}) {
+    auto* img = o && o->ActiveInHierarchy() ? o->GetComponent<engine::UIImage>() : nullptr;
+    if (!img || !img->raycastTarget) continue;
+    img->raycastTarget = false;
+    _restedByFinger.push_back(img);
+  }
+}
+
+void UISceneManager::WakeRestedByFinger() {
+  for (auto& img : _restedByFinger)
+    if (img) img->raycastTarget = true;
+  _restedByFinger.clear();
 }
 
 void UISceneManager::SetTouchAreasTakeTouches(bool on) {

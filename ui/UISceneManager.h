@@ -9,6 +9,7 @@
 // reference, as authored scene content would be held, and its parts read them here.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "engine/KeptRef.h"
 #include "engine/Math.h"
@@ -174,8 +175,13 @@ class UISceneManager : public MultiSceneController {
   InGameMenu _menu{*this};
   ButtonTransparency _transparency{*this};
   /// Rests the home, restart and hint touch areas at once under a finger held on
-  /// the board (the look follows after TransparentWaitDuration).
-  HeldFinger _finger{[this](bool on) { SetTouchAreasTakeTouches(on); }};
+  /// the board (the look follows after TransparentWaitDuration), and the other
+  /// buttons a drag may pass over (RestUnderFinger).
+  HeldFinger _finger{[this](bool on) { RestUnderFinger(!on); }};
+  void RestUnderFinger(bool rest);
+  /// The level arrows and the game canvas's back button, while a finger rests them.
+  std::vector<engine::Ref<engine::UIImage>> _restedByFinger;
+  void WakeRestedByFinger();
   LevelChangeFade _fade{*this};
   /// The arrows' choice stands: reported, and loaded under the level-change fade.
   void ArrowChoiceMade();
