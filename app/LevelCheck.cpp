@@ -507,6 +507,7 @@ SearchResult SearchFreshBoard(const LevelData& level, long long nodeBudget, bool
       result.gaveUp = search.GaveUp();
     } else {
       board->KeyS().nodeBudget = nodeBudget;
+      board->KeyS().playFirstFound = true;  // the solver's own answer, as the golden first solutions hold it
       s.TapKey("S");
       Pointer::SearchStatus keyS = board->Search();
       report.nodes = keyS.nodes;

@@ -38,9 +38,11 @@ struct LevelReport {
   bool Passed() const { return problems.empty(); }
 };
 
-/// What key S did on a fresh board of the level, within nodeBudget search nodes:
-/// a level scene is built and played (the tests weigh the running game against
-/// the solver with it; the checker itself uses SolveLevel, levels/LevelSolution.h).
+/// What key S did on a fresh board of the level, within nodeBudget search nodes,
+/// playing the first winning order the solver found (the player's key S plays
+/// the shortest): a level scene is built and played (the tests weigh the running
+/// game against the solver with it; the checker itself uses SolveLevel,
+/// levels/LevelSolution.h).
 struct SearchResult {
   bool won = false;
   bool gaveUp = false;

@@ -37,6 +37,7 @@ void CarryRound(const SolvedPeg& p, Vec2 from, Vec2 to, float radius, std::vecto
 std::vector<SolvedPeg> SearchSolutionChain(const LevelData& level) {
   LevelSession s(level);
   s.RunFrames(5);
+  if (Pointer* p = s.GetPointer()) p->KeyS().playFirstFound = true;
   s.TapKey("S");
   std::vector<SolvedPeg> chain;
   Geometry::Circle* first = s.GetPointer() ? s.GetPointer()->FirstCircle() : nullptr;

@@ -14,8 +14,9 @@ struct SolvedPeg {
   engine::Vec2 arrive, leave;
 };
 
-/// The chain the search (key S) closed on a fresh board, from the first peg
-/// round to the last; shorter than the level's pegs when it found none.
+/// The chain the search (key S) closed on a fresh board with the first winning
+/// order it found, from the first peg round to the last; shorter than the
+/// level's pegs when it found none.
 std::vector<SolvedPeg> SearchSolutionChain(const LevelData& level);
 
 /// Finger points that play a chain by hand: grab the rope end where it rests,

@@ -47,13 +47,24 @@ solver::Board KeySSearch::DescribeBoard() const {
   return b;
 }
 
+solver::Limits KeySSearch::SolverLimits(long long nodes) {
+  solver::Limits limits;
+  limits.nodeBudget = nodes;
+  limits.analysisWorkBudget = kAnalysisWork;
+  return limits;
+}
+
+const std::vector<solver::Step>& KeySSearch::OrderToPlay(const solver::Result& r) {
+  // When the pass stopped early its best order is only some random player's.
+  return r.analysed && !r.parSolution.empty() ? r.parSolution : r.solution;
+}
+
 void KeySSearch::Start() {
   // A second press while the solver runs does nothing.
   if (_job || !_pointer.FirstCircle()) return;
-  solver::Limits limits;
-  limits.nodeBudget = nodeBudget;
-  limits.analysisBudget = 0;  // key S only needs a winning order
   _last = {};
+  solver::Limits limits = SolverLimits(nodeBudget);
+  if (playFirstFound) limits.analysisBudget = 0;  // the first order needs no second pass
   _job = std::make_unique<SolverJob>(DescribeBoard(), limits, Pointer::SearchOnWorker);
   // Without a worker the first slice runs within the frame of the key (every
   // shipped level is answered there), then one a frame.
@@ -72,8 +83,9 @@ void KeySSearch::Poll() {
   switch (r.verdict) {
     case solver::Verdict::Won: {
       _last.result = "won";
-      // The player may have won while the solver worked.
-      bool won = _pointer.GameWon || PlaySolution(r.solution);
+      // The player may have won while the solver worked. The shortest order,
+      // so key S's win is one of three stars, as the hints' is.
+      bool won = _pointer.GameWon || PlaySolution(playFirstFound ? r.solution : OrderToPlay(r));
       engine::Log::Debug(won ? "True" : "False");
       break;
     }

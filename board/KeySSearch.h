@@ -34,6 +34,22 @@ class KeySSearch {
   /// unless a tool asks for another).
   long long nodeBudget;
 
+  /// Line tests key S's second pass (the shortest winning order) may make. It
+  /// runs whole in the slice that ends the search, so this bounds that frame
+  /// without a worker; every shipped level's pass fits with room to spare.
+  /// Play the first winning order the solver finds instead of the shortest:
+  /// for tools that record the solver's own answer (the golden first solutions,
+  /// the checker's figures), never for the player.
+  bool playFirstFound = false;
+
+  static constexpr long long kAnalysisWork = 64'000'000;
+  /// What key S asks of the solver: a winning order within `nodes` states,
+  /// then the shortest one, within kAnalysisWork.
+  static solver::Limits SolverLimits(long long nodes);
+  /// The order key S plays: the shortest winning one where the second pass
+  /// weighed them all, else the first one found (a huge board).
+  static const std::vector<solver::Step>& OrderToPlay(const solver::Result& r);
+
   /// Starts the solver on the board unless a search is running; without a
   /// worker its first slice runs within this call (and a small board's answer
   /// is played in it).

@@ -170,6 +170,7 @@ struct Value {
 class Search {
  public:
   Search(const Board& board, const Limits& limits) : _board(board), _limits(limits) {
+    _workLimit = limits.workBudget;
     _n = static_cast<int>(board.pegs.size());
     _first = FirstPeg(board);
     _lists.assign(static_cast<size_t>(_n) * _n, 0);
@@ -839,7 +840,7 @@ class Search {
 
   bool Stop(long long nodes, long long budget) {
     if (_stopped) return true;
-    if ((budget > 0 && nodes >= budget) || (_limits.workBudget > 0 && _work >= _limits.workBudget) ||
+    if ((budget > 0 && nodes >= budget) || (_workLimit > 0 && _work >= _workLimit) ||
         (_limits.cancel && _limits.cancel->load(std::memory_order_relaxed)))
       _stopped = true;
     return _stopped;
@@ -1030,7 +1031,7 @@ class Search {
     std::vector<std::pair<int, bool>> moves;
     for (long long k = 0; k < count; ++k) {
       if (_limits.cancel && _limits.cancel->load(std::memory_order_relaxed)) break;
-      if (_limits.workBudget > 0 && _work >= _limits.workBudget) break;
+      if (_workLimit > 0 && _work >= _workLimit) break;
       ++tries;
       size_t laid = 0;
       float length = 0;
@@ -1080,6 +1081,7 @@ class Search {
 
   long long _nodes = 0, _analysisNodes = 0;
   long long _work = 0;  // line tests made, against Limits::workBudget
+  long long _workLimit = 0;  // Limits::workBudget; the second pass may lower it
   bool _stopped = false;
   int _closing = -1;
   std::unordered_map<Key, Value, KeyHash> _values;
@@ -1187,6 +1189,7 @@ namespace {
 void Analyse(Search& s, const Board& board, const Limits& limits, Result& r) {
   s._stopped = false;
   s._work = 0;
+  if (limits.analysisWorkBudget > 0 && (s._workLimit <= 0 || limits.analysisWorkBudget < s._workLimit)) s._workLimit = limits.analysisWorkBudget;
   double chance = 0;
   float best = kNoLength;
   bool complete = true;

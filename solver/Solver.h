@@ -65,6 +65,10 @@ struct Limits {
   /// States the second pass (par, the winning orders, the difficulty) may expand;
   /// 0 skips it.
   long long analysisBudget = 300'000;
+  /// Line tests the second pass may make (and as many again for its random
+  /// players when it stops); 0 leaves only workBudget. The pass runs whole in
+  /// one slice, so a frame loop with no thread bounds it here.
+  long long analysisWorkBudget = 0;
   /// Distinct winning orders counted at most.
   long long solutionCap = 10'000;
   /// Set from another thread to stop early (the answer then says it stopped).

@@ -131,6 +131,10 @@ TEST_P(ShippedLevel, SolutionSearchWinsIt) {
   EXPECT_EQ(trues, 1);
   EXPECT_EQ(falses, 0);
   for (const CircleState& c : s.circles) EXPECT_TRUE(c.used) << c.name;
+  // Key S plays the shortest winning order: its rope is the level's par.
+  ASSERT_TRUE(s.win.has_value());
+  EXPECT_EQ(s.win->stars, 3) << "rope " << s.win->ropeLength << ", par " << s.win->par;
+  EXPECT_NEAR(s.win->ropeLength, s.win->par, 0.01f);
 }
 
 TEST_P(ShippedLevel, DraggingAroundTheSearchSolutionWinsIt) {

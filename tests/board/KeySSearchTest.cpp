@@ -10,6 +10,7 @@
 #include "BoardFixture.h"
 #include "app/Paths.h"
 #include "app/StateFile.h"
+#include "board/KeySSearch.h"
 #include "board/Pointer.h"
 #include "board/SolverJob.h"
 #include "engine/Log.h"
@@ -41,6 +42,18 @@ LevelData Square16() {
     pegs.push_back(c);
   }
   return Level(pegs, {}, 9);
+}
+
+/// Four pegs listed so that the solver's first winning order (in file order)
+/// is a third longer than the shortest one.
+LevelData BoardWithALongFirstOrder() {
+  return Level({FirstPeg("F", 0, 3.5f, 0.5f), Peg("B", -1.5f, 0.5f, 0.5f), Peg("C", 1, 2, 0.5f), Peg("D", -3, -2, 0.5f)});
+}
+
+float RopeOf(const solver::Board& board, const std::vector<solver::Step>& order) {
+  float length = 0;
+  for (const solver::Piece& p : solver::PiecesOf(board, order)) length += (p.arrive - p.leave).Length();
+  return length;
 }
 
 /// Runs key S on the worker for the test's length.
@@ -130,6 +143,48 @@ TEST(KeySSearch, HeadlessTheLargestBoardNeverHoldsAFrameAndASecondPressDoesNothi
   // Leaving the level drops the unfinished solve.
 }
 
+TEST(KeySSearch, PlaysTheShortestWinningOrderSoItsWinEarnsThreeStars) {
+  LevelData level = BoardWithALongFirstOrder();
+  const solver::Board board = SolverBoardOf(level);
+  const solver::Result r = solver::Solve(board, KeySSearch::SolverLimits(Pointer::KeySNodeBudget));
+  ASSERT_EQ(r.verdict, solver::Verdict::Won);
+  ASSERT_TRUE(r.analysed);
+  ASSERT_GT(RopeOf(board, r.solution), 1.03f * r.par) << "the fixture's first order must be a long one";
+  EXPECT_EQ(&KeySSearch::OrderToPlay(r), &r.parSolution);
+  level.par = r.par;
+  for (bool worker : {false, true}) {
+    SCOPED_TRACE(worker ? "on the worker" : "headless");
+    Pointer::SearchOnWorker = worker;
+    LevelSession s(level);
+    s.RunFrames(kSettle);
+    s.TapKey("S");
+    for (int i = 0; i < 20000 && s.State().searchRunning; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      s.RunFrame();
+    }
+    s.RunFrame();
+    BoardState st = s.State();
+    Pointer::SearchOnWorker = false;
+    ASSERT_TRUE(st.won);
+    ASSERT_TRUE(st.win.has_value());
+    EXPECT_NEAR(st.win->ropeLength, r.par, 0.01f);
+    EXPECT_EQ(st.win->stars, 3);
+  }
+}
+
+TEST(KeySSearch, ASecondPassThatCannotFinishLeavesTheFirstOrderToPlay) {
+  solver::Result r;
+  r.verdict = solver::Verdict::Won;
+  r.solution = {{0, true}, {1, true}, {2, true}};
+  r.parSolution = {{0, true}, {2, false}, {1, true}};
+  r.analysed = false;  // the pass stopped: its order is only the best seen
+  EXPECT_EQ(&KeySSearch::OrderToPlay(r), &r.solution);
+  r.analysed = true;
+  EXPECT_EQ(&KeySSearch::OrderToPlay(r), &r.parSolution);
+  r.parSolution.clear();
+  EXPECT_EQ(&KeySSearch::OrderToPlay(r), &r.solution);
+}
+
 TEST(KeySSearch, ASliceIsEnoughForEveryShippedLevel) {
   ASSERT_GT(ShippedLevelCount(), 0);
   for (int n = 1; n <= ShippedLevelCount(); ++n) {
@@ -137,11 +192,10 @@ TEST(KeySSearch, ASliceIsEnoughForEveryShippedLevel) {
     LevelData level;
     std::string error;
     ASSERT_TRUE(LoadLevelFile(LevelFilePath(n), level, error)) << error;
-    solver::Limits limits;
-    limits.analysisBudget = 0;  // as key S asks
-    solver::Solving solving(SolverBoardOf(level), limits);
+    solver::Solving solving(SolverBoardOf(level), KeySSearch::SolverLimits(Pointer::KeySNodeBudget));
     EXPECT_TRUE(solving.Run(SolverJob::kSliceNodes, SolverJob::kSliceWork)) << "headless key S answers in the frame of the key";
     EXPECT_EQ(solving.Answer().verdict, solver::Verdict::Won);
+    EXPECT_TRUE(solving.Answer().analysed) << "key S's second pass weighs every order, so it plays the shortest";
   }
 }
 

@@ -120,6 +120,34 @@ TEST(Solver, TheDifficultyAndParDoNotDependOnTheOrderOfThePegs) {
   EXPECT_GT(a.difficulty, 0.f);
 }
 
+TEST(Solver, TheSecondPassStopsAtItsOwnWorkBudgetAndLeavesTheFirstAnswerAsItWas) {
+  Board b;
+  b.pegs = {P("F", 0, 3.5f, 0.5f, true), P("B", 2.5f, 1.5f, 0.5f), P("C", 2, -2, 0.5f), P("D", -2, -2, 0.5f),
+            P("E", -2.5f, 1.5f, 0.5f), P("G", 0, 0, 0.5f)};
+  b.walls = {Box(-0.6f, -3, 0.6f, -1.2f)};
+  const Result whole = solver::Solve(b);
+  ASSERT_EQ(whole.verdict, Verdict::Won);
+  ASSERT_TRUE(whole.analysed);
+  struct Case {
+    long long work;
+    bool analysed;
+  } cases[] = {{1, false}, {1'000'000'000'000, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.work);
+    solver::Limits limits;
+    limits.analysisWorkBudget = c.work;
+    Result r = solver::Solve(b, limits);
+    ASSERT_EQ(r.verdict, Verdict::Won);
+    EXPECT_EQ(r.nodes, whole.nodes) << "the bound is the second pass's alone";
+    ASSERT_EQ(r.solution.size(), whole.solution.size());
+    for (size_t k = 0; k < r.solution.size(); ++k) EXPECT_EQ(r.solution[k].peg, whole.solution[k].peg);
+    EXPECT_EQ(r.analysed, c.analysed);
+    EXPECT_FALSE(r.parSolution.empty()) << "some winning order to show, the first at worst";
+    if (c.analysed) EXPECT_NEAR(r.par, whole.par, 1e-4f);
+    else EXPECT_GE(r.par, whole.par - 1e-4f) << "a pass that stopped knows an upper bound only";
+  }
+}
+
 TEST(Solver, StopsAtItsNodeBudgetAndSaysSo) {
   Board b;
   for (int i = 0; i < 14; ++i) b.pegs.push_back(P(std::string(1, static_cast<char>('A' + i)), (i % 2) * 2.f, (i / 2) * 2.f, 0.4f, i == 0));
