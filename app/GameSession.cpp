@@ -80,9 +80,10 @@ GameSession::GameSession(GameSessionOptions options) : options_(std::move(option
   services.analyticsAvailable = options_.analyticsAvailable;
   services.signIn = options_.signIn;
   services.signInDelay = options_.signInDelay;
+  // The services are this game's own: they start with its engine current.
+  engine_ = std::make_unique<engine::Engine>(options_.Config());
   StartServices(services);
 
-  engine_ = std::make_unique<engine::Engine>(options_.Config());
   RegisterGameScenes(*engine_, levels_);
   if (!options_.startScene.empty()) {
     const engine::SceneList& scenes = engine_->Scenes();

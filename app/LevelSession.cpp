@@ -51,9 +51,9 @@ LevelSession::LevelSession(const LevelData& level, LevelSessionOptions options)
   InputHandler::Reset();
   // A level played by itself keeps its statistics in memory: it never touches a profile.
   GamePrefs::OpenInMemory();
-  // Its services too: analytics records stay in memory, never in the profile's journal.
-  StartServices({});
   engine_ = std::make_unique<engine::Engine>(options_.Config());
+  // Its services too (its engine's own): analytics records stay in memory, never in the profile's journal.
+  StartServices({});
   engine::Engine& e = *engine_;
   PrefabManager::SpriteFolder = AssetsDir() + "/sprites";
   if (options_.gameLook) InterfaceStyle::SetAssetsDir(AssetsDir());

@@ -4,10 +4,12 @@
 #include "engine/FileKind.h"
 #include "engine/Log.h"
 #include "services/ServiceClock.h"
+#include "services/ServiceRun.h"
 
 AnalyticsJournal& AnalyticsJournal::Current() {
-  static AnalyticsJournal journal;
-  return journal;
+  std::unique_ptr<AnalyticsJournal>& journal = ServiceRun::Current().journal;
+  if (!journal) journal = std::make_unique<AnalyticsJournal>();
+  return *journal;
 }
 
 void AnalyticsJournal::UseFile(const std::string& path) {

@@ -1,19 +1,14 @@
 #include "services/AnalyticsLogger.h"
 
 #include "services/AnalyticsJournal.h"
+#include "services/ServiceRun.h"
 
 namespace {
 using Json = AnalyticsJournal::Json;
 
-std::unique_ptr<AnalyticsLogger>& LoggerSlot() {
-  static std::unique_ptr<AnalyticsLogger> logger;
-  return logger;
-}
+std::unique_ptr<AnalyticsLogger>& LoggerSlot() { return ServiceRun::Current().analytics; }
 
-std::unique_ptr<HitSender>& SenderSlot() {
-  static std::unique_ptr<HitSender> sender;
-  return sender;
-}
+std::unique_ptr<HitSender>& SenderSlot() { return ServiceRun::Current().hits; }
 
 Json Record(const char* channel, const char* type) {
   Json r;

@@ -6,6 +6,7 @@
 #include "engine/Log.h"
 #include "engine/TableStore.h"
 #include "services/ServiceClock.h"
+#include "services/ServiceRun.h"
 
 namespace {
 using engine::TableCell;
@@ -23,10 +24,7 @@ constexpr AchievementType kAllAchievements[] = {
 constexpr LeaderBoardType kAllBoards[] = {LeaderBoardType::LevelsCompleted, LeaderBoardType::MetersOfRope,
                                           LeaderBoardType::CirclesConnected, LeaderBoardType::TimePlayed};
 
-std::unique_ptr<GameServicesClient>& Slot() {
-  static std::unique_ptr<GameServicesClient> client;
-  return client;
-}
+std::unique_ptr<GameServicesClient>& Slot() { return ServiceRun::Current().gameServices; }
 
 engine::TableStore& FallbackTables() {
   static engine::TableStore tables;

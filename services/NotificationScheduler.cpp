@@ -8,6 +8,7 @@
 #include "engine/Log.h"
 #include "engine/TableStore.h"
 #include "services/ServiceClock.h"
+#include "services/ServiceRun.h"
 
 namespace {
 using engine::TableColumn;
@@ -17,10 +18,7 @@ using Type = TableColumn::Type;
 constexpr const char* kChannels = "notification_channels";
 constexpr const char* kNotifications = "notifications";
 
-std::unique_ptr<NotificationScheduler>& Slot() {
-  static std::unique_ptr<NotificationScheduler> s;
-  return s;
-}
+std::unique_ptr<NotificationScheduler>& Slot() { return ServiceRun::Current().notifications; }
 
 engine::TableStore& FallbackTables() {
   static engine::TableStore tables;

@@ -1,10 +1,12 @@
 // Two games in one process (tests, the checker, the editor's play-test) keep
 // their own parts: whatever one engine's objects registered under a static
 // name, the other engine reads its own, and one game's end leaves the other's
-// parts alone.
+// parts alone. The same for the services each game started: its analytics
+// logger, hit sender and the records they wrote.
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "audio/BgSoundController.h"
@@ -19,6 +21,8 @@
 #include "hints/LevelHintLoader.h"
 #include "rope_view/FXController.h"
 #include "services/AdManager.h"
+#include "services/AnalyticsJournal.h"
+#include "services/AnalyticsLogger.h"
 #include "ui/GameCanvas.h"
 #include "ui/NoticeCard.h"
 #include "ui/SettingsPanel.h"
@@ -81,6 +85,27 @@ TEST(TwoGames, EachEngineKeepsItsOwnPartsUnderTheStaticNames) {
     first.RunFrame(1.0f / 60);
     EXPECT_EQ(part.registered(), mine) << "the second game's end leaves the first game's part";
   }
+}
+
+TEST(TwoGames, EachEngineKeepsItsOwnAnalyticsLoggerAndRecords) {
+  engine::Engine first(NullConfig());
+  AnalyticsLogger::SetCurrent(std::make_unique<FailingAnalyticsLogger>());
+  AnalyticsLogger* firstLogger = &AnalyticsLogger::Current();
+  AnalyticsLogger::Current().LogEvent("FirstGame", {});
+  {
+    engine::Engine second(NullConfig());
+    EXPECT_NE(&AnalyticsLogger::Current(), firstLogger);
+    EXPECT_EQ(dynamic_cast<FailingAnalyticsLogger*>(&AnalyticsLogger::Current()), nullptr)
+        << "the second game has the local logger, not the first game's";
+    EXPECT_TRUE(AnalyticsJournal::Current().Records().empty()) << "nor the first game's records";
+    AnalyticsLogger::Current().LogEvent("SecondGame", {});
+    HitSender::Current().SendScreenHit("Menu");
+    EXPECT_EQ(AnalyticsJournal::Current().Records().size(), 2u);
+  }
+  first.RunFrame(1.0f / 60);
+  EXPECT_EQ(&AnalyticsLogger::Current(), firstLogger);
+  ASSERT_EQ(AnalyticsJournal::Current().Records().size(), 1u);
+  EXPECT_EQ(AnalyticsJournal::Current().Records()[0]["name"], "FirstGame");
 }
 
 }  // namespace
