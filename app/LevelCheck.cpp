@@ -162,8 +162,16 @@ std::string OrderText(const solver::Board& board, const std::vector<solver::Step
   return text;
 }
 
-/// The hint lines must draw a winning order, each line on the rope piece it stands for.
-void CheckHints(const LevelData& level, const std::string& name, std::vector<std::string>& problems) {
+/// The hint lines must draw a winning order, each line on the rope piece it
+/// stands for. Also works out the pieces they should be (levelcheck --hints).
+void CheckHints(const LevelData& level, const std::string& name, LevelReport& report) {
+  std::vector<std::string>& problems = report.problems;
+  const solver::Board board = SolverBoardOf(level);
+  const solver::Result solved = solver::Solve(board);
+  if (solved.verdict == solver::Verdict::Won) {
+    const std::vector<solver::Step>& best = solved.analysed ? solved.parSolution : solved.solution;
+    for (const solver::Piece& p : solver::PiecesOf(board, best)) report.hintPieces.push_back({p.leave, p.arrive});
+  }
   if (level.hints.empty()) {
     problems.push_back(name + ": hints: has no hint lines, so nothing shows the level can be won");
     return;
@@ -174,7 +182,6 @@ void CheckHints(const LevelData& level, const std::string& name, std::vector<std
     problems.push_back(name + ": hints: " + why);
     return;
   }
-  const solver::Board board = SolverBoardOf(level);
   if (!solver::Wins(board, order)) {
     problems.push_back(name + ": hints: the wrap order they draw does not win (" + OrderText(board, order) + ")");
     return;
@@ -606,7 +613,7 @@ LevelReport CheckLevel(const LevelData& level, const std::string& fileName, cons
   CheckTutorials(level, name, r.problems);
   if (FirstPegBlockedIn(level)) r.problems.push_back(name + ": the first peg is blocked in: no free rope line leaves it");
   CheckSearch(level, name, options, r);
-  CheckHints(level, name, r.problems);
+  CheckHints(level, name, r);
   CheckTeaches(level, name, r.problems);
   CheckWallsNeeded(level, name, r.problems);
   CheckGaps(level, name, r.problems);

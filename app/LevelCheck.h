@@ -28,9 +28,12 @@ struct LevelReport {
   float wraps = 0;
   /// Rope length of the solution, world units.
   float length = 0;
-  /// The solution's straight rope pieces in rope order, first peg first: the
-  /// hint lines a shipped level carries.
+  /// The solution's straight rope pieces in rope order, first peg first.
   std::vector<std::vector<engine::Vec2>> pieces;
+  /// The rope pieces the hint lines should draw (levelcheck --hints): the
+  /// shortest winning order's, so following the hints earns three stars,
+  /// where the solver weighed every order; else the first solution's.
+  std::vector<std::vector<engine::Vec2>> hintPieces;
   /// The pegs of the solution in rope order, first peg first, and their windings
   /// (one per piece).
   std::vector<std::string> chain;

@@ -8,7 +8,8 @@
 #include "levels/LevelData.h"
 #include "solver/Solver.h"
 
-/// The first winning order key S finds (the solver with key S's limits).
+/// The first winning order the solver finds within key S's node budget (key S
+/// itself goes on to play the shortest one).
 struct LevelSolution {
   bool won = false;
   /// The node budget ran out before a win or a proof of none.

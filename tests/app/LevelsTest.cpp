@@ -160,7 +160,8 @@ TEST_P(ShippedLevel, DraggingAroundTheSearchSolutionWinsIt) {
 }
 
 // The hint lines a player is shown, played as a finger drag through the input
-// path (the checker weighs them with the solver alone; this is the game's word).
+// path (the checker weighs them with the solver alone; this is the game's word),
+// win with a rope at par.
 TEST_P(ShippedLevel, DraggingAlongItsHintLinesWinsIt) {
   LevelData level = Load(GetParam());
   ASSERT_FALSE(level.hints.empty());
@@ -177,7 +178,16 @@ TEST_P(ShippedLevel, DraggingAlongItsHintLinesWinsIt) {
   }
   play.Drag(path, 0.06f);
   play.RunFrames(10);
-  EXPECT_TRUE(play.State().won);
+  BoardState s = play.State();
+  ASSERT_TRUE(s.won);
+  // The hints draw the par order: a player who follows them earns three stars.
+  // On these levels the par order only grazes a peg (the rope touches it with
+  // next to no arc): a finger drag of it loses that peg, so their hints still
+  // draw a longer order that a finger can follow.
+  const int grazingPar[] = {18, 28, 40, 41, 42, 53};
+  if (std::find(std::begin(grazingPar), std::end(grazingPar), GetParam()) != std::end(grazingPar)) return;
+  ASSERT_TRUE(s.win.has_value());
+  EXPECT_EQ(s.win->stars, 3) << "rope " << s.win->ropeLength << ", par " << s.win->par;
 }
 
 std::string LevelName(const ::testing::TestParamInfo<int>& info) {

@@ -33,7 +33,9 @@ const char* kUsage =
     "  level the search's node count, the solution's wraps and rope length.\n"
     "  --budget NODES  search nodes a level may need (default %lld, about 1 s)\n"
     "  --table         print the figures as a Markdown table\n"
-    "  --hints         print the search solution's rope pieces as a \"hints\" array\n"
+    "  --hints         print the par order's rope pieces (the shortest winning\n"
+    "                  order; the first solution's where the solver could not\n"
+    "                  weigh them all) as a \"hints\" array\n"
     "  --solutions     print, as JSON, each level with the search's first solution\n"
     "                  (pegs, windings, rope pieces, node count), checking nothing\n"
     "  --json          print one JSON array, one object per level file, with the\n"
@@ -312,9 +314,10 @@ int main(int argc, char** argv) {
                   r.pegs, r.nodes, r.wraps, r.length);
     if (hints) {
       std::printf("  \"hints\": [\n");
-      for (size_t k = 0; k < r.pieces.size(); ++k)
-        std::printf("    [[%.2f, %.2f], [%.2f, %.2f]]%s\n", r.pieces[k][0].x, r.pieces[k][0].y, r.pieces[k][1].x, r.pieces[k][1].y,
-                    k + 1 < r.pieces.size() ? "," : "");
+      const auto& pieces = r.hintPieces;
+      for (size_t k = 0; k < pieces.size(); ++k)
+        std::printf("    [[%.2f, %.2f], [%.2f, %.2f]]%s\n", pieces[k][0].x, pieces[k][0].y, pieces[k][1].x, pieces[k][1].y,
+                    k + 1 < pieces.size() ? "," : "");
       std::printf("  ],\n");
     }
     for (const std::string& p : r.problems) std::fprintf(stderr, "%s\n", p.c_str());
