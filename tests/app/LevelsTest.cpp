@@ -181,9 +181,9 @@ TEST_P(ShippedLevel, DraggingAlongItsHintLinesWinsIt) {
   BoardState s = play.State();
   ASSERT_TRUE(s.won);
   // The hints draw the par order: a player who follows them earns three stars.
-  // On these levels the par order only grazes a peg (the rope touches it with
-  // next to no arc): a finger drag of it loses that peg, so their hints still
-  // draw a longer order that a finger can follow.
+  // On these levels a drag along the par order's lines loses a peg the rope
+  // meets with little or no arc, so their hints still draw a longer order that
+  // such a drag wins (docs/levels.md).
   const int grazingPar[] = {18, 28, 40, 41, 42, 53};
   if (std::find(std::begin(grazingPar), std::end(grazingPar), GetParam()) != std::end(grazingPar)) return;
   ASSERT_TRUE(s.win.has_value());
