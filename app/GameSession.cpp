@@ -51,22 +51,10 @@ GameSession::GameSession(GameSessionOptions options) : options_(std::move(option
   BaseSceneController::ResetStaticState();
   BgSoundController::ResetStaticState();
   InputHandler::Reset();
-  EditorWorkspace::Reset();
   engine::Clipboard::Clear();
   // The editor saves into this run's data folder only; a run without one saves nothing.
   EditorScreen::DataDir = options_.dataDir;
   EditorScreen::CheckOnWorker = options_.backend == engine::EngineConfig::Backend::Window;
-  if (!options_.levelCode.empty()) {
-    EditorLevel board;
-    std::string why;
-    if (DecodeShareCode(options_.levelCode, board, why)) {
-      EditorWorkspace::Current().board.Reset(board);
-      options_.startScene = EditorScreen::kTestSceneName;
-    } else {
-      EditorWorkspace::Current().notice = "The link's level did not open: " + why;
-      options_.startScene = EditorScreen::kSceneName;
-    }
-  }
   levels_ = options_.levels;
   if (levels_.empty() && !LoadGameLevels(levels_, error_)) return;
   // A data folder that cannot be written still plays, on an in-memory store.
@@ -83,6 +71,18 @@ GameSession::GameSession(GameSessionOptions options) : options_(std::move(option
   // The services are this game's own: they start with its engine current.
   engine_ = std::make_unique<engine::Engine>(options_.Config());
   StartServices(services);
+  // The editor's workspace is the engine's too: a shared level opens in it now.
+  if (!options_.levelCode.empty()) {
+    EditorLevel board;
+    std::string why;
+    if (DecodeShareCode(options_.levelCode, board, why)) {
+      EditorWorkspace::Current().board.Reset(board);
+      options_.startScene = EditorScreen::kTestSceneName;
+    } else {
+      EditorWorkspace::Current().notice = "The link's level did not open: " + why;
+      options_.startScene = EditorScreen::kSceneName;
+    }
+  }
 
   RegisterGameScenes(*engine_, levels_);
   if (!options_.startScene.empty()) {

@@ -55,11 +55,10 @@ struct EditorScreen::Pending {
 };
 
 EditorWorkspace& EditorWorkspace::Current() {
-  static EditorWorkspace workspace;
-  return workspace;
+  if (engine::Engine* e = engine::Engine::Current()) return e->Keep<EditorWorkspace>();
+  static EditorWorkspace spare;
+  return spare;
 }
-
-void EditorWorkspace::Reset() { Current() = EditorWorkspace{}; }
 
 const char* EditorScreen::ToolName(Tool t) {
   switch (t) {

@@ -48,7 +48,9 @@ struct EditorVerdict {
 };
 
 /// The board being edited and what goes with it. It outlives the editor's
-/// scene, so a play-test (or the main menu) and back loses nothing.
+/// scene, so a play-test (or the main menu) and back loses nothing. Kept with
+/// the game's engine: a new game starts with an empty editor, and two games in
+/// one process edit their own boards.
 struct EditorWorkspace {
   EditorBoard board;
   /// The id of the player level this board was saved as, or opened from; empty for a new one.
@@ -57,9 +59,8 @@ struct EditorWorkspace {
   /// A message for the editor to show when it next opens (a link's bad code).
   std::string notice;
 
+  /// The workspace of the engine now running; with no engine, a spare one of the process.
   static EditorWorkspace& Current();
-  /// A new game session starts with an empty editor.
-  static void Reset();
 };
 
 class EditorScreen : public MultiSceneController {

@@ -23,6 +23,7 @@
 #include "services/AdManager.h"
 #include "services/AnalyticsJournal.h"
 #include "services/AnalyticsLogger.h"
+#include "ui/EditorScreen.h"
 #include "ui/GameCanvas.h"
 #include "ui/NoticeCard.h"
 #include "ui/SettingsPanel.h"
@@ -106,6 +107,21 @@ TEST(TwoGames, EachEngineKeepsItsOwnAnalyticsLoggerAndRecords) {
   EXPECT_EQ(&AnalyticsLogger::Current(), firstLogger);
   ASSERT_EQ(AnalyticsJournal::Current().Records().size(), 1u);
   EXPECT_EQ(AnalyticsJournal::Current().Records()[0]["name"], "FirstGame");
+}
+
+TEST(TwoGames, EachEngineEditsItsOwnBoard) {
+  engine::Engine first(NullConfig());
+  EditorWorkspace::Current().savedId = "first";
+  EditorWorkspace::Current().notice = "The link's level did not open";
+  {
+    engine::Engine second(NullConfig());
+    EXPECT_TRUE(EditorWorkspace::Current().savedId.empty()) << "a new game starts with an empty editor";
+    EXPECT_TRUE(EditorWorkspace::Current().notice.empty());
+    EditorWorkspace::Current().savedId = "second";
+  }
+  first.RunFrame(1.0f / 60);
+  EXPECT_EQ(EditorWorkspace::Current().savedId, "first");
+  EXPECT_EQ(EditorWorkspace::Current().notice, "The link's level did not open");
 }
 
 }  // namespace
