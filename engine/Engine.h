@@ -17,7 +17,7 @@
 #pragma once
 #include <memory>
 #include <type_traits>
-#include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <string>
 #include <vector>
@@ -224,20 +224,32 @@ class Engine {
     unsigned long long generation = 0;
     bool hasActive = false, hasAll = false;
     std::vector<Component*> active, all;
+    // Whether a component of each dynamic type seen is a T: the answer of a
+    // dynamic_cast, which depends on the type alone, asked once per type.
+    std::unordered_map<const std::type_info*, bool> isA;
   };
   template <class T>
   const std::vector<Component*>& Matches(bool includeInactive) const {
-    TypeMatches& m = typeMatches_[std::type_index(typeid(T))];
+    // By the type's number (KeptIndex, below), not its hashed name.
+    const size_t at = KeptIndex<T>();
+    if (at >= typeMatches_.size()) typeMatches_.resize(at + 1);
+    if (!typeMatches_[at]) typeMatches_[at] = std::make_unique<TypeMatches>();
+    TypeMatches& m = *typeMatches_[at];
     if (m.generation != generation_) {
-      m = TypeMatches();
       m.generation = generation_;
+      m.hasActive = m.hasAll = false;
+      m.active.clear();
+      m.all.clear();
     }
     bool& has = includeInactive ? m.hasAll : m.hasActive;
     std::vector<Component*>& list = includeInactive ? m.all : m.active;
     if (!has) {
-      for (auto* c : components_)
-        if (c && !c->destroyed_ && (includeInactive || c->IsActiveAndEnabled()) && dynamic_cast<T*>(c))
-          list.push_back(c);
+      for (auto* c : components_) {
+        if (!c || c->destroyed_) continue;
+        auto found = m.isA.find(&typeid(*c));
+        if (found == m.isA.end()) found = m.isA.emplace(&typeid(*c), dynamic_cast<T*>(c) != nullptr).first;
+        if (found->second && (includeInactive || c->IsActiveAndEnabled())) list.push_back(c);
+      }
       has = true;
     }
     return list;
@@ -245,7 +257,8 @@ class Engine {
   /// Bumped by every change to which components exist or are active and enabled.
   void Changed() { ++generation_; }
   unsigned long long generation_ = 1;
-  mutable std::unordered_map<std::type_index, TypeMatches> typeMatches_;
+  // By KeptIndex; each entry stays where it is while the table grows.
+  mutable std::vector<std::unique_ptr<TypeMatches>> typeMatches_;
   // Kept objects by a small number each type draws once per process: the
   // singletons' static names read through here, many times a frame.
   std::vector<std::shared_ptr<void>> kept_;

@@ -81,6 +81,8 @@ class PhysicsWorld {
   void SetCircleRadius(ColliderId collider, float radius);
   void DestroyCollider(ColliderId collider);
   bool HasCollider(ColliderId collider) const;
+  /// Grows whenever colliders leave the world (on their own or with their body).
+  unsigned long long CollidersRemoved() const;
 
   // Joints.
   /// A spring pulling and pushing the anchors towards `distance` apart. The

@@ -97,7 +97,7 @@ void CircleCollider2D::Refresh() {
   if (collider_ < 0) return;
   // Rebuilt when it went with its rigid body, when a rigid body came since, or
   // when a setting the world cannot change in place did.
-  bool rebuild = !World(this).HasCollider(collider_) || (!rb_ && RigidBodyCame()) || !(offset == appliedOffset_) ||
+  bool rebuild = Gone() || (!rb_ && RigidBodyCame()) || !(offset == appliedOffset_) ||
                  isTrigger != appliedTrigger_ || Owner()->Layer() != appliedLayer_;
   if (rebuild) {
     Release();
@@ -109,6 +109,14 @@ void CircleCollider2D::Refresh() {
     appliedRadius_ = r;
     World(this).SetCircleRadius(collider_, r);
   }
+}
+
+bool CircleCollider2D::Gone() {
+  // Asked again only when some collider left the world since the last answer.
+  PhysicsWorld& w = World(this);
+  if (w.CollidersRemoved() == removalsSeen_) return false;
+  removalsSeen_ = w.CollidersRemoved();
+  return !w.HasCollider(collider_);
 }
 
 bool CircleCollider2D::RigidBodyCame() {

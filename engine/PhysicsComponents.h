@@ -83,11 +83,14 @@ class CircleCollider2D : public Component {
   /// Re-applies settings that changed since the collider was added.
   void Refresh();
   bool RigidBodyCame();
+  /// The world no longer has it (it went with its rigid body).
+  bool Gone();
   ColliderId collider_ = -1;
   BodyId ownBody_ = -1;  // static body when no rigid body carries it
   Ref<Rigidbody2D> rb_;
   // The object's components when it was last seen without a rigid body.
   unsigned long long noBodyAt_ = ~0ull;
+  unsigned long long removalsSeen_ = ~0ull;
   unsigned long long synced_ = ~0ull;
   AngleMemo angle_;
   float appliedRadius_ = 0;

@@ -94,6 +94,7 @@ struct PhysicsWorld::Impl {
   std::map<int, Collider> colliders;
   std::map<int, Joint> joints;
   int nextId = 1;
+  unsigned long long collidersRemoved = 0;
 
   explicit Impl(Vec2 gravity) : world(ToB2(gravity)) { world.SetAllowSleeping(false); }
 
@@ -227,6 +228,7 @@ void PhysicsWorld::DestroyBody(BodyId id) {
     impl_->joints.erase(jid);
   }
   for (ColliderId cid : b->colliders) impl_->colliders.erase(cid);
+  if (!b->colliders.empty()) ++impl_->collidersRemoved;
   impl_->world.DestroyBody(b->body);  // takes its fixtures and joints with it
   impl_->bodies.erase(id);
 }
@@ -374,10 +376,12 @@ void PhysicsWorld::DestroyCollider(ColliderId id) {
   b.body->DestroyFixture(it->second.fixture);
   b.colliders.erase(std::remove(b.colliders.begin(), b.colliders.end(), id), b.colliders.end());
   impl_->colliders.erase(it);
+  ++impl_->collidersRemoved;
   impl_->ApplyMass(body);
 }
 
 bool PhysicsWorld::HasCollider(ColliderId id) const { return impl_->colliders.count(id) != 0; }
+unsigned long long PhysicsWorld::CollidersRemoved() const { return impl_->collidersRemoved; }
 
 // ---- Joints ----
 

@@ -42,6 +42,15 @@ struct LateOnly : Component {
 };
 struct NoHooks : Component {};
 
+// A small family for lookups by type: a base, a kind of it, and an interface
+// only the kind has (not a component itself).
+struct Shape : Component {};
+struct Round : Shape {};
+struct Rolls {
+  virtual ~Rolls() = default;
+};
+struct Wheel : Round, Rolls {};
+
 }  // namespace
 
 TEST_F(ComponentHooks, EachHookReachesTheComponentsThatHaveItThroughChanges) {
@@ -283,4 +292,29 @@ TEST_F(ComponentHooks, FindObjectsOfTypeSeesActiveAndEnabledOnly) {
   EXPECT_EQ(engine.FindObjectOfType<Spawner>(), nullptr);
   EXPECT_EQ(c->Owner()->GetComponentInChildren<Recorder>(), nullptr);
   EXPECT_EQ(c->Owner()->GetComponentInChildren<Recorder>(true), c);
+}
+
+TEST_F(ComponentHooks, LookupsByTypeFindEveryKindOfItAcrossChanges) {
+  // Each lookup's answer is kept per type until something changes; a kind of a
+  // type counts as that type, an interface is found through its component.
+  Shape* shape = engine.CreateObject("shape")->AddComponent<Shape>();
+  Round* round = engine.CreateObject("round")->AddComponent<Round>();
+  Wheel* wheel = engine.CreateObject("wheel")->AddComponent<Wheel>();
+  auto check = [&](const char* when, std::vector<Shape*> shapes, std::vector<Round*> rounds,
+                   std::vector<Rolls*> rolls) {
+    SCOPED_TRACE(when);
+    EXPECT_EQ(engine.FindObjectsOfType<Shape>(), shapes);
+    EXPECT_EQ(engine.FindObjectsOfType<Round>(), rounds);
+    EXPECT_EQ(engine.FindObjectsOfType<Rolls>(), rolls);
+    EXPECT_EQ(engine.FindObjectsOfType<Wheel>().size(), rolls.size());
+  };
+  check("as made", {shape, round, wheel}, {round, wheel}, {wheel});
+  round->SetEnabled(false);
+  check("one switched off", {shape, wheel}, {wheel}, {wheel});
+  EXPECT_EQ(engine.FindObjectsOfType<Round>(true), (std::vector<Round*>{round, wheel}));
+  Wheel* second = engine.CreateObject("second")->AddComponent<Wheel>();
+  check("one more", {shape, wheel, second}, {wheel, second}, {wheel, second});
+  engine.Destroy(wheel->Owner());
+  engine.RunFrame(kFrame);
+  check("one gone", {shape, second}, {second}, {second});
 }
