@@ -2,6 +2,7 @@
 // the shipped levels and on growing grids, rings and rows (bench/README.md).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <string>
@@ -10,7 +11,9 @@
 #include "app/LevelSession.h"
 #include "app/Paths.h"
 #include "levels/SolverBoard.h"
+#include "board/KeySSearch.h"
 #include "board/LiveBoardSearch.h"
+#include "board/SolverJob.h"
 #include "board/Pointer.h"
 #include "engine/Log.h"
 #include "levels/LevelFile.h"
@@ -148,6 +151,37 @@ BENCHMARK(BM_SolverWholePackVerdict)->Unit(benchmark::kMillisecond);
 /// answers or stops it.
 void BM_Solver256Pegs(benchmark::State& state) { TimeVerdict(state, Grid(16, 16, false)); }
 BENCHMARK(BM_Solver256Pegs)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+/// Key S without a worker: slices of SolverJob's size, as the frame loop runs
+/// them, with key S's limits; the longest slice is the one that ends the search
+/// and runs the second pass (the shortest order) whole.
+void TimeKeySSlices(benchmark::State& state, const LevelData& level) {
+  const solver::Board board = SolverBoardOf(level);
+  double longest = 0;
+  int slices = 0;
+  bool analysed = false;
+  for (auto _ : state) {
+    solver::Solving solving(board, KeySSearch::SolverLimits(Pointer::KeySNodeBudget));
+    longest = 0;
+    slices = 0;
+    bool done = false;
+    while (!done) {
+      auto t0 = Clock::now();
+      done = solving.Run(SolverJob::kSliceNodes, SolverJob::kSliceWork);
+      longest = std::max(longest, std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+      ++slices;
+    }
+    analysed = solving.Answer().analysed;
+  }
+  state.counters["longestSliceMs"] = longest;
+  state.counters["slices"] = slices;
+  state.counters["analysed"] = analysed ? 1 : 0;
+}
+void BM_KeySSlicesLevel(benchmark::State& state) { TimeKeySSlices(state, Shipped(static_cast<int>(state.range(0)))); }
+BENCHMARK(BM_KeySSlicesLevel)->Arg(12)->Arg(55)->Iterations(1)->Unit(benchmark::kMillisecond);
+/// 2 x k grids: many winning orders, so the second pass stops at key S's line-test bound.
+void BM_KeySSlicesGrid(benchmark::State& state) { TimeKeySSlices(state, Grid(2, static_cast<int>(state.range(0)) / 2, false)); }
+BENCHMARK(BM_KeySSlicesGrid)->Arg(16)->Arg(20)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_LiveBoardLevel(benchmark::State& state) { TimeLiveBoard(state, Shipped(static_cast<int>(state.range(0)))); }
 BENCHMARK(BM_LiveBoardLevel)->Arg(12)->Arg(24)->Arg(32)->Arg(48)->Arg(60)->Unit(benchmark::kMicrosecond);

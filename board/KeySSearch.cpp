@@ -51,6 +51,7 @@ solver::Limits KeySSearch::SolverLimits(long long nodes) {
   solver::Limits limits;
   limits.nodeBudget = nodes;
   limits.analysisWorkBudget = kAnalysisWork;
+  limits.playouts = 0;  // a pass that stops leaves the first order to play; no difficulty wanted
   return limits;
 }
 

@@ -29,7 +29,6 @@ namespace {
 
 using V = engine::Vec2;
 /// Random players that estimate the difficulty of a board too large to weigh whole.
-constexpr long long kPlayouts = 4096;
 constexpr float kTwoPi = 6.2831855f;
 constexpr float kTenDegrees = 0.17453292f;
 constexpr float kRad2Deg = 57.295776f;
@@ -1225,7 +1224,7 @@ void Analyse(Search& s, const Board& board, const Limits& limits, Result& r) {
     for (bool firstClockwise : {true, false}) {
       s.Reset(firstClockwise);
       long long made = 0;
-      wins += s.Playouts(kPlayouts / 2, firstClockwise ? 0x9E3779B97F4A7C15ull : 0xD1B54A32D192ED03ull, best, r.parSolution, made);
+      wins += s.Playouts(limits.playouts / 2, firstClockwise ? 0x9E3779B97F4A7C15ull : 0xD1B54A32D192ED03ull, best, r.parSolution, made);
       tries += made;
     }
     chance = tries > 0 ? static_cast<double>(wins) / static_cast<double>(tries) : 0;

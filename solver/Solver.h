@@ -69,6 +69,9 @@ struct Limits {
   /// players when it stops); 0 leaves only workBudget. The pass runs whole in
   /// one slice, so a frame loop with no thread bounds it here.
   long long analysisWorkBudget = 0;
+  /// Random players that estimate the difficulty when the second pass stops
+  /// early (a fixed seed); 0 skips them (key S, which wants only an order).
+  long long playouts = 4096;
   /// Distinct winning orders counted at most.
   long long solutionCap = 10'000;
   /// Set from another thread to stop early (the answer then says it stopped).
