@@ -491,15 +491,6 @@ namespace {
 
 Vec2 At(const Geometry::Point& p) { return {p.X, p.Y}; }
 
-float ArcAngle(Vec2 center, Vec2 from, Vec2 to, bool clockwise) {
-  const float tau = 6.2831853f;
-  float a = std::atan2(to.y - center.y, to.x - center.x) - std::atan2(from.y - center.y, from.x - center.x);
-  if (clockwise) a = -a;
-  while (a < 0) a += tau;
-  while (a >= tau) a -= tau;
-  return a;
-}
-
 /// Runs key S (the solver) or the live-board search on a fresh board of the level.
 SearchResult SearchFreshBoard(const LevelData& level, long long nodeBudget, bool liveBoard) {
   SearchResult result;

@@ -10,7 +10,8 @@ using engine::Vec2;
 
 float Cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
 
-/// The angle the rope turns round `center` from `from` to `to` in its winding, in [0, 2 pi).
+}  // namespace
+
 float ArcAngle(Vec2 center, Vec2 from, Vec2 to, bool clockwise) {
   const float tau = 6.2831853f;
   float a = std::atan2(to.y - center.y, to.x - center.x) - std::atan2(from.y - center.y, from.x - center.x);
@@ -19,8 +20,6 @@ float ArcAngle(Vec2 center, Vec2 from, Vec2 to, bool clockwise) {
   while (a >= tau) a -= tau;
   return a;
 }
-
-}  // namespace
 
 LevelSolution SolveLevel(const LevelData& level, long long nodeBudget) {
   LevelSolution out;

@@ -26,6 +26,9 @@ struct LevelSolution {
 };
 LevelSolution SolveLevel(const LevelData& level, long long nodeBudget);
 
+/// The angle the rope turns round `center` from `from` to `to` in its winding, in [0, 2 pi).
+float ArcAngle(engine::Vec2 center, engine::Vec2 from, engine::Vec2 to, bool clockwise);
+
 /// No rope line free of walls and solid pegs leaves the first peg, in either
 /// winding, towards any peg that is not its sibling.
 bool FirstPegBlockedIn(const LevelData& level);
