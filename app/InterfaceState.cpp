@@ -78,7 +78,7 @@ nlohmann::ordered_json HintsStateJson() {
   }
   return nlohmann::ordered_json{{"shown", shown},
           {"total", total},
-          {"usedThisLevel", HintManager::HintsUsedThisLevel},
+          {"usedThisLevel", static_cast<int>(HintManager::HintsUsedThisLevel)},
           {"timeUntilFirstHint", ShortestDecimal(HintManager::TimeUntilFirstHint)},
           {"tutorialActive", static_cast<bool>(BaseSceneController::IsHintTutorialActive)}};
 }

@@ -3,7 +3,8 @@
 //   static inline engine::KeptRef<&FolderRun::part> Instance;
 // and code written against a static `Ref<T> Instance` keeps working, while
 // each engine (each game in the process) holds its own. `Run` provides
-// `static Run& Current()`: the run of the engine now running.
+// `static Run& Current()`: the run of the engine now running. KeptValue does
+// the same for a plain value (a count, a time, a flag).
 #pragma once
 #include <cstddef>
 
@@ -38,6 +39,28 @@ struct KeptRef<Field> {
     return *this;
   }
   KeptRef& operator=(const KeptRef&) { return *this; }  // the same slot
+};
+
+template <auto Field>
+struct KeptValue;
+
+template <class Run, class T, T Run::*Field>
+struct KeptValue<Field> {
+  static T& Slot() { return Run::Current().*Field; }
+  operator T() const { return Slot(); }
+  KeptValue& operator=(T v) {
+    Slot() = v;
+    return *this;
+  }
+  KeptValue& operator=(const KeptValue&) { return *this; }  // the same slot
+  KeptValue& operator++() {
+    ++Slot();
+    return *this;
+  }
+  KeptValue& operator+=(T v) {
+    Slot() += v;
+    return *this;
+  }
 };
 
 }  // namespace engine

@@ -19,10 +19,10 @@ class HintManager : public engine::Component {
   static inline engine::KeptRef<&HintRun::hintManager> Instance;
 
   /// Hints spent since the last reset, and the seconds into the level of the first of them (win report).
-  static inline int HintsUsedThisLevel = 0;
-  static inline float TimeUntilFirstHint = 0;
+  static inline engine::KeptValue<&HintRun::hintsUsedThisLevel> HintsUsedThisLevel;
+  static inline engine::KeptValue<&HintRun::timeUntilFirstHint> TimeUntilFirstHint;
   /// A hint has been spent since the last reset.
-  static inline bool AnyHintUsed = false;
+  static inline engine::KeptValue<&HintRun::anyHintUsed> AnyHintUsed;
 
   /// The hints available, as every reader sees them: always kUnlimitedHints.
   static int HintCount() { return kUnlimitedHints; }

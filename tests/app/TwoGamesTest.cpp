@@ -2,7 +2,8 @@
 // their own parts: whatever one engine's objects registered under a static
 // name, the other engine reads its own, and one game's end leaves the other's
 // parts alone. The same for the services each game started: its analytics
-// logger, hit sender and the records they wrote.
+// logger, hit sender and the records they wrote; the editor's board; the hint
+// statistics of the running level.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -122,6 +123,24 @@ TEST(TwoGames, EachEngineEditsItsOwnBoard) {
   first.RunFrame(1.0f / 60);
   EXPECT_EQ(EditorWorkspace::Current().savedId, "first");
   EXPECT_EQ(EditorWorkspace::Current().notice, "The link's level did not open");
+}
+
+TEST(TwoGames, EachEngineCountsItsOwnHints) {
+  engine::Engine first(NullConfig());
+  ++HintManager::HintsUsedThisLevel;
+  HintManager::TimeUntilFirstHint = 4.5f;
+  HintManager::AnyHintUsed = true;
+  {
+    engine::Engine second(NullConfig());
+    EXPECT_EQ(HintManager::HintsUsedThisLevel, 0) << "a new game has taken no hints";
+    EXPECT_EQ(HintManager::TimeUntilFirstHint, 0.0f);
+    EXPECT_FALSE(HintManager::AnyHintUsed);
+    HintManager::HintsUsedThisLevel = 3;
+  }
+  first.RunFrame(1.0f / 60);
+  EXPECT_EQ(HintManager::HintsUsedThisLevel, 1);
+  EXPECT_FLOAT_EQ(HintManager::TimeUntilFirstHint, 4.5f);
+  EXPECT_TRUE(HintManager::AnyHintUsed);
 }
 
 }  // namespace
