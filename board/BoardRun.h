@@ -1,5 +1,6 @@
 // The board's part of one running game: the running level's pointer, its
-// attach and detach counts, and the level's circle and wall parents. Kept with the engine of that game
+// attach and detach counts, the level's circle and wall parents, and whether
+// a touch was on the board in the last frame. Kept with the engine of that game
 // (engine::Engine::Keep), so two games in one process share none of it.
 #pragma once
 #include "engine/Object.h"
@@ -18,6 +19,8 @@ struct BoardRun {
   /// The parents of the running level's circles and walls (CirclesParent::Instance, WallsParent::Instance).
   engine::Ref<CirclesParent> circlesParent;
   engine::Ref<WallsParent> wallsParent;
+  /// A touch was on the board in the last frame (InputHandler).
+  bool touchedLastFrame = false;
 
   /// The run of the engine now running; with no engine, a spare run of the process.
   static BoardRun& Current();

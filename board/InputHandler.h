@@ -1,6 +1,8 @@
 // The touch questions the board asks: touching, began, ended, where.
 #pragma once
+#include "board/BoardRun.h"
 #include "engine/Component.h"
+#include "engine/KeptRef.h"
 #include "engine/Math.h"
 
 /// Static queries over the engine's first touch; a touch over an interface element
@@ -25,5 +27,5 @@ class InputHandler : public engine::Component {
   void OnLateUpdate() override;
 
  private:
-  static inline bool _touchedLastFrame = false;
+  static inline engine::KeptValue<&BoardRun::touchedLastFrame> _touchedLastFrame;
 };

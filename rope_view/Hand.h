@@ -2,7 +2,9 @@
 // glows softly while shown and fades out when the player touches the rope.
 #pragma once
 #include "engine/Component.h"
+#include "engine/KeptRef.h"
 #include "engine/Routine.h"
+#include "rope_view/ViewRun.h"
 
 namespace engine {
 class SpriteRenderer;
@@ -47,7 +49,7 @@ class Hand : public engine::Component {
   engine::Routine Glow();
   engine::Routine DisableSpriteLater();
 
-  static inline int _handsCount = 0;
+  static inline engine::KeptValue<&ViewRun::handsCount> _handsCount;
   engine::SpriteRenderer* _spriteRenderer = nullptr;
   engine::RoutineHandle _pingPongOperation;
   engine::RoutineHandle _delayedDisable;

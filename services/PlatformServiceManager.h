@@ -92,5 +92,5 @@ class PlatformServiceManager : public engine::Component {
  private:
   void InitGameServices();
   static void SignedIn();
-  static inline bool _signInReported = false;
+  static inline engine::KeptValue<&ServiceRun::signInReported> _signInReported;
 };

@@ -21,6 +21,7 @@
 #include "hints/HintManager.h"
 #include "hints/LevelHintLoader.h"
 #include "rope_view/FXController.h"
+#include "rope_view/Hand.h"
 #include "services/AdManager.h"
 #include "services/AnalyticsJournal.h"
 #include "services/AnalyticsLogger.h"
@@ -141,6 +142,18 @@ TEST(TwoGames, EachEngineCountsItsOwnHints) {
   EXPECT_EQ(HintManager::HintsUsedThisLevel, 1);
   EXPECT_FLOAT_EQ(HintManager::TimeUntilFirstHint, 4.5f);
   EXPECT_TRUE(HintManager::AnyHintUsed);
+}
+
+TEST(TwoGames, EachEngineCountsItsOwnTutorialHands) {
+  engine::Engine first(NullConfig());
+  Hand::SetHandsCount(2);
+  {
+    engine::Engine second(NullConfig());
+    EXPECT_EQ(Hand::HandsCount(), 0) << "a new game shows no hands, so its arrow tutorial may run";
+    Hand::SetHandsCount(1);
+  }
+  first.RunFrame(1.0f / 60);
+  EXPECT_EQ(Hand::HandsCount(), 2);
 }
 
 }  // namespace
